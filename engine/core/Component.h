@@ -1,0 +1,50 @@
+// The base of everything attached to a scene object.
+#pragma once
+
+#include "engine/core/Check.h"
+#include "engine/core/ObjectRef.h"
+
+namespace engine {
+
+class SceneObject;
+class TypeInfo;
+class World;
+
+// A component lives exactly as long as the object it is attached to and is
+// never moved to another object.
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    SceneObject& object() const { return *object_; }
+    World& world() const;
+    // The registered type, or nullptr for a type the world's registry lacks.
+    const TypeInfo* typeInfo() const { return typeInfo_; }
+
+protected:
+    // Called once the component sits on a live (non-template) object, before
+    // any creation hook: engine modules use it to track their components.
+    virtual void onAttached() {}
+
+private:
+    friend class World;
+    friend class SceneObject;
+    SceneObject* object_ = nullptr;
+    const TypeInfo* typeInfo_ = nullptr;
+};
+
+template <class T>
+ComponentRef<T>::ComponentRef(T* component)
+    : object_(component != nullptr ? ObjectRef(&component->object()) : ObjectRef()), component_(component) {}
+
+template <class T>
+T* ComponentRef<T>::operator->() const {
+    T* component = get();
+    KELVORA_CHECK(component != nullptr, "dereferenced a ComponentRef whose object is gone; test it first");
+    return component;
+}
+
+}  // namespace engine

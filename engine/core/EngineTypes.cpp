@@ -1,0 +1,12 @@
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/ui/UiTypes.h"
+
+namespace engine {
+
+void registerEngineTypes(TypeRegistry& registry) {
+    registerUiTypes(registry);
+    registerPhysicsTypes(registry);
+}
+
+}  // namespace engine

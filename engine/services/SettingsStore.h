@@ -1,0 +1,44 @@
+// The persistent key-value store for integers and strings.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    virtual bool hasKey(std::string_view key) const = 0;
+    // The stored value, or the fallback when the key is missing or holds the
+    // other kind of value.
+    virtual std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) const = 0;
+    virtual std::string getString(std::string_view key, std::string_view fallback = {}) const = 0;
+    // Each set is kept at once (a file store writes it to disk before it returns).
+    virtual void setInt(std::string_view key, std::int32_t value) = 0;
+    virtual void setString(std::string_view key, std::string_view value) = 0;
+    virtual void deleteKey(std::string_view key) = 0;
+};
+
+// Values in memory only: the default for a world that was given no store.
+class MemorySettingsStore : public SettingsStore {
+public:
+    using Value = std::variant<std::int32_t, std::string>;
+
+    bool hasKey(std::string_view key) const override;
+    std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) const override;
+    std::string getString(std::string_view key, std::string_view fallback = {}) const override;
+    void setInt(std::string_view key, std::int32_t value) override;
+    void setString(std::string_view key, std::string_view value) override;
+    void deleteKey(std::string_view key) override;
+
+    const std::map<std::string, Value, std::less<>>& values() const { return values_; }
+
+protected:
+    std::map<std::string, Value, std::less<>> values_;
+};
+
+}  // namespace engine

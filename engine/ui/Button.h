@@ -1,0 +1,33 @@
+// A button: taps on its object (or on anything below it that receives taps)
+// call its click handlers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
+
+namespace engine {
+
+// One click handler: a method registered under `handler` on a behaviour of
+// `target`, with `argument` for methods that take an object.
+struct ClickBinding {
+    ObjectRef target;
+    std::string handler;
+    ObjectRef argument;
+};
+
+class Button final : public Component {
+public:
+    bool interactable = true;
+    std::vector<ClickBinding> onClick;
+
+    // Calls every binding in order, as a tap would (also when not
+    // interactable: the caller decides). A missing target or handler is
+    // logged once per call and skipped.
+    void click();
+    bool hasHandler(const std::string& handler) const;
+};
+
+}  // namespace engine
