@@ -234,7 +234,9 @@ void World::runCreateHooks() {
     while (!pendingCreate_.empty()) {
         auto batch = std::exchange(pendingCreate_, {});
         for (const auto& pending : batch) {
-            if (pending.object.get() == nullptr) continue;
+            // A load that failed destroys what it made: those objects are not hooked.
+            const SceneObject* object = pending.object.get();
+            if (object == nullptr || object->destroyPending()) continue;
             guard("onCreate", pending.behaviour, [&] { pending.behaviour->onCreate(); });
         }
     }
