@@ -22,7 +22,7 @@ public:
     SceneObject& object() const { return *object_; }
     World& world() const;
     // The registered type, or nullptr for a type the world's registry lacks.
-    const TypeInfo* typeInfo() const { return typeInfo_; }
+    const TypeInfo* typeInfo() const;
 
 protected:
     // Called once the component sits on a live (non-template) object, before
@@ -33,7 +33,9 @@ private:
     friend class World;
     friend class SceneObject;
     SceneObject* object_ = nullptr;
-    const TypeInfo* typeInfo_ = nullptr;
+    // Looked up on first use, so a type registered after the component was
+    // added is still found.
+    mutable const TypeInfo* typeInfo_ = nullptr;
 };
 
 template <class T>

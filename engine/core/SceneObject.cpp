@@ -190,7 +190,6 @@ Component& SceneObject::addComponent(std::unique_ptr<Component> component) {
     KELVORA_CHECK(component != nullptr, "addComponent was given no component");
     Component& added = *component;
     added.object_ = this;
-    added.typeInfo_ = world_->registry().find(std::type_index(typeid(added)));
     components_.push_back(std::move(component));
     world_->onComponentAdded(*this, added);
     return added;
