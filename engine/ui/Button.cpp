@@ -35,11 +35,12 @@ void Button::click() {
                                 target->name() + "'");
             continue;
         }
-        world().guard("click handler " + binding.handler, receiver, [&] { method->invoke(*receiver, binding.argument); });
+        world().guard("click handler " + binding.handler, receiver,
+                      [&] { method->invoke(*receiver, binding.argument); });
     }
 }
 
-bool Button::hasHandler(const std::string& handler) const {
+bool Button::hasHandler(std::string_view handler) const {
     return std::any_of(onClick.begin(), onClick.end(), [&](const ClickBinding& b) { return b.handler == handler; });
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -27,7 +28,7 @@ public:
     // interactable: the caller decides). A missing target or handler is
     // logged once per call and skipped.
     void click();
-    bool hasHandler(const std::string& handler) const;
+    bool hasHandler(std::string_view handler) const;
 };
 
 }  // namespace engine

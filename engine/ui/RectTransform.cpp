@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Vec2 RectTransform::anchoredPosition() const { return Vec2(object().localPosition()); }
+Vec2 RectTransform::anchoredPosition() const {
+    return Vec2(object().localPosition());
+}
 
 void RectTransform::setAnchoredPosition(const Vec2& position) {
     const Vec3 local = object().localPosition();

@@ -1,9 +1,113 @@
 #include "engine/ui/UiSystem.h"
 
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
+
 namespace engine {
+
+namespace {
+
+bool carriesUi(const SceneObject& object) {
+    for (const auto& component : object.components()) {
+        const Component* c = component.get();
+        if (dynamic_cast<const RectTransform*>(c) != nullptr || dynamic_cast<const Image*>(c) != nullptr ||
+            dynamic_cast<const Text*>(c) != nullptr || dynamic_cast<const Button*>(c) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void collectShown(SceneObject& object, std::vector<SceneObject*>& out) {
+    if (!object.activeSelf() || object.destroyPending()) return;
+    if (carriesUi(object)) out.push_back(&object);
+    for (std::size_t i = 0; i < object.childCount(); ++i) collectShown(*object.child(i), out);
+}
+
+bool receivesTaps(const SceneObject& object) {
+    const Image* image = object.getComponent<Image>();
+    const Text* text = object.getComponent<Text>();
+    return (image != nullptr && image->receivesTaps) || (text != nullptr && text->receivesTaps);
+}
+
+// The camera looks straight down the z axis, so a tap hits the rectangle's
+// projection onto the xy plane: solve origin + u·xAxis + v·yAxis = point in x
+// and y for the local (u, v). This takes the inverse of the object's
+// transform without needing its z part, and a rectangle seen edge-on (no
+// projected area) is never hit.
+bool rectContains(const SceneObject& object, const RectTransform& rect, Vec2 worldPoint) {
+    const Mat4 toWorld = object.localToWorld();
+    const Vec2 origin(toWorld[3]);
+    const Vec2 xAxis(toWorld[0]);
+    const Vec2 yAxis(toWorld[1]);
+    const float det = xAxis.x * yAxis.y - yAxis.x * xAxis.y;
+    if (det == 0.0f) return false;
+    const Vec2 d = worldPoint - origin;
+    const float u = (d.x * yAxis.y - yAxis.x * d.y) / det;
+    const float v = (xAxis.x * d.y - d.x * xAxis.y) / det;
+    const Vec2 min = rect.localMin();
+    const Vec2 max = rect.localMax();
+    // Written so that a NaN from a nearly flat rectangle reads as a miss.
+    return u >= min.x && u <= max.x && v >= min.y && v <= max.y;
+}
+
+}  // namespace
 
 UiSystem::UiSystem(World& world) : world_(world) {}
 UiSystem::~UiSystem() = default;
-void UiSystem::processInput(const std::vector<PointerEvent>& /*events*/) {}
+
+void UiSystem::processInput(const std::vector<PointerEvent>& events) {
+    for (const PointerEvent& event : events) {
+        Button* button = buttonAt(event.position);
+        if (event.kind == PointerEvent::Kind::Press) {
+            pressed_[event.pointer] = ComponentRef<Button>(button);
+            continue;
+        }
+        const auto it = pressed_.find(event.pointer);
+        if (it == pressed_.end()) continue;  // a release without a press
+        Button* pressedButton = it->second.get();
+        pressed_.erase(it);
+        if (button != nullptr && button == pressedButton) button->click();
+    }
+}
+
+std::vector<SceneObject*> UiSystem::shownInDrawingOrder() const {
+    std::vector<SceneObject*> list;
+    for (SceneObject* root : world_.roots()) collectShown(*root, list);
+    return list;
+}
+
+SceneObject* UiSystem::hitTest(Vec2 layoutPoint) const {
+    const Vec2 worldPoint = layoutPoint * kWorldUnitsPerLayoutUnit;
+    const std::vector<SceneObject*> shown = shownInDrawingOrder();
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        SceneObject& object = **it;
+        const RectTransform* rect = object.getComponent<RectTransform>();
+        if (rect != nullptr && receivesTaps(object) && rectContains(object, *rect, worldPoint)) return &object;
+    }
+    return nullptr;
+}
+
+Button* UiSystem::buttonAt(Vec2 layoutPoint) const {
+    for (SceneObject* object = hitTest(layoutPoint); object != nullptr; object = object->parent()) {
+        if (Button* button = object->getComponent<Button>()) return button->interactable ? button : nullptr;
+    }
+    return nullptr;
+}
+
+std::vector<Button*> UiSystem::shownButtonsWithHandler(std::string_view handler) const {
+    std::vector<Button*> found;
+    for (SceneObject* object : shownInDrawingOrder()) {
+        for (Button* button : object->getComponents<Button>()) {
+            if (button->hasHandler(handler)) found.push_back(button);
+        }
+    }
+    return found;
+}
 
 }  // namespace engine

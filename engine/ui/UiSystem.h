@@ -1,23 +1,58 @@
-// Turns pointer presses and releases into button clicks.
+// The UI layer of a world: which UI objects are shown and in what order,
+// which of them a tap at a canvas point hits, and turning pointer presses
+// and releases into button clicks.
 #pragma once
 
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/core/Math.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/services/Input.h"
 
 namespace engine {
 
+class Button;
+class SceneObject;
 class World;
 
+// Points are in canvas layout units (origin at the centre, y up); the camera
+// sits at the world origin, so a layout point is a world point divided by
+// kWorldUnitsPerLayoutUnit. Pointers returned here are valid for the current
+// frame only.
 class UiSystem {
 public:
     explicit UiSystem(World& world);
     ~UiSystem();
-    // Frame phase 1.
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    // Frame phase 1: each press and each release is resolved to a button once,
+    // when it is processed; a release on the button its pointer pressed clicks
+    // it at once, so a handler changes what later events hit, never its own tap.
     void processInput(const std::vector<PointerEvent>& events);
+
+    // Shown objects that carry a rect transform, an image, a label or a button,
+    // in drawing order: depth first over the world's roots, each object before
+    // its children, siblings in order. Later entries draw on top. Objects being
+    // destroyed this frame are left out.
+    std::vector<SceneObject*> shownInDrawingOrder() const;
+
+    // The topmost shown object with a rect transform that contains the point
+    // and an image or label that receives taps; nullptr when there is none.
+    SceneObject* hitTest(Vec2 layoutPoint) const;
+    // The button a tap at the point would click: the nearest button on the hit
+    // object or above it, if that button is interactable. nullptr when the tap
+    // would hit nothing or be absorbed.
+    Button* buttonAt(Vec2 layoutPoint) const;
+    // Shown buttons whose click bindings name the handler, in drawing order.
+    std::vector<Button*> shownButtonsWithHandler(std::string_view handler) const;
 
 private:
     World& world_;
+    // The button each pointer pressed (none when the press clicked nothing).
+    std::unordered_map<int, ComponentRef<Button>> pressed_;
 };
 
 }  // namespace engine
