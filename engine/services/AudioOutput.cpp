@@ -21,7 +21,9 @@ void RecordingAudioOutput::setEnabled(bool enabled) {
 std::vector<std::string> RecordingAudioOutput::played() const {
     std::vector<std::string> names;
     for (const auto& request : requests_) {
-        if (request.kind == Request::Kind::Play && request.enabled) names.push_back(request.clip);
+        if (request.kind == Request::Kind::Play && request.enabled && !request.clip.empty()) {
+            names.push_back(request.clip);
+        }
     }
     return names;
 }

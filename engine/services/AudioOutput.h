@@ -42,7 +42,8 @@ public:
     bool enabled() const override { return enabled_; }
 
     const std::vector<Request>& requests() const { return requests_; }
-    // Names of the clips that sounded (played while enabled), in order.
+    // Names of the clips that sounded (played while enabled, with a clip set),
+    // in order.
     std::vector<std::string> played() const;
     void clearRecord() { requests_.clear(); }
 

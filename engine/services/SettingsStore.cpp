@@ -2,7 +2,9 @@
 
 namespace engine {
 
-bool MemorySettingsStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool MemorySettingsStore::hasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 std::int32_t MemorySettingsStore::getInt(std::string_view key, std::int32_t fallback) const {
     const auto it = values_.find(key);

@@ -1,0 +1,52 @@
+#include "engine/services/AudioOutput.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using engine::AudioClip;
+using engine::RecordingAudioOutput;
+using testing::ElementsAre;
+
+namespace {
+
+using Kind = RecordingAudioOutput::Request::Kind;
+
+TEST(RecordingAudioOutput, RecordsRequestsWithTheSwitchAndListsWhatSounded) {
+    RecordingAudioOutput audio;
+    audio.play();  // no clip yet: nothing sounds
+    EXPECT_FALSE(audio.isPlaying());
+
+    audio.setClip(AudioClip{"click"});
+    audio.play();
+    EXPECT_TRUE(audio.isPlaying());
+    audio.setClip(AudioClip{"win"});
+    audio.play();  // cuts the click
+    EXPECT_TRUE(audio.isPlaying());
+
+    audio.setEnabled(false);
+    EXPECT_FALSE(audio.isPlaying()) << "disabling silences the output";
+    audio.play();
+    EXPECT_FALSE(audio.isPlaying());
+    audio.stop();
+
+    audio.setEnabled(true);
+    EXPECT_FALSE(audio.isPlaying()) << "enabling does not resume";
+    audio.play();
+    audio.stop();
+    EXPECT_FALSE(audio.isPlaying());
+
+    EXPECT_THAT(audio.played(), ElementsAre("click", "win", "win"));
+    const auto& requests = audio.requests();
+    ASSERT_EQ(requests.size(), 7u);
+    EXPECT_EQ(requests[3].kind, Kind::Play);
+    EXPECT_FALSE(requests[3].enabled);
+    EXPECT_EQ(requests[4].kind, Kind::Stop);
+    EXPECT_FALSE(requests[4].enabled);
+    EXPECT_EQ(requests[6].kind, Kind::Stop);
+    EXPECT_TRUE(requests[6].enabled);
+
+    audio.clearRecord();
+    EXPECT_TRUE(audio.played().empty());
+}
+
+}  // namespace
