@@ -31,6 +31,7 @@ struct TemplateRef {
 };
 
 enum class ReferenceKind { Object, Template };
+enum class AssetKind { Picture, Sound };
 
 // What the scene loader offers while it reads fields.
 class FieldReader {
@@ -43,6 +44,8 @@ public:
     // gets the object the id names; the loader has already checked its kind.
     virtual void resolveLater(const std::string& id, const std::string& jsonPath, ReferenceKind kind,
                               std::function<void(SceneObject&)> assign) = 0;
+    // Each asset name a field names, so a loader can list what a scene needs.
+    virtual void noteAsset(AssetKind /*kind*/, const std::string& /*name*/) {}
 };
 
 // Maps objects of a template tree to their counterparts in a copy. Objects
@@ -181,6 +184,7 @@ struct FieldTraits<Sprite> : detail::PlainCopy<Sprite> {
         }
         if (!j.is_string()) r.fail(path, kind());
         out.name = j.get<std::string>();
+        r.noteAsset(AssetKind::Picture, out.name);
     }
 };
 
@@ -194,6 +198,7 @@ struct FieldTraits<AudioClip> : detail::PlainCopy<AudioClip> {
         }
         if (!j.is_string()) r.fail(path, kind());
         out.name = j.get<std::string>();
+        r.noteAsset(AssetKind::Sound, out.name);
     }
 };
 
