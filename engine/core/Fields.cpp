@@ -10,8 +10,7 @@ void readFloats(const nlohmann::json& j, float* out, std::size_t minCount, std::
                 const std::string& path, const char* kind) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) r.fail(path, kind);
     for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) r.fail(path + "/" + std::to_string(i), "a number");
-        out[i] = j[i].get<float>();
+        readNumber(j[i], out[i], r, path + "/" + std::to_string(i), "a number");
     }
 }
 

@@ -2,7 +2,10 @@
 // template. Every field type a behaviour may register has a FieldTraits.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -28,6 +31,7 @@ struct TemplateRef {
 };
 
 enum class ReferenceKind { Object, Template };
+enum class AssetKind { Picture, Sound };
 
 // What the scene loader offers while it reads fields.
 class FieldReader {
@@ -40,6 +44,8 @@ public:
     // gets the object the id names; the loader has already checked its kind.
     virtual void resolveLater(const std::string& id, const std::string& jsonPath, ReferenceKind kind,
                               std::function<void(SceneObject&)> assign) = 0;
+    // Each asset name a field names, so a loader can list what a scene needs.
+    virtual void noteAsset(AssetKind /*kind*/, const std::string& /*name*/) {}
 };
 
 // Maps objects of a template tree to their counterparts in a copy. Objects
@@ -58,6 +64,39 @@ template <class T>
 struct PlainCopy {
     static void copy(const T& from, T& to, const CloneMap&) { to = from; }
 };
+
+// A number that does not fit its field would wrap silently (integers) or be
+// undefined behaviour (floats): a scene file gets an error instead.
+template <class T>
+bool integerFits(const nlohmann::json& j) {
+    using Limits = std::numeric_limits<T>;
+    if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= static_cast<std::uint64_t>(Limits::max());
+    const auto value = j.get<std::int64_t>();
+    if (value < 0) return std::is_signed_v<T> && value >= static_cast<std::int64_t>(Limits::min());
+    return static_cast<std::uint64_t>(value) <= static_cast<std::uint64_t>(Limits::max());
+}
+
+template <class T>
+void readInteger(const nlohmann::json& j, T& out, FieldReader& r, const std::string& path, const char* kind) {
+    if (!j.is_number_integer()) r.fail(path, kind);
+    if (!integerFits<T>(j)) {
+        r.fail(path, "an integer from " + std::to_string(+std::numeric_limits<T>::min()) + " to " +
+                         std::to_string(+std::numeric_limits<T>::max()));
+    }
+    out = j.get<T>();
+}
+
+template <class T>
+void readNumber(const nlohmann::json& j, T& out, FieldReader& r, const std::string& path, const char* kind) {
+    if (!j.is_number()) r.fail(path, kind);
+    const auto value = j.get<double>();
+    if constexpr (std::numeric_limits<T>::max() < std::numeric_limits<double>::max()) {
+        if (std::fabs(value) > static_cast<double>(std::numeric_limits<T>::max())) {
+            r.fail(path, "a number from -3.4e38 to 3.4e38");
+        }
+    }
+    out = static_cast<T>(value);
+}
 }  // namespace detail
 
 template <>
@@ -73,8 +112,7 @@ template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> : detail::PlainCopy<T> {
     static const char* kind() { return "an integer"; }
     static void read(const nlohmann::json& j, T& out, FieldReader& r, const std::string& path) {
-        if (!j.is_number_integer()) r.fail(path, kind());
-        out = j.get<T>();
+        detail::readInteger(j, out, r, path, kind());
     }
 };
 
@@ -82,8 +120,9 @@ template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> : detail::PlainCopy<T> {
     static const char* kind() { return "an integer (enumeration value)"; }
     static void read(const nlohmann::json& j, T& out, FieldReader& r, const std::string& path) {
-        if (!j.is_number_integer()) r.fail(path, kind());
-        out = static_cast<T>(j.get<std::underlying_type_t<T>>());
+        std::underlying_type_t<T> value{};
+        detail::readInteger(j, value, r, path, kind());
+        out = static_cast<T>(value);
     }
 };
 
@@ -91,8 +130,7 @@ template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> : detail::PlainCopy<T> {
     static const char* kind() { return "a number"; }
     static void read(const nlohmann::json& j, T& out, FieldReader& r, const std::string& path) {
-        if (!j.is_number()) r.fail(path, kind());
-        out = j.get<T>();
+        detail::readNumber(j, out, r, path, kind());
     }
 };
 
@@ -146,6 +184,7 @@ struct FieldTraits<Sprite> : detail::PlainCopy<Sprite> {
         }
         if (!j.is_string()) r.fail(path, kind());
         out.name = j.get<std::string>();
+        r.noteAsset(AssetKind::Picture, out.name);
     }
 };
 
@@ -159,6 +198,7 @@ struct FieldTraits<AudioClip> : detail::PlainCopy<AudioClip> {
         }
         if (!j.is_string()) r.fail(path, kind());
         out.name = j.get<std::string>();
+        r.noteAsset(AssetKind::Sound, out.name);
     }
 };
 

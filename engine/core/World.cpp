@@ -167,9 +167,10 @@ void World::destroy(const ObjectRef& ref) {
 void World::destroyDetached(const ObjectRef& ref) {
     SceneObject* object = ref.get();
     if (object == nullptr) return;
-    if (object->parent_ != nullptr) {
-        const Vec3 worldPosition = object->position();
-        auto owned = takeFromParent(*object);
+    // Roots and templates leave the world's lists too, so that nothing finds
+    // the object any more (a failed scene load takes back what it made).
+    const Vec3 worldPosition = object->position();
+    if (auto owned = takeFromParent(*object)) {
         object->parent_ = nullptr;
         object->localPosition_ = worldPosition;
         detached_.push_back(std::move(owned));

@@ -75,8 +75,9 @@ public:
     // it stays in its parent's child list and is found by name and index.
     // Destroying twice, or through a reference that is none, does nothing.
     void destroy(const ObjectRef& object);
-    // Takes the object out of its parent's child list at once (it is no
-    // longer found by name or index), then destroys it at the end of the frame.
+    // Takes the object out of its parent's child list (or out of roots() or
+    // templates()) at once, so it is no longer found by name or index, then
+    // destroys it at the end of the frame.
     void destroyDetached(const ObjectRef& object);
 
     std::vector<SceneObject*> roots() const;
