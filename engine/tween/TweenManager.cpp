@@ -130,6 +130,12 @@ TweenManager::Record& TweenManager::start(Kind kind, const ObjectRef& target, do
     const SceneObject& object = require(target, call);
     KELVORA_CHECK(std::isfinite(seconds) && seconds >= 0.0,
                   describe(call, object) + ": the duration must be 0 or more seconds, got " + std::to_string(seconds));
+    const bool colour = kind == Kind::ImageColor || kind == Kind::TextColor || kind == Kind::Alpha;
+    KELVORA_CHECK(!colour || Record::colorOf(kind, object) != nullptr,
+                  describe(call, object) + ": the object has " +
+                      (kind == Kind::ImageColor  ? "no Image"
+                       : kind == Kind::TextColor ? "no Text"
+                                                 : "neither an Image nor a Text"));
     State& s = *state_;
     std::uint32_t slot = 0;
     if (!s.freeSlots.empty()) {
@@ -201,27 +207,18 @@ Tween TweenManager::scaleAxis(const ObjectRef& target, Axis axis, float localSca
 }
 
 Tween TweenManager::imageColor(const ObjectRef& target, const Color& color, double seconds) {
-    const SceneObject& object = require(target, "imageColor");
-    KELVORA_CHECK(Record::colorOf(Kind::ImageColor, object) != nullptr,
-                  describe("imageColor", object) + ": the object has no Image");
     Record& record = start(Kind::ImageColor, target, seconds, "imageColor");
     record.to = toVec4(color);
     return builder(record);
 }
 
 Tween TweenManager::textColor(const ObjectRef& target, const Color& color, double seconds) {
-    const SceneObject& object = require(target, "textColor");
-    KELVORA_CHECK(Record::colorOf(Kind::TextColor, object) != nullptr,
-                  describe("textColor", object) + ": the object has no Text");
     Record& record = start(Kind::TextColor, target, seconds, "textColor");
     record.to = toVec4(color);
     return builder(record);
 }
 
 Tween TweenManager::alpha(const ObjectRef& target, float alpha, double seconds) {
-    const SceneObject& object = require(target, "alpha");
-    KELVORA_CHECK(Record::colorOf(Kind::Alpha, object) != nullptr,
-                  describe("alpha", object) + ": the object has neither an Image nor a Text");
     Record& record = start(Kind::Alpha, target, seconds, "alpha");
     record.to.x = alpha;
     return builder(record);

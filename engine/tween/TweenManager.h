@@ -112,7 +112,8 @@ public:
     void cancel(TweenId id);
     void cancel(const ObjectRef& object);
     void cancelAll();
-    // Cancels everything and frees the memory the tweens used.
+    // Cancels everything and frees the memory the tweens used (from inside a
+    // tween callback, once the advance is over).
     void reset();
 
     bool isTweening(const ObjectRef& object) const;

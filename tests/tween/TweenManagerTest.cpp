@@ -186,6 +186,7 @@ TEST_F(TweenManagerTest, CompletionThatCancelsStopsLaterCompletionsOfTheSameFram
     const std::vector<std::pair<const char*, std::function<void(engine::TweenManager&, engine::SceneObject&)>>> ways = {
         {"all", [](engine::TweenManager& t, engine::SceneObject&) { t.cancelAll(); }},
         {"by object", [](engine::TweenManager& t, engine::SceneObject& o) { t.cancel(o); }},
+        {"reset", [](engine::TweenManager& t, engine::SceneObject&) { t.reset(); }},
     };
     for (const auto& [name, cancel] : ways) {
         SCOPED_TRACE(name);
