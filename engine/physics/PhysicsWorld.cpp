@@ -168,12 +168,11 @@ struct PhysicsWorld::State {
         }
     }
 
+    // kGone for a collider pruned at the start of this step: its object was freed.
     std::size_t find(std::uint64_t id) const {
         const auto it = std::lower_bound(tracked.begin(), tracked.end(), id,
                                          [](const Tracked& t, std::uint64_t value) { return t.id < value; });
-        return it != tracked.end() && it->id == id && it->handle->object != nullptr
-                   ? static_cast<std::size_t>(it - tracked.begin())
-                   : kGone;
+        return it != tracked.end() && it->id == id ? static_cast<std::size_t>(it - tracked.begin()) : kGone;
     }
 
     void deliver(World& world) {
