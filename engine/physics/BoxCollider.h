@@ -46,6 +46,7 @@ private:
     Vec2 boxMin_{0.0f};
     Vec2 boxMax_{0.0f};
     std::uint64_t lastStep_ = 0;
+    std::uint32_t sweepSlot_ = 0;  // place in that step's sorted order
 };
 
 }  // namespace engine

@@ -27,11 +27,15 @@ struct Tracked {
 struct Proxy {
     float min[2];
     float max[2];
-    std::uint64_t id;
-    const SceneObject* object;
+    std::uint64_t id;        // 0 marks a hole while proxies are reordered
+    BoxCollider* collider;   // valid during the step
+    std::uint32_t strip;     // set by findPairs
+    std::uint32_t lastSlot;  // place in the previous step's sorted order, or kNoSlot
     bool dynamic;
     bool trigger;
 };
+
+constexpr std::uint32_t kNoSlot = static_cast<std::uint32_t>(-1);
 
 struct Pair {
     std::uint64_t low;
@@ -59,11 +63,14 @@ struct PhysicsWorld::State {
     // keeps the order, so an id is found by binary search.
     std::vector<Tracked> tracked;
     std::vector<Proxy> proxies;
+    std::vector<Proxy> reordered;
+    std::size_t previousSwept = 0;
     std::vector<Pair> current;
     std::vector<Pair> previous;
     std::vector<Event> events;
     std::uint64_t nextId = 1;
     std::uint64_t stepCount = 0;
+    int axis = 0;  // the sweep axis; kept while it stays about as good as the other
     bool delivering = false;
 
     void prune() {
@@ -84,10 +91,13 @@ struct PhysicsWorld::State {
             const float hy = std::fabs(collider.size.y) * 0.5f;
             const float ex = std::fabs(m[0][0]) * hx + std::fabs(m[1][0]) * hy;
             const float ey = std::fabs(m[0][1]) * hx + std::fabs(m[1][1]) * hy;
+            const bool sweptLastStep = collider.lastStep_ + 1 == stepCount;
             Proxy p{{centre.x - ex, centre.y - ey},
                     {centre.x + ex, centre.y + ey},
                     t.id,
-                    &object,
+                    &collider,
+                    0,
+                    sweptLastStep ? collider.sweepSlot_ : kNoSlot,
                     collider.body_ != nullptr && collider.body_->isDynamic(),
                     collider.isTrigger};
             // A box that is not finite would break the sort's ordering; it
@@ -101,11 +111,28 @@ struct PhysicsWorld::State {
             collider.lastStep_ = stepCount;
             proxies.push_back(p);
         }
+        restoreLastOrder();
     }
 
-    // Sort and sweep along the axis where the boxes spread most, so that
-    // boxes lined up along the other axis (a lane) do not all share one
-    // interval of the sweep.
+    // Puts the proxies in the previous step's sorted order, newcomers last:
+    // boxes move little between steps, so the sort then has little to do.
+    void restoreLastOrder() {
+        reordered.assign(previousSwept, Proxy{});
+        for (const Proxy& p : proxies) {
+            if (p.lastSlot != kNoSlot && p.lastSlot < previousSwept) reordered[p.lastSlot] = p;
+        }
+        std::erase_if(reordered, [](const Proxy& p) { return p.id == 0; });
+        for (const Proxy& p : proxies) {
+            if (p.lastSlot == kNoSlot || p.lastSlot >= previousSwept) reordered.push_back(p);
+        }
+        std::swap(proxies, reordered);
+    }
+
+    // Sort and sweep along the axis where the boxes spread most. Across it,
+    // space is cut into strips a little wider than the widest box, so that a
+    // box can meet only boxes of its own strip and of the next ones; boxes
+    // lined up in one column (a lane) are then not all swept against each
+    // other. With one wide box the strips widen and this is a plain sweep.
     void findPairs() {
         current.clear();
         if (proxies.size() < 2) return;
@@ -119,25 +146,102 @@ struct PhysicsWorld::State {
             }
         }
         const double n = static_cast<double>(proxies.size());
-        const double spreadX = sumSq[0] - sum[0] * sum[0] / n;
-        const double spreadY = sumSq[1] - sum[1] * sum[1] / n;
-        const int axis = spreadY > spreadX ? 1 : 0;
+        const double spread[2] = {sumSq[0] - sum[0] * sum[0] / n, sumSq[1] - sum[1] * sum[1] / n};
+        // A margin, so that the axis (and with it the order kept from the
+        // last step) does not flip back and forth between close spreads.
+        if (spread[1 - axis] > 1.25 * spread[axis]) axis = 1 - axis;
         const int cross = 1 - axis;
 
-        std::sort(proxies.begin(), proxies.end(), [axis](const Proxy& a, const Proxy& b) {
-            return a.min[axis] != b.min[axis] ? a.min[axis] < b.min[axis] : a.id < b.id;
-        });
-        for (std::size_t i = 0; i < proxies.size(); ++i) {
-            const Proxy& a = proxies[i];
-            for (std::size_t j = i + 1; j < proxies.size() && proxies[j].min[axis] < a.max[axis]; ++j) {
-                const Proxy& b = proxies[j];
-                if (!(a.min[cross] < b.max[cross] && b.min[cross] < a.max[cross])) continue;
-                if (!a.dynamic && !b.dynamic) continue;
-                if (a.object == b.object) continue;
-                current.push_back({std::min(a.id, b.id), std::max(a.id, b.id), a.trigger || b.trigger});
+        float low = proxies[0].min[cross];
+        float widest = 0.0f;
+        for (const Proxy& p : proxies) {
+            low = std::min(low, p.min[cross]);
+            widest = std::max(widest, p.max[cross] - p.min[cross]);
+        }
+        // The margin keeps rounding from putting a box's ends two strips apart.
+        const double stripWidth = widest > 0.0f ? static_cast<double>(widest) * 1.001 : 1.0;
+        for (Proxy& p : proxies) {
+            const double strip = (static_cast<double>(p.min[cross]) - low) / stripWidth;
+            p.strip = static_cast<std::uint32_t>(std::min(strip, 4.0e9));
+        }
+        sortProxies();
+        for (std::size_t k = 0; k < proxies.size(); ++k)
+            proxies[k].collider->sweepSlot_ = static_cast<std::uint32_t>(k);
+        previousSwept = proxies.size();
+
+        std::size_t previousBegin = 0;
+        std::size_t previousEnd = 0;
+        for (std::size_t begin = 0; begin < proxies.size();) {
+            std::size_t end = begin + 1;
+            while (end < proxies.size() && proxies[end].strip == proxies[begin].strip) ++end;
+            sweep(begin, end);
+            if (previousEnd > previousBegin && proxies[previousBegin].strip + 1 == proxies[begin].strip) {
+                sweepAcross(previousBegin, previousEnd, begin, end);
             }
+            previousBegin = begin;
+            previousEnd = end;
+            begin = end;
         }
         std::sort(current.begin(), current.end());
+    }
+
+    bool before(const Proxy& a, const Proxy& b) const {
+        if (a.strip != b.strip) return a.strip < b.strip;
+        return a.min[axis] != b.min[axis] ? a.min[axis] < b.min[axis] : a.id < b.id;
+    }
+
+    // Insertion sort, linear on the nearly sorted order kept from the last
+    // step; a full sort once the order turns out to be far off (a change of
+    // axis or strips, many newcomers).
+    void sortProxies() {
+        std::size_t budget = 4 * proxies.size() + 64;
+        for (std::size_t i = 1; i < proxies.size(); ++i) {
+            const Proxy moving = proxies[i];
+            std::size_t j = i;
+            for (; j > 0 && before(moving, proxies[j - 1]); --j) {
+                proxies[j] = proxies[j - 1];
+                if (--budget == 0) break;
+            }
+            proxies[j] = moving;
+            if (budget == 0) {
+                std::sort(proxies.begin(), proxies.end(),
+                          [this](const Proxy& a, const Proxy& b) { return before(a, b); });
+                return;
+            }
+        }
+    }
+
+    // Pairs within one strip.
+    void sweep(std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            for (std::size_t j = i + 1; j < end && proxies[j].min[axis] < proxies[i].max[axis]; ++j) test(i, j);
+        }
+    }
+
+    // Pairs with one box in each of two neighbouring strips, both sorted
+    // along the axis: each pair is found from the box that starts first.
+    void sweepAcross(std::size_t firstBegin, std::size_t firstEnd, std::size_t secondBegin, std::size_t secondEnd) {
+        std::size_t from = secondBegin;
+        for (std::size_t i = firstBegin; i < firstEnd; ++i) {
+            while (from < secondEnd && proxies[from].min[axis] < proxies[i].min[axis]) ++from;
+            for (std::size_t j = from; j < secondEnd && proxies[j].min[axis] < proxies[i].max[axis]; ++j) test(i, j);
+        }
+        from = firstBegin;
+        for (std::size_t j = secondBegin; j < secondEnd; ++j) {
+            while (from < firstEnd && proxies[from].min[axis] <= proxies[j].min[axis]) ++from;
+            for (std::size_t i = from; i < firstEnd && proxies[i].min[axis] < proxies[j].max[axis]; ++i) test(i, j);
+        }
+    }
+
+    // Two boxes known to overlap along the sweep axis.
+    void test(std::size_t i, std::size_t j) {
+        const Proxy& a = proxies[i];
+        const Proxy& b = proxies[j];
+        const int cross = 1 - axis;
+        if (!(a.min[cross] < b.max[cross] && b.min[cross] < a.max[cross])) return;
+        if (!a.dynamic && !b.dynamic) return;
+        if (&a.collider->object() == &b.collider->object()) return;
+        current.push_back({std::min(a.id, b.id), std::max(a.id, b.id), a.trigger || b.trigger});
     }
 
     // Both lists are sorted by key, so one merge yields the events in
