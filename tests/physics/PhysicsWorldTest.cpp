@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <set>
+#include <map>
 #include <utility>
 
 #include "PhysicsFixture.h"
@@ -278,10 +278,12 @@ TEST_F(PhysicsWorldTest, FreedCollidersAreDropped) {
     EXPECT_EQ(world.physics().colliderCount(), 4u);
 }
 
-// Notes the pairs it is in during each step, from trigger begin and continue.
+using PairCounts = std::map<std::pair<std::uint64_t, std::uint64_t>, int>;
+
+// Counts the calls each pair gives during a step, from trigger begin and continue.
 class PairCollector final : public engine::Behaviour {
 public:
-    std::set<std::pair<std::uint64_t, std::uint64_t>>* pairs = nullptr;
+    PairCounts* pairs = nullptr;
     void onTriggerBegin(const engine::TriggerContact& c) override { note(c); }
     void onTriggerContinue(const engine::TriggerContact& c) override { note(c); }
 
@@ -289,47 +291,57 @@ private:
     void note(const Contact& c) {
         const std::uint64_t a = c.collider->id();
         const std::uint64_t b = c.otherCollider->id();
-        pairs->insert({std::min(a, b), std::max(a, b)});
+        ++(*pairs)[{std::min(a, b), std::max(a, b)}];
     }
 };
 
 TEST(PhysicsSweep, FindsExactlyThePairsThatACheckOfEveryPairFinds) {
-    // Boxes of mixed sizes, a few wide ones, some lined up in columns; they
-    // drift, jump and switch on and off, so the kept order, the strips and
-    // the fallback sort all get used.
+    // Boxes of mixed sizes, wide and tall ones, equal boxes lined up in
+    // columns; they drift, jump and switch on and off, so the kept order,
+    // the strips and the fallback sort all get used.
     engine::World world({.seed = 3});
     engine::Random& random = world.random();
     std::vector<SceneObject*> boxes;
     for (int i = 0; i < 160; ++i) {
-        SceneObject& o = world.createObject("Box");
+        SceneObject& o = world.createObject(i % 4 == 0 ? "Column" : "Box");
         const float x = i % 4 == 0 ? 0.5f * static_cast<float>(i % 8) : random.Range(-10.0f, 10.0f);
         o.setLocalPosition({x, random.Range(-5.0f, 5.0f), 0.0f});
         if (i % 3 != 0) o.addComponent<engine::Body>();
         auto& c = o.addComponent<BoxCollider>();
         c.isTrigger = true;
-        c.size = i % 40 == 0 ? Vec2(6.0f, 0.5f) : Vec2(random.Range(0.1f, 1.2f), random.Range(0.1f, 1.2f));
+        if (i % 4 == 0) {
+            c.size = {0.4f, 0.4f};
+        } else if (i % 40 == 1) {
+            c.size = {6.0f, 0.5f};
+        } else if (i % 40 == 21) {
+            c.size = {0.5f, 3.0f};
+        } else {
+            c.size = {random.Range(0.1f, 1.2f), random.Range(0.1f, 1.2f)};
+        }
         boxes.push_back(&o);
     }
-    std::set<std::pair<std::uint64_t, std::uint64_t>> reported;
+    PairCounts reported;
     for (SceneObject* o : boxes) o->addComponent<PairCollector>().pairs = &reported;
 
     for (int step = 0; step < 120; ++step) {
         for (SceneObject* o : boxes) {
-            Vec3 p = o->localPosition() + Vec3(random.Range(-0.05f, 0.05f), random.Range(-0.05f, 0.05f), 0.0f);
-            if (random.Range(0, 50) == 0) p = {random.Range(-10.0f, 10.0f), random.Range(-5.0f, 5.0f), 0.0f};
+            const bool column = o->name() == "Column";
+            Vec3 p = o->localPosition() +
+                     Vec3(column ? 0.0f : random.Range(-0.05f, 0.05f), random.Range(-0.05f, 0.05f), 0.0f);
+            if (!column && random.Range(0, 50) == 0) p = {random.Range(-10.0f, 10.0f), random.Range(-5.0f, 5.0f), 0.0f};
             o->setLocalPosition(p);
             if (random.Range(0, 80) == 0) o->getComponent<BoxCollider>()->enabled ^= true;
         }
         reported.clear();
         world.step(engine::World::kFixedStep);
 
-        std::set<std::pair<std::uint64_t, std::uint64_t>> expected;
+        PairCounts expected;  // each pair calls both of its sides once
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             for (std::size_t j = i + 1; j < boxes.size(); ++j) {
                 const BoxCollider& a = *boxes[i]->getComponent<BoxCollider>();
                 const BoxCollider& b = *boxes[j]->getComponent<BoxCollider>();
                 if (a.body() == nullptr && b.body() == nullptr) continue;
-                if (world.physics().touching(a, b)) expected.insert({a.id(), b.id()});
+                if (world.physics().touching(a, b)) expected[{a.id(), b.id()}] = 2;
             }
         }
         ASSERT_EQ(reported, expected) << "step " << step;
