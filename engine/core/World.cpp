@@ -105,9 +105,10 @@ public:
 
     void checkCopyable(const SceneObject& original) const {
         for (const auto& component : original.components()) {
-            KELVORA_CHECK(component->typeInfo() != nullptr,
+            const Component& held = *component;
+            KELVORA_CHECK(held.typeInfo() != nullptr,
                           std::string("cannot copy '") + original.name() + "': a component of type " +
-                              typeid(*component).name() + " is not registered with the world's type registry");
+                              typeid(held).name() + " is not registered with the world's type registry");
         }
         for (std::size_t i = 0; i < original.childCount(); ++i) checkCopyable(*original.child(i));
     }
