@@ -43,7 +43,6 @@ struct Pair {
     bool trigger;
 
     bool operator<(const Pair& other) const { return low != other.low ? low < other.low : high < other.high; }
-    bool sameKey(const Pair& other) const { return low == other.low && high == other.high; }
 };
 
 enum class EventKind { ContactBegin, TriggerBegin, TriggerContinue, TriggerEnd };
@@ -135,7 +134,8 @@ struct PhysicsWorld::State {
     // other. With one wide box the strips widen and this is a plain sweep.
     void findPairs() {
         current.clear();
-        if (proxies.size() < 2) return;
+        previousSwept = proxies.size();
+        if (proxies.empty()) return;
         double sum[2] = {0.0, 0.0};
         double sumSq[2] = {0.0, 0.0};
         for (const Proxy& p : proxies) {
@@ -167,7 +167,6 @@ struct PhysicsWorld::State {
         sortProxies();
         for (std::size_t k = 0; k < proxies.size(); ++k)
             proxies[k].collider->sweepSlot_ = static_cast<std::uint32_t>(k);
-        previousSwept = proxies.size();
 
         std::size_t previousBegin = 0;
         std::size_t previousEnd = 0;
@@ -280,14 +279,17 @@ struct PhysicsWorld::State {
     }
 
     void deliver(World& world) {
-        delivering = true;
+        struct Delivering {
+            bool& flag;
+            explicit Delivering(bool& f) : flag(f) { flag = true; }
+            ~Delivering() { flag = false; }
+        } scope(delivering);
         for (const Event& event : events) {
             const std::size_t low = find(event.low);
             const std::size_t high = find(event.high);
             deliverTo(world, low, high, event.kind);
             deliverTo(world, high, low, event.kind);
         }
-        delivering = false;
     }
 
     void deliverTo(World& world, std::size_t self, std::size_t other, EventKind kind) {
