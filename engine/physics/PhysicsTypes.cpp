@@ -1,7 +1,18 @@
 #include "engine/physics/PhysicsTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/BoxCollider.h"
 
 namespace engine {
-void registerPhysicsTypes(TypeRegistry& /*registry*/) {}
+
+void registerPhysicsTypes(TypeRegistry& registry) {
+    registry.add<BoxCollider>("BoxCollider")
+        .field("size", &BoxCollider::size)
+        .field("offset", &BoxCollider::offset)
+        .field("isTrigger", &BoxCollider::isTrigger)
+        .field("enabled", &BoxCollider::enabled);
+    registry.add<Body>("Body").field("type", &Body::type);
+}
+
 }  // namespace engine
