@@ -6,14 +6,16 @@
 namespace engine {
 
 ObjectRef::ObjectRef(const SceneObject* object) {
-    if (object != nullptr) handle_ = object->handle();
+    if (object != nullptr) {
+        handle_ = object->handle();
+        cell_ = object->handle().get();
+    }
 }
 
-ObjectRef::ObjectRef(const SceneObject& object) : handle_(object.handle()) {}
+ObjectRef::ObjectRef(const SceneObject& object) : handle_(object.handle()), cell_(object.handle().get()) {}
 
 SceneObject* ObjectRef::get() const {
-    const auto cell = handle_.lock();
-    return cell ? cell->object : nullptr;
+    return handle_.expired() ? nullptr : cell_->object;
 }
 
 SceneObject* ObjectRef::operator->() const {

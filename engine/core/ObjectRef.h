@@ -29,7 +29,10 @@ public:
     SceneObject* operator->() const;        // asserts that the object is there
     SceneObject& operator*() const;
     explicit operator bool() const { return get() != nullptr; }
-    void reset() { handle_.reset(); }
+    void reset() {
+        handle_.reset();
+        cell_ = nullptr;
+    }
 
     // Identity: two references are equal when they name the same live object,
     // or when both are none.
@@ -38,6 +41,10 @@ public:
 
 private:
     std::weak_ptr<ObjectHandle> handle_;
+    // The cell handle_ watches, read only while handle_ has not expired. All
+    // scene work runs on one thread, so testing expiry and then reading the
+    // cell is safe, and cheaper than locking on every get().
+    const ObjectHandle* cell_ = nullptr;
 };
 
 // A weak reference to a component of type T (which must derive from

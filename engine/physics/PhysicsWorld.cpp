@@ -31,7 +31,6 @@ struct Proxy {
     BoxCollider* collider;   // valid during the step
     std::uint32_t strip;     // set by findPairs
     std::uint32_t lastSlot;  // place in the previous step's sorted order, or kNoSlot
-    bool dynamic;
     bool trigger;
 };
 
@@ -70,6 +69,7 @@ struct PhysicsWorld::State {
     std::uint64_t nextId = 1;
     std::uint64_t stepCount = 0;
     int axis = 0;  // the sweep axis; kept while it stays about as good as the other
+    double motion[2] = {0.0, 0.0};  // how far the boxes moved along x and y since the last step
     bool delivering = false;
 
     void prune() {
@@ -78,6 +78,7 @@ struct PhysicsWorld::State {
 
     void gatherProxies() {
         proxies.clear();
+        motion[0] = motion[1] = 0.0;
         for (const Tracked& t : tracked) {
             BoxCollider& collider = *t.collider;
             const SceneObject& object = collider.object();
@@ -97,13 +98,16 @@ struct PhysicsWorld::State {
                     &collider,
                     0,
                     sweptLastStep ? collider.sweepSlot_ : kNoSlot,
-                    collider.body_ != nullptr && collider.body_->isDynamic(),
                     collider.isTrigger};
             // A box that is not finite would break the sort's ordering; it
             // cannot overlap anything anyway.
             if (!std::isfinite(p.min[0]) || !std::isfinite(p.min[1]) || !std::isfinite(p.max[0]) ||
                 !std::isfinite(p.max[1])) {
                 continue;
+            }
+            if (sweptLastStep) {
+                motion[0] += std::fabs(static_cast<double>(p.min[0]) - collider.boxMin_.x);
+                motion[1] += std::fabs(static_cast<double>(p.min[1]) - collider.boxMin_.y);
             }
             collider.boxMin_ = Vec2(p.min[0], p.min[1]);
             collider.boxMax_ = Vec2(p.max[0], p.max[1]);
@@ -147,9 +151,14 @@ struct PhysicsWorld::State {
         }
         const double n = static_cast<double>(proxies.size());
         const double spread[2] = {sumSq[0] - sum[0] * sum[0] / n, sumSq[1] - sum[1] * sum[1] / n};
-        // A margin, so that the axis (and with it the order kept from the
-        // last step) does not flip back and forth between close spreads.
-        if (spread[1 - axis] > 1.25 * spread[axis]) axis = 1 - axis;
+        // While boxes move, sweep along the way they move: motion along the
+        // sweep axis only shuffles the kept order locally, while motion
+        // across it carries boxes from strip to strip, which costs a full
+        // sort. Standing still, sweep where they spread most. A margin keeps
+        // the axis (and with it the kept order) from flipping between close
+        // values.
+        const double* measure = motion[0] + motion[1] > 0.0 ? motion : spread;
+        if (measure[1 - axis] > 1.25 * measure[axis]) axis = 1 - axis;
         const int cross = 1 - axis;
 
         float low = proxies[0].min[cross];
@@ -232,13 +241,20 @@ struct PhysicsWorld::State {
         }
     }
 
+    static bool isDynamic(const BoxCollider& collider) {
+        return collider.body_ != nullptr && collider.body_->isDynamic();
+    }
+
     // Two boxes known to overlap along the sweep axis.
     void test(std::size_t i, std::size_t j) {
         const Proxy& a = proxies[i];
         const Proxy& b = proxies[j];
         const int cross = 1 - axis;
         if (!(a.min[cross] < b.max[cross] && b.min[cross] < a.max[cross])) return;
-        if (!a.dynamic && !b.dynamic) return;
+        // Bodies are asked only here, for boxes that overlap: most boxes
+        // overlap nothing, and reading every body each step costs a cache
+        // miss per collider on a big field.
+        if (!isDynamic(*a.collider) && !isDynamic(*b.collider)) return;
         if (&a.collider->object() == &b.collider->object()) return;
         current.push_back({std::min(a.id, b.id), std::max(a.id, b.id), a.trigger || b.trigger});
     }
