@@ -1,0 +1,27 @@
+#include "game/GameTypes.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "game/lanes/LineController.h"
+#include "game/lanes/LineParentController.h"
+#include "game/lanes/SpawnobjectController.h"
+#include "game/match/GameController.h"
+#include "game/services/AdioManager.h"
+#include "game/services/StackManager.h"
+#include "game/sheep/SheepAnim.h"
+#include "game/sheep/SheepController.h"
+#include "game/sheep/sheepanimy.h"
+#include "game/ui/UIController.h"
+
+void registerGameTypes(engine::TypeRegistry& registry) {
+    engine::registerEngineTypes(registry);
+    GameController::registerType(registry);
+    LineController::registerType(registry);
+    LineParentController::registerType(registry);
+    SpawnobjectController::registerType(registry);
+    SheepController::registerType(registry);
+    SheepAnim::registerType(registry);
+    sheepanimy::registerType(registry);
+    AdioManager::registerType(registry);
+    StackManager::registerType(registry);
+    UIController::registerType(registry);
+}

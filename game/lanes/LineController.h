@@ -1,0 +1,39 @@
+// A lane of one side: taps, waiting sheep, the lane highlight and the
+// no-space message.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+class TypeRegistry;
+}
+
+class LineController : public engine::Behaviour {
+public:
+    using ObjectRef = engine::ObjectRef;
+
+    // The controller created last (every new lane takes it over).
+    static engine::ComponentRef<LineController> instance;
+
+    // The lane's waiting sheep; entry 0 is the one a tap launches.
+    std::vector<ObjectRef> spawnObj;
+    // A waiting sheep was made here and has not been launched yet.
+    bool isgenerate = false;
+
+    void onCreate() override;
+
+    // Button handlers; the lane passes itself.
+    void LineClick(ObjectRef lane);
+    void P2_LineClick(ObjectRef lane);
+    void GeneratePlayer1Sheep(ObjectRef lane);
+    void GeneratePlayer2Sheep(ObjectRef lane);
+    engine::Routine NoSpaceTextAnim(ObjectRef lane);
+    void CreateLineObjAnimation(const std::string& laneName, ObjectRef lane);
+
+    static void registerType(engine::TypeRegistry& registry);
+};

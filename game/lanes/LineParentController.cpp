@@ -1,0 +1,22 @@
+#include "game/lanes/LineParentController.h"
+
+#include "engine/core/TypeRegistry.h"
+
+engine::ComponentRef<LineParentController> LineParentController::instance;
+
+void LineParentController::registerType(engine::TypeRegistry& registry) {
+    registry.add<LineParentController>("LineParentController")
+        .field("direction", &LineParentController::direction)
+        .field("IsMoving", &LineParentController::IsMoving)
+        .field("speed", &LineParentController::speed)
+        .field("player1score", &LineParentController::player1score)
+        .field("player2score", &LineParentController::player2score)
+        .field("player1Win", &LineParentController::player1Win)
+        .field("player2win", &LineParentController::player2win);
+}
+
+void LineParentController::onCreate() {
+    if (!instance) instance = this;
+}
+
+void LineParentController::onUpdate() {}

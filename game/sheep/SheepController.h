@@ -1,0 +1,64 @@
+// One sheep: walking, contacts, groups and pushing, goals, the dust cloud and
+// the walking bob.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+class Body;
+class BoxCollider;
+class TypeRegistry;
+}  // namespace engine
+
+class SheepController : public engine::Behaviour {
+public:
+    using ObjectRef = engine::ObjectRef;
+
+    float speed = 0.0f;
+    int fightPoint = 0;
+    int scorePoint = 0;
+    engine::Vec3 direction{0.0f};
+    std::string PlayerName;
+    ObjectRef oldParentNameRef;
+    ObjectRef destroyObject;
+    int sheepIndex = 0;
+    bool isCollided = false;
+    bool isJointAndColide = false;
+    bool isMove = false;
+
+    void onCreate() override;
+    void onStart() override;
+    void onUpdate() override;
+    void onContactBegin(const engine::Contact& contact) override;
+    void onTriggerBegin(const engine::TriggerContact& trigger) override;
+    void onTriggerContinue(const engine::TriggerContact& trigger) override;
+    void onTriggerEnd(const engine::TriggerContact& trigger) override;
+
+    void UpdateScore(ObjectRef Playerscorevalue, ObjectRef PlayerScoreValueText, ObjectRef PlayerAnimScoreText);
+
+    // The bob: each starts one tween whose completion starts its partner.
+    void SheepAnimation(ObjectRef playerobj);
+    void sheepAnim1(ObjectRef playerobj);
+    void SheepAnimationx(ObjectRef playerobj);
+    void sheepAnimx1(ObjectRef playerobj);
+
+    const engine::ComponentRef<engine::Body>& body() const { return rigidbody2d; }
+
+    static void registerType(engine::TypeRegistry& registry);
+
+private:
+    engine::ComponentRef<engine::Body> rigidbody2d;
+
+    void SetLineParent(ObjectRef player, ObjectRef ParentObj);
+    void UpdateLineParentScore(ObjectRef parentobj);
+    void ScoreCounting(int player1score, int player2score, ObjectRef prentobj);
+    void CloudAnimation(ObjectRef lineparent);
+    // The goal wait, on this sheep: ends with it.
+    engine::Routine GoalRoutine(ObjectRef spawnPoint, engine::ComponentRef<engine::BoxCollider> spawnArea,
+                                engine::ComponentRef<engine::BoxCollider> ownBox);
+};

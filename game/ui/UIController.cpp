@@ -1,0 +1,24 @@
+#include "game/ui/UIController.h"
+
+#include "engine/core/TypeRegistry.h"
+
+engine::ComponentRef<UIController> UIController::instance;
+
+void UIController::registerType(engine::TypeRegistry& registry) {
+    registry.add<UIController>("UIController")
+        .field("winPanal", &UIController::winPanal)
+        .field("emojiSpawnPoint", &UIController::emojiSpawnPoint)
+        .field("player1LossAndWinText", &UIController::player1LossAndWinText)
+        .field("player1WinningCount", &UIController::player1WinningCount)
+        .field("player1LossingCount", &UIController::player1LossingCount)
+        .field("player2LossAndWinText", &UIController::player2LossAndWinText)
+        .field("player2WinningCount", &UIController::player2WinningCount)
+        .field("player2LossingCount", &UIController::player2LossingCount)
+        .field("halfLineSprite", &UIController::halfLineSprite);
+}
+
+void UIController::onCreate() {
+    if (!instance) instance = this;
+}
+
+void UIController::OpenPanal(ObjectRef) {}
