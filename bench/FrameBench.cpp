@@ -37,9 +37,9 @@ public:
 };
 
 void bob(engine::World& world, const engine::ObjectRef& target, bool down) {
-    world.tweens()
-        .scaleAxis(target, engine::Axis::Y, down ? 0.85f : 1.0f, 0.4)
-        .onComplete([&world, target, down] { bob(world, target, !down); });
+    world.tweens().scaleAxis(target, engine::Axis::Y, down ? 0.85f : 1.0f, 0.4).onComplete([&world, target, down] {
+        bob(world, target, !down);
+    });
 }
 
 void addBox(engine::SceneObject& object, engine::Vec2 size, bool trigger) {

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-void Behaviour::startRoutine(Routine routine) { world().routines().start(*this, std::move(routine)); }
+void Behaviour::startRoutine(Routine routine) {
+    world().routines().start(*this, std::move(routine));
+}
 
 void Behaviour::startRoutine(std::string_view name) {
     const TypeInfo* type = typeInfo();
@@ -18,6 +20,8 @@ void Behaviour::startRoutine(std::string_view name) {
     startRoutine(entry->make(*this));
 }
 
-void Behaviour::stopAllRoutines() { world().routines().stopAll(*this); }
+void Behaviour::stopAllRoutines() {
+    world().routines().stopAll(*this);
+}
 
 }  // namespace engine

@@ -17,7 +17,7 @@ public:
 
 }  // namespace engine
 
-#define KELVORA_CHECK(condition, message)                                       \
-    do {                                                                        \
+#define KELVORA_CHECK(condition, message)                                                 \
+    do {                                                                                  \
         if (!(condition)) ::engine::failCheck(#condition, (message), __FILE__, __LINE__); \
     } while (false)

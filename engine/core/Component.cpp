@@ -8,7 +8,9 @@
 
 namespace engine {
 
-World& Component::world() const { return object_->world(); }
+World& Component::world() const {
+    return object_->world();
+}
 
 const TypeInfo* Component::typeInfo() const {
     if (typeInfo_ == nullptr) typeInfo_ = world().registry().find(std::type_index(typeid(*this)));

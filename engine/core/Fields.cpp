@@ -26,6 +26,8 @@ Component* counterpartComponent(const Component& original, const CloneMap& map) 
     return nullptr;
 }
 
-const char* componentRefKind() { return "an object id or null"; }
+const char* componentRefKind() {
+    return "an object id or null";
+}
 
 }  // namespace engine::detail

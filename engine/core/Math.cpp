@@ -42,8 +42,7 @@ Vec3 eulerDegreesFromQuat(const Quat& qIn) {
         y = std::atan2(-m[0][2], m[0][0]);  // -r20, r00
         z = 0.0f;
     }
-    return {normalizedDegrees(x * kRadToDeg), normalizedDegrees(y * kRadToDeg),
-            normalizedDegrees(z * kRadToDeg)};
+    return {normalizedDegrees(x * kRadToDeg), normalizedDegrees(y * kRadToDeg), normalizedDegrees(z * kRadToDeg)};
 }
 
 }  // namespace engine

@@ -24,6 +24,8 @@ SceneObject* ObjectRef::operator->() const {
     return object;
 }
 
-SceneObject& ObjectRef::operator*() const { return *operator->(); }
+SceneObject& ObjectRef::operator*() const {
+    return *operator->();
+}
 
 }  // namespace engine

@@ -21,12 +21,12 @@ class ObjectRef {
 public:
     ObjectRef() = default;
     ObjectRef(std::nullptr_t) {}
-    ObjectRef(const SceneObject* object);   // NOLINT: implicit by design
-    ObjectRef(const SceneObject& object);   // NOLINT: implicit by design
+    ObjectRef(const SceneObject* object);  // NOLINT: implicit by design
+    ObjectRef(const SceneObject& object);  // NOLINT: implicit by design
 
     // The object, or nullptr when none. Do not keep the pointer past the frame.
     SceneObject* get() const;
-    SceneObject* operator->() const;        // asserts that the object is there
+    SceneObject* operator->() const;  // asserts that the object is there
     SceneObject& operator*() const;
     explicit operator bool() const { return get() != nullptr; }
     void reset() {
@@ -54,7 +54,7 @@ class ComponentRef {
 public:
     ComponentRef() = default;
     ComponentRef(std::nullptr_t) {}
-    ComponentRef(T* component);  // NOLINT: implicit by design
+    ComponentRef(T* component);                               // NOLINT: implicit by design
     ComponentRef(T& component) : ComponentRef(&component) {}  // NOLINT
 
     T* get() const { return object_.get() != nullptr ? component_ : nullptr; }

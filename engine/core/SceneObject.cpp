@@ -153,7 +153,9 @@ Mat4 SceneObject::localToWorld() const {
     return parent_ != nullptr ? parent_->localToWorld() * localMatrix() : localMatrix();
 }
 
-Mat4 SceneObject::worldToLocal() const { return glm::inverse(localToWorld()); }
+Mat4 SceneObject::worldToLocal() const {
+    return glm::inverse(localToWorld());
+}
 
 Vec3 SceneObject::position() const {
     if (parent_ == nullptr) return localPosition_;
@@ -184,7 +186,9 @@ Vec3 SceneObject::lossyScale() const {
     return parent_ != nullptr ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
-void SceneObject::translateSelf(const Vec3& offset) { setPosition(position() + rotation() * offset); }
+void SceneObject::translateSelf(const Vec3& offset) {
+    setPosition(position() + rotation() * offset);
+}
 
 Component& SceneObject::addComponent(std::unique_ptr<Component> component) {
     KELVORA_CHECK(component != nullptr, "addComponent was given no component");

@@ -14,8 +14,12 @@ const Entry* findByName(const std::vector<Entry>& entries, std::string_view name
 }
 }  // namespace
 
-const TypeInfo::Field* TypeInfo::findField(std::string_view name) const { return findByName(fields_, name); }
-const TypeInfo::Method* TypeInfo::findMethod(std::string_view name) const { return findByName(methods_, name); }
+const TypeInfo::Field* TypeInfo::findField(std::string_view name) const {
+    return findByName(fields_, name);
+}
+const TypeInfo::Method* TypeInfo::findMethod(std::string_view name) const {
+    return findByName(methods_, name);
+}
 const TypeInfo::RoutineEntry* TypeInfo::findRoutine(std::string_view name) const {
     return findByName(routines_, name);
 }

@@ -87,8 +87,8 @@ public:
     // A handler without arguments, for buttons.
     template <class C>
     TypeBuilder& method(std::string name, void (C::*fn)()) {
-        info_.methods_.push_back(
-            TypeInfo::Method{std::move(name), false, [fn](Component& c, const ObjectRef&) { (static_cast<T&>(c).*fn)(); }});
+        info_.methods_.push_back(TypeInfo::Method{
+            std::move(name), false, [fn](Component& c, const ObjectRef&) { (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
 

@@ -106,9 +106,9 @@ public:
     void checkCopyable(const SceneObject& original) const {
         for (const auto& component : original.components()) {
             const Component& c = *component;
-            KELVORA_CHECK(c.typeInfo() != nullptr,
-                          std::string("cannot copy '") + original.name() + "': a component of type " +
-                              typeid(c).name() + " is not registered with the world's type registry");
+            KELVORA_CHECK(c.typeInfo() != nullptr, std::string("cannot copy '") + original.name() +
+                                                       "': a component of type " + typeid(c).name() +
+                                                       " is not registered with the world's type registry");
         }
         for (std::size_t i = 0; i < original.childCount(); ++i) checkCopyable(*original.child(i));
     }
@@ -300,13 +300,13 @@ void World::step(double realSeconds) {
     gameTime_ += deltaTime_;
 
     ui_->processInput(input_->beginFrame());  // 1. input
-    runStartHooks();                           // 2. before-first-frame hooks
-    runPhysics();                              // 3. fixed physics steps
-    runUpdateHooks();                          // 4. frame hooks
-    routines_->resumeDue();                    // 5. timed routines
-    tweens_->advance(deltaTime_);              // 6. tweens
-    if (render_) render_(*this);               // 7. render
-    flushDestroyed();                          // 8. end of frame
+    runStartHooks();                          // 2. before-first-frame hooks
+    runPhysics();                             // 3. fixed physics steps
+    runUpdateHooks();                         // 4. frame hooks
+    routines_->resumeDue();                   // 5. timed routines
+    tweens_->advance(deltaTime_);             // 6. tweens
+    if (render_) render_(*this);              // 7. render
+    flushDestroyed();                         // 8. end of frame
 }
 
 void World::runPhysics() {

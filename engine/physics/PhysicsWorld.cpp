@@ -68,7 +68,7 @@ struct PhysicsWorld::State {
     std::vector<Event> events;
     std::uint64_t nextId = 1;
     std::uint64_t stepCount = 0;
-    int axis = 0;  // the sweep axis; kept while it stays about as good as the other
+    int axis = 0;                   // the sweep axis; kept while it stays about as good as the other
     double motion[2] = {0.0, 0.0};  // how far the boxes moved along x and y since the last step
     bool delivering = false;
 

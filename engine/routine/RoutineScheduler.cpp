@@ -93,9 +93,8 @@ std::size_t RoutineScheduler::runningCount() const {
 }
 
 std::size_t RoutineScheduler::runningCount(const Behaviour& owner) const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const auto& e) {
-        return !e->finished && e->owner == &owner;
-    }));
+    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                                  [&](const auto& e) { return !e->finished && e->owner == &owner; }));
 }
 
 }  // namespace engine

@@ -19,9 +19,7 @@ namespace {
 class Walker : public engine::Behaviour {
 public:
     float speed = 1.0f;
-    void onUpdate() override {
-        object().translateSelf({0, speed * static_cast<float>(world().deltaTime()), 0});
-    }
+    void onUpdate() override { object().translateSelf({0, speed * static_cast<float>(world().deltaTime()), 0}); }
     void onContactBegin(const engine::Contact& contact) override {
         // Walkers that meet a zone or each other leave the field.
         (void)contact;

@@ -95,8 +95,8 @@ TEST(Lifecycle, HooksRunInFrameOrder) {
     b.addComponent<Recorder>().journal = &journal;
     world.step(kFrame);
     world.step(kFrame);
-    EXPECT_EQ(journal, (std::vector<std::string>{"A.start", "B.start", "A.update", "B.update", "A.update",
-                                                 "B.update"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"A.start", "B.start", "A.update", "B.update", "A.update", "B.update"}));
 }
 
 TEST(Lifecycle, HiddenBehavioursWaitForTheirFirstShownFrame) {

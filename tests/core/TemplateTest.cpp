@@ -16,7 +16,7 @@ class Walker : public engine::Behaviour {
 public:
     float speed = 0.0f;
     std::string playerName;
-    ObjectRef legs;        // inside the template
+    ObjectRef legs;         // inside the template
     ObjectRef destroyZone;  // outside it
     int notCopied = 0;
     int createdWithSpeed = -1;
