@@ -40,6 +40,9 @@ public:
     void onTriggerEnd(const engine::TriggerContact& trigger) override;
 
     void UpdateScore(ObjectRef Playerscorevalue, ObjectRef PlayerScoreValueText, ObjectRef PlayerAnimScoreText);
+    // How much of the score bar one goal takes, given the counter before the
+    // goal: a counter below the points empties it by 0.1 whatever they are.
+    static float ScoreBarStep(int counter, int points);
 
     // The bob: each starts one tween whose completion starts its partner.
     void SheepAnimation(ObjectRef playerobj);
