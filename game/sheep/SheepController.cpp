@@ -159,18 +159,26 @@ void SheepController::onContactBegin(const engine::Contact& contact) {
 
     if (other->tag() != object().tag()) return;
 
-    // Same-side join.
-    isJointAndColide = true;
-    game->SetSheepDownHead(object(), sheepIndex,
-                           PlayerName == "Player1" ? game->p1_SheepDownHead : game->p2_SheepDownHead);
-    playEffect(*game, 6);
-    isMove = false;
     // Events go to the older collider first, which is the sheep already in
-    // the group. Moving its container into the arriving sheep's lane would
-    // strand the group's sheep there, so that run keeps them where they are;
-    // the arriving sheep's own run then joins the group.
-    if (!(insideGroup(object()) && !insideGroup(*other))) SetLineParent(object().parent(), other->parent());
-    UpdateLineParentScore(grandparent(*other));
+    // the group. Joining from its side would move its container's sheep into
+    // the arriving sheep's lane and strand them there, so that run makes the
+    // arriving sheep join instead; the arriving sheep's own run then finds
+    // both in one container, as when it runs first.
+    if (insideGroup(object()) && !insideGroup(*other)) {
+        otherSheep->JoinSameSide(*game, object());
+    } else {
+        JoinSameSide(*game, *other);
+    }
+}
+
+void SheepController::JoinSameSide(GameController& game, engine::SceneObject& other) {
+    isJointAndColide = true;
+    game.SetSheepDownHead(object(), sheepIndex,
+                          PlayerName == "Player1" ? game.p1_SheepDownHead : game.p2_SheepDownHead);
+    playEffect(game, 6);
+    isMove = false;
+    SetLineParent(object().parent(), other.parent());
+    UpdateLineParentScore(grandparent(other));
     engine::SceneObject* h = grandparent(object());
     auto* line = h != nullptr ? h->getComponent<LineParentController>() : nullptr;
     if (line == nullptr) return;

@@ -9,6 +9,8 @@
 #include "engine/core/ObjectRef.h"
 #include "engine/routine/Routine.h"
 
+class GameController;
+
 namespace engine {
 class Body;
 class BoxCollider;
@@ -57,6 +59,8 @@ public:
 private:
     engine::ComponentRef<engine::Body> rigidbody2d;
 
+    // A same-side join of this sheep to the one it touched.
+    void JoinSameSide(GameController& game, engine::SceneObject& other);
     void SetLineParent(ObjectRef player, ObjectRef ParentObj);
     void UpdateLineParentScore(ObjectRef parentobj);
     void ScoreCounting(int player1score, int player2score, ObjectRef prentobj);
