@@ -98,7 +98,9 @@ protected:
         SceneObject& spawn = world.createObject("Spawn", &lane);
         spawn.setTag("Spawn");
         spawn.setPosition(spawnPosition);
-        spawn.addComponent<SpawnobjectController>().parentName = "Player" + std::to_string(side);
+        auto& point = spawn.addComponent<SpawnobjectController>();
+        point.parentName = "Player" + std::to_string(side);
+        point.parent = lane;
         spawn.addComponent<engine::BoxCollider>().isTrigger = true;
         return lane;
     }
