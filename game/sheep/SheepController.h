@@ -43,7 +43,7 @@ public:
 
     void UpdateScore(ObjectRef Playerscorevalue, ObjectRef PlayerScoreValueText, ObjectRef PlayerAnimScoreText);
     // How much of the score bar one goal takes, given the counter before the
-    // goal: a counter below the points empties it by 0.1 whatever they are.
+    // goal: a counter below the points takes 0.1 off it whatever they are.
     static float ScoreBarStep(int counter, int points);
 
     // The bob: each starts one tween whose completion starts its partner.
