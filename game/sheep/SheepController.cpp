@@ -1,9 +1,66 @@
 #include "game/sheep/SheepController.h"
 
+#include <charconv>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Contact.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/lanes/LineParentController.h"
+#include "game/lanes/SpawnobjectController.h"
+#include "game/match/GameController.h"
+#include "game/services/AdioManager.h"
+
+namespace {
+
+constexpr double kGoalWait = 1.2;
+constexpr double kBobSeconds = 0.4;
+constexpr float kBobLow = 0.85f;
+constexpr float kBobHigh = 1.0f;
+
+engine::SceneObject* grandparent(const engine::SceneObject& object) {
+    return object.parent() != nullptr ? object.parent()->parent() : nullptr;
+}
+
+// A sheep sits in a group when its parent is one of the group's side
+// containers.
+bool insideGroup(const engine::SceneObject& sheep) {
+    const engine::SceneObject* group = grandparent(sheep);
+    return group != nullptr && group->getComponent<LineParentController>() != nullptr;
+}
+
+void setLabel(engine::SceneObject* label, int value) {
+    engine::SceneObject* holder = label != nullptr ? label->child(0) : nullptr;
+    if (holder == nullptr) return;
+    if (auto* text = holder->getComponent<engine::Text>()) text->text = std::to_string(value);
+}
+
+void playEffect(const GameController& game, int index) {
+    if (AdioManager* audio = game.adioManager.get()) audio->SetAudioClip(index);
+}
+
+// The counter is the only store of a side's points, so anything but a plain
+// decimal integer in it means there is nothing to lower.
+bool parseCounter(std::string_view text, int& value) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
 
 void SheepController::registerType(engine::TypeRegistry& registry) {
     registry.add<SheepController>("SheepController")
@@ -19,23 +76,292 @@ void SheepController::registerType(engine::TypeRegistry& registry) {
         .field("isMove", &SheepController::isMove);
 }
 
-void SheepController::onCreate() {}
-void SheepController::onStart() {}
-void SheepController::onUpdate() {}
-void SheepController::onContactBegin(const engine::Contact&) {}
-void SheepController::onTriggerBegin(const engine::TriggerContact&) {}
-void SheepController::onTriggerContinue(const engine::TriggerContact&) {}
-void SheepController::onTriggerEnd(const engine::TriggerContact&) {}
-void SheepController::UpdateScore(ObjectRef, ObjectRef, ObjectRef) {}
-void SheepController::SheepAnimation(ObjectRef) {}
-void SheepController::sheepAnim1(ObjectRef) {}
-void SheepController::SheepAnimationx(ObjectRef) {}
-void SheepController::sheepAnimx1(ObjectRef) {}
-void SheepController::SetLineParent(ObjectRef, ObjectRef) {}
-void SheepController::UpdateLineParentScore(ObjectRef) {}
-void SheepController::ScoreCounting(int, int, ObjectRef) {}
-void SheepController::CloudAnimation(ObjectRef) {}
-engine::Routine SheepController::GoalRoutine(ObjectRef, engine::ComponentRef<engine::BoxCollider>,
-                                             engine::ComponentRef<engine::BoxCollider>) {
-    co_return;
+void SheepController::onCreate() {
+    GameController* game = GameController::instance.get();
+    if (game == nullptr) return;
+    destroyObject = PlayerName == "Player1" ? game->player2Destroy : game->player1Destroy;
+}
+
+void SheepController::onStart() {
+    rigidbody2d = object().getComponent<engine::Body>();
+}
+
+void SheepController::onUpdate() {
+    if (!isMove) return;
+    const GameController* game = GameController::instance.get();
+    if (game != nullptr && game->IsGameover) return;
+    object().translateSelf(direction * speed * static_cast<float>(world().deltaTime()));
+}
+
+void SheepController::onContactBegin(const engine::Contact& contact) {
+    engine::SceneObject* other = contact.otherObject.get();
+    if (other == nullptr) return;
+    if (other->compareTag("Destroy")) {
+        world().destroy(object());
+        return;
+    }
+    auto* otherSheep = other->getComponent<SheepController>();
+    if (otherSheep == nullptr) return;
+    otherSheep->isCollided = true;
+    isCollided = true;
+
+    GameController* game = GameController::instance.get();
+    if (game == nullptr) return;
+
+    if (other->compareTag("2") && otherSheep->PlayerName != PlayerName) {
+        // Side 1's run of an opposing contact; side 2's run only marks both.
+        SheepController& s = *this;
+        SheepController& o = *otherSheep;
+        engine::SceneObject* lineTemplate = game->lineParentprefab.get();
+        if (lineTemplate == nullptr) return;
+        engine::SceneObject& g = world().instantiate(*lineTemplate, other->position());
+        const engine::ObjectRef group = g;
+        if (engine::SceneObject* lane = object().parent()) g.setName(lane->name());
+        s.isJointAndColide = true;
+        o.isJointAndColide = true;
+
+        // The name match is by substring and removes the lane's earlier group
+        // with every sheep still in it. Destruction waits for the end of the
+        // frame, so the index scan sees every child. An empty name would
+        // match every group, so it removes none.
+        engine::SceneObject* groups = game->generateLineParent.get();
+        if (groups != nullptr && !g.name().empty()) {
+            for (std::size_t i = 0; i < groups->childCount(); ++i) {
+                engine::SceneObject* old = groups->child(i);
+                if (old->name().find(g.name()) != std::string::npos) world().destroy(old);
+            }
+        }
+        if (groups != nullptr) g.setParent(groups);
+
+        if (auto* groupRect = g.getComponent<engine::RectTransform>()) {
+            if (const auto* otherRect = other->getComponent<engine::RectTransform>())
+                groupRect->pivot = otherRect->pivot;
+        }
+        g.setLocalScale(other->localScale());
+
+        SetLineParent(object().parent(), g.child(0));
+        SetLineParent(other->parent(), g.child(1));
+        UpdateLineParentScore(group);
+        game->SetSheepDownHead(object(), s.sheepIndex, game->p1_SheepDownHead);
+        game->SetSheepDownHead(*other, o.sheepIndex, game->p2_SheepDownHead);
+        CloudAnimation(group);
+        playEffect(*game, s.fightPoint == 40 ? 2 : 1);
+        auto* line = g.getComponent<LineParentController>();
+        if (line != nullptr) ScoreCounting(line->player1score, line->player2score, group);
+        s.isMove = false;
+        o.isMove = false;
+        if (line != nullptr) {
+            setLabel(g.child(3), line->player1score);
+            setLabel(g.child(2), line->player2score);
+        }
+        return;
+    }
+
+    if (other->tag() != object().tag()) return;
+
+    // Events go to the older collider first, which is the sheep already in
+    // the group. Joining from its side would move its container's sheep into
+    // the arriving sheep's lane and strand them there, so that run makes the
+    // arriving sheep join instead; the arriving sheep's own run then finds
+    // both in one container, as when it runs first.
+    if (insideGroup(object()) && !insideGroup(*other)) {
+        otherSheep->JoinSameSide(*game, object());
+    } else {
+        JoinSameSide(*game, *other);
+    }
+}
+
+void SheepController::JoinSameSide(GameController& game, engine::SceneObject& other) {
+    isJointAndColide = true;
+    game.SetSheepDownHead(object(), sheepIndex,
+                          PlayerName == "Player1" ? game.p1_SheepDownHead : game.p2_SheepDownHead);
+    playEffect(game, 6);
+    isMove = false;
+    SetLineParent(object().parent(), other.parent());
+    UpdateLineParentScore(grandparent(other));
+    engine::SceneObject* h = grandparent(object());
+    auto* line = h != nullptr ? h->getComponent<LineParentController>() : nullptr;
+    if (line == nullptr) return;
+    ScoreCounting(line->player1score, line->player2score, h);
+    if (object().parent()->childCount() == 5) {
+        if (engine::SceneObject* label = h->child(3)) label->setActive(true);
+        if (engine::SceneObject* label = h->child(2)) label->setActive(true);
+    }
+    setLabel(h->child(3), line->player1score);
+    setLabel(h->child(2), line->player2score);
+}
+
+void SheepController::SetLineParent(ObjectRef player, ObjectRef ParentObj) {
+    engine::SceneObject* from = player.get();
+    engine::SceneObject* to = ParentObj.get();
+    if (from == nullptr || to == nullptr) return;
+    // Collected first: moving a child shifts the indices of the rest.
+    std::vector<engine::SceneObject*> collided;
+    for (std::size_t i = 1; i < from->childCount(); ++i) {
+        engine::SceneObject* child = from->child(i);
+        const auto* sheep = child->getComponent<SheepController>();
+        if (sheep != nullptr && sheep->isCollided) collided.push_back(child);
+    }
+    for (engine::SceneObject* child : collided) child->setParent(to);
+}
+
+void SheepController::UpdateLineParentScore(ObjectRef parentobj) {
+    engine::SceneObject* group = parentobj.get();
+    auto* line = group != nullptr ? group->getComponent<LineParentController>() : nullptr;
+    if (line == nullptr) return;
+    line->player1score = 0;
+    line->player2score = 0;
+    auto sum = [](const engine::SceneObject* container, int& total) {
+        if (container == nullptr) return;
+        for (const engine::SceneObject* child : container->children()) {
+            if (const auto* sheep = child->getComponent<SheepController>()) total += sheep->fightPoint;
+        }
+    };
+    sum(group->child(0), line->player1score);
+    sum(group->child(1), line->player2score);
+}
+
+// The totals passed in are ignored: the group's own ones decide.
+void SheepController::ScoreCounting(int, int, ObjectRef prentobj) {
+    engine::SceneObject* group = prentobj.get();
+    auto* line = group != nullptr ? group->getComponent<LineParentController>() : nullptr;
+    if (line == nullptr) return;
+    if (line->player1score > line->player2score) {
+        line->direction = engine::Vec3(0.0f, 1.0f, 0.0f);
+        line->IsMoving = true;
+    } else if (line->player1score < line->player2score) {
+        line->direction = engine::Vec3(0.0f, -1.0f, 0.0f);
+        line->IsMoving = true;
+    } else {
+        line->IsMoving = false;
+    }
+}
+
+void SheepController::onTriggerBegin(const engine::TriggerContact& trigger) {
+    startRoutine(GoalRoutine(trigger.otherObject, trigger.otherCollider, trigger.collider));
+}
+
+engine::Routine SheepController::GoalRoutine(ObjectRef spawnPoint, engine::ComponentRef<engine::BoxCollider> spawnArea,
+                                             engine::ComponentRef<engine::BoxCollider> ownBox) {
+    if (!spawnArea || !ownBox || !world().physics().touching(*ownBox.get(), *spawnArea.get())) co_return;
+    auto* spawn = spawnPoint ? spawnPoint->getComponent<SpawnobjectController>() : nullptr;
+    if (spawn == nullptr) co_return;
+    spawn->IsTouching = true;
+    if (spawn->parent != object().parent()) spawn->IsColidedParentNotSame = true;
+    if (spawn->parentName == PlayerName) co_return;
+    // A spawn point's side is scene data that nothing changes, so it is read
+    // before the wait.
+    const std::string scoredSide = spawn->parentName;
+    co_await engine::wait(kGoalWait);
+    GameController* game = GameController::instance.get();
+    if (game == nullptr) co_return;
+    if (scoredSide == "Player2") {
+        playEffect(*game, 3);
+        UpdateScore(game->Player2scorevalue, game->Player2ScoreValueText, game->Player2AnimScoreText);
+    } else if (scoredSide == "Player1") {
+        playEffect(*game, 4);
+        UpdateScore(game->Player1scorevalue, game->Player1ScoreValueText, game->Player1AnimScoreText);
+    }
+}
+
+void SheepController::onTriggerContinue(const engine::TriggerContact& trigger) {
+    engine::SceneObject* point = trigger.otherObject.get();
+    auto* spawn = point != nullptr ? point->getComponent<SpawnobjectController>() : nullptr;
+    if (spawn == nullptr || !trigger.collider || !trigger.otherCollider) return;
+    if (!world().physics().touching(*trigger.collider.get(), *trigger.otherCollider.get())) return;
+    spawn->IsTouching = true;
+    if (spawn->parent != object().parent()) spawn->IsColidedParentNotSame = true;
+}
+
+void SheepController::onTriggerEnd(const engine::TriggerContact& trigger) {
+    engine::SceneObject* point = trigger.otherObject.get();
+    if (point == nullptr || !point->compareTag("Spawn")) return;
+    auto* spawn = point->getComponent<SpawnobjectController>();
+    if (spawn == nullptr) return;
+    spawn->IsTouching = false;
+    spawn->IsColidedParentNotSame = false;
+    if (spawn->parentName != PlayerName) world().destroy(object());
+}
+
+float SheepController::ScoreBarStep(int counter, int points) {
+    if (counter < points) return 0.1f;
+    switch (points) {
+        case 1:
+            return 0.01f;
+        case 2:
+            return 0.02f;
+        case 3:
+            return 0.03f;
+        case 4:
+            return 0.037f;
+        default:
+            return 0.0f;
+    }
+}
+
+void SheepController::UpdateScore(ObjectRef Playerscorevalue, ObjectRef PlayerScoreValueText,
+                                  ObjectRef PlayerAnimScoreText) {
+    engine::SceneObject* counterObject = PlayerScoreValueText.get();
+    auto* counter = counterObject != nullptr ? counterObject->getComponent<engine::Text>() : nullptr;
+    engine::SceneObject* barObject = Playerscorevalue.get();
+    auto* bar = barObject != nullptr ? barObject->getComponent<engine::Image>() : nullptr;
+    int c = 0;
+    if (counter == nullptr || bar == nullptr || !parseCounter(counter->text, c)) return;
+    const int n = scorePoint;
+    const float f = bar->fillAmount;
+    const float barStep = ScoreBarStep(c, n);
+    c = c < n ? 0 : c - n;
+    GameController* game = GameController::instance.get();
+    if (game != nullptr) game->ScoreValue(Playerscorevalue, f, f - barStep);
+    counter->text = std::to_string(c);
+    if (game != nullptr) game->AnimationScoreText(PlayerAnimScoreText, n);
+}
+
+void SheepController::CloudAnimation(ObjectRef lineparent) {
+    engine::SceneObject* group = lineparent.get();
+    engine::SceneObject* cloud = group != nullptr ? group->find("Cloud") : nullptr;
+    if (cloud == nullptr) return;
+    cloud->setActive(true);
+    const ObjectRef cloudRef = *cloud;
+    auto* image = cloud->getComponent<engine::Image>();
+    if (image != nullptr) image->color = engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
+    world().tweens().scaleAxis(cloudRef, engine::Axis::X, 2.0f, 1.0);
+    if (image == nullptr && cloud->getComponent<engine::Text>() == nullptr) return;
+    world().tweens().alpha(cloudRef, 0.0f, 0.5).onComplete([cloudRef] {
+        if (engine::SceneObject* c = cloudRef.get()) c->setActive(false);
+    });
+}
+
+// The partner is called through a weak reference: the part may outlive the
+// sheep it was started on.
+void SheepController::SheepAnimation(ObjectRef playerobj) {
+    if (!playerobj) return;
+    const engine::ComponentRef<SheepController> self = this;
+    world().tweens().scaleAxis(playerobj, engine::Axis::Y, kBobLow, kBobSeconds).onComplete([self, playerobj] {
+        if (SheepController* s = self.get()) s->sheepAnim1(playerobj);
+    });
+}
+
+void SheepController::sheepAnim1(ObjectRef playerobj) {
+    if (!playerobj) return;
+    const engine::ComponentRef<SheepController> self = this;
+    world().tweens().scaleAxis(playerobj, engine::Axis::Y, kBobHigh, kBobSeconds).onComplete([self, playerobj] {
+        if (SheepController* s = self.get()) s->SheepAnimation(playerobj);
+    });
+}
+
+void SheepController::SheepAnimationx(ObjectRef playerobj) {
+    if (!playerobj) return;
+    const engine::ComponentRef<SheepController> self = this;
+    world().tweens().scaleAxis(playerobj, engine::Axis::X, kBobLow, kBobSeconds).onComplete([self, playerobj] {
+        if (SheepController* s = self.get()) s->sheepAnimx1(playerobj);
+    });
+}
+
+void SheepController::sheepAnimx1(ObjectRef playerobj) {
+    if (!playerobj) return;
+    const engine::ComponentRef<SheepController> self = this;
+    world().tweens().scaleAxis(playerobj, engine::Axis::X, kBobHigh, kBobSeconds).onComplete([self, playerobj] {
+        if (SheepController* s = self.get()) s->SheepAnimationx(playerobj);
+    });
 }

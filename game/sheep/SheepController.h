@@ -9,6 +9,8 @@
 #include "engine/core/ObjectRef.h"
 #include "engine/routine/Routine.h"
 
+class GameController;
+
 namespace engine {
 class Body;
 class BoxCollider;
@@ -40,6 +42,9 @@ public:
     void onTriggerEnd(const engine::TriggerContact& trigger) override;
 
     void UpdateScore(ObjectRef Playerscorevalue, ObjectRef PlayerScoreValueText, ObjectRef PlayerAnimScoreText);
+    // How much of the score bar one goal takes, given the counter before the
+    // goal: a counter below the points takes 0.1 off it whatever they are.
+    static float ScoreBarStep(int counter, int points);
 
     // The bob: each starts one tween whose completion starts its partner.
     void SheepAnimation(ObjectRef playerobj);
@@ -54,6 +59,8 @@ public:
 private:
     engine::ComponentRef<engine::Body> rigidbody2d;
 
+    // A same-side join of this sheep to the one it touched.
+    void JoinSameSide(GameController& game, engine::SceneObject& other);
     void SetLineParent(ObjectRef player, ObjectRef ParentObj);
     void UpdateLineParentScore(ObjectRef parentobj);
     void ScoreCounting(int player1score, int player2score, ObjectRef prentobj);

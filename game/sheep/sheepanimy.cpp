@@ -2,4 +2,6 @@
 
 #include "engine/core/TypeRegistry.h"
 
-void sheepanimy::registerType(engine::TypeRegistry& registry) { registry.add<sheepanimy>("sheepanimy"); }
+void sheepanimy::registerType(engine::TypeRegistry& registry) {
+    registry.add<sheepanimy>("sheepanimy");
+}

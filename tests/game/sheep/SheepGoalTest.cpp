@@ -1,0 +1,164 @@
+// Goals at the far spawn point, the score step, and spawn point occupancy.
+#include <string>
+
+#include "tests/game/sheep/SheepFixture.h"
+
+namespace sheep_test {
+namespace {
+
+class SheepGoalTest : public SheepFixture {
+protected:
+    SceneObject& lane1 = makeLane("Line1", 1, {0, -5, 0});
+    SceneObject& lane2 = makeLane("P2Line1", 2, {0, 5, 0});
+
+    // A sheep standing on the spawn point of the given lane.
+    SceneObject& sheepOn(SceneObject& lane, int side, SceneObject* parent, int scorePoint = 4) {
+        return makeSheep(
+            {.side = side, .position = lane.child(0)->position(), .parent = parent, .scorePoint = scorePoint});
+    }
+};
+
+class GoalSideTest : public SheepGoalTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GoalSideTest, ScoresOnTheOtherSidesCounterAfterTheWaitAndLeavesWithTheArea) {
+    const int side = GetParam();
+    const int other = 3 - side;
+    SceneObject& farLane = side == 1 ? lane2 : lane1;
+    SceneObject& sheep = sheepOn(farLane, side, side == 1 ? &lane1 : &lane2);
+    const ObjectRef ref = sheep;
+
+    run(0.5);
+    // A wait under way is not stopped by the end of the match.
+    game->IsGameover = true;
+    run(0.6);
+    EXPECT_EQ(counterText(other), "100");
+    EXPECT_TRUE(spawnOf(farLane).IsTouching);
+    EXPECT_TRUE(spawnOf(farLane).IsColidedParentNotSame);
+    run(0.2);
+    EXPECT_EQ(counterText(other), "96");
+    EXPECT_EQ(counterText(side), "100");
+    run(2.0);  // once per entry
+    EXPECT_EQ(counterText(other), "96");
+
+    sheep.setPosition({30, 0, 0});
+    frames(2);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(spawnOf(farLane).IsTouching);
+    EXPECT_FALSE(spawnOf(farLane).IsColidedParentNotSame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, GoalSideTest, ::testing::Values(1, 2));
+
+TEST_F(SheepGoalTest, LeavingBeforeTheWaitEndsIsRemovedWithoutScoring) {
+    SceneObject& sheep = sheepOn(lane2, 1, &lane1);
+    const ObjectRef ref = sheep;
+    run(0.5);
+    sheep.setPosition({30, 0, 0});
+    frames(2);
+    EXPECT_FALSE(ref);
+    run(2.0);
+    EXPECT_EQ(counterText(2), "100");
+}
+
+TEST_F(SheepGoalTest, PauseHoldsTheGoalWait) {
+    sheepOn(lane2, 1, &lane1);
+    run(0.6);
+    world.setTimeScale(0.0);
+    run(3.0);
+    EXPECT_EQ(counterText(2), "100");
+    world.setTimeScale(1.0);
+    run(0.5);
+    EXPECT_EQ(counterText(2), "100");
+    run(0.2);
+    EXPECT_EQ(counterText(2), "96");
+}
+
+struct Step {
+    int counter;
+    int points;
+    float barStep;
+};
+
+class BarStepTest : public ::testing::TestWithParam<Step> {};
+
+TEST_P(BarStepTest, FollowsThePointsUnlessTheCounterIsBelowThem) {
+    const Step s = GetParam();
+    EXPECT_FLOAT_EQ(SheepController::ScoreBarStep(s.counter, s.points), s.barStep);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BarStepTest,
+                         ::testing::Values(Step{100, 1, 0.01f}, Step{100, 2, 0.02f}, Step{100, 3, 0.03f},
+                                           Step{100, 4, 0.037f}, Step{4, 4, 0.037f}, Step{100, 5, 0.0f},
+                                           Step{100, 0, 0.0f}, Step{3, 4, 0.1f}, Step{0, 1, 0.1f}));
+
+struct CounterCase {
+    std::string before;
+    int points;
+    std::string after;
+};
+
+class CounterTest : public SheepGoalTest, public ::testing::WithParamInterface<CounterCase> {};
+
+TEST_P(CounterTest, UpdateScoreLowersTheCounterOrLeavesAnUnreadableOne) {
+    const CounterCase c = GetParam();
+    SceneObject& sheep = makeSheep({.position = {20, 0, 0}, .scorePoint = c.points});
+    game->Player1ScoreValueText->getComponent<engine::Text>()->text = c.before;
+    sheepOf(sheep).UpdateScore(game->Player1scorevalue, game->Player1ScoreValueText, game->Player1AnimScoreText);
+    EXPECT_EQ(counterText(1), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, CounterTest,
+                         ::testing::Values(CounterCase{"100", 4, "96"}, CounterCase{"100", 7, "93"},
+                                           CounterCase{"4", 4, "0"}, CounterCase{"3", 4, "0"},
+                                           CounterCase{"abc", 1, "abc"}, CounterCase{"12x", 1, "12x"},
+                                           CounterCase{"", 1, ""}));
+
+// An own sheep marks only that the point is taken; one inside a group also
+// that it is not the lane's. Neither is removed when it leaves.
+class OwnSpawnTest : public SheepGoalTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OwnSpawnTest, OwnSideSheepMarksItsSpawnPointAndStaysWhenLeaving) {
+    const bool inGroup = GetParam();
+    SceneObject* parent = &lane1;
+    if (inGroup) {
+        SceneObject& group = world.instantiate(*game->lineParentprefab.get(), {0, 0, 0});
+        group.setParent(game->generateLineParent.get());
+        parent = group.child(0);
+    }
+    SceneObject& sheep = sheepOn(lane1, 1, parent);
+    frames(2);
+    EXPECT_TRUE(spawnOf(lane1).IsTouching);
+    EXPECT_EQ(spawnOf(lane1).IsColidedParentNotSame, inGroup);
+
+    sheep.setPosition({0, 0, 0});
+    frames(2);
+    EXPECT_FALSE(spawnOf(lane1).IsTouching);
+    EXPECT_FALSE(spawnOf(lane1).IsColidedParentNotSame);
+    EXPECT_TRUE(sheep.ref());
+    run(2.0);
+    EXPECT_EQ(counterText(1), "100");
+}
+
+INSTANTIATE_TEST_SUITE_P(Parents, OwnSpawnTest, ::testing::Bool());
+
+TEST_F(SheepGoalTest, AnyLeavingSheepClearsTheFlagsUntilTheOthersNextStep) {
+    auto physicsStep = [&] { world.step(engine::World::kFixedStep); };
+    SceneObject& group = world.instantiate(*game->lineParentprefab.get(), {0, 0, 0});
+    group.setParent(game->generateLineParent.get());
+    sheepOn(lane1, 1, group.child(0));
+    SceneObject& leaving = sheepOn(lane1, 1, &lane1);
+    physicsStep();
+    ASSERT_TRUE(spawnOf(lane1).IsColidedParentNotSame);
+
+    // The leaving sheep's end comes after the staying one's continue.
+    leaving.setPosition({0, 0, 0});
+    physicsStep();
+    EXPECT_FALSE(spawnOf(lane1).IsTouching);
+    EXPECT_FALSE(spawnOf(lane1).IsColidedParentNotSame);
+    physicsStep();
+    EXPECT_TRUE(spawnOf(lane1).IsTouching);
+    EXPECT_TRUE(spawnOf(lane1).IsColidedParentNotSame);
+}
+
+}  // namespace
+}  // namespace sheep_test
