@@ -38,7 +38,7 @@ struct Side {
     ObjectRef GameController::*selectedLane;
     bool GameController::*queueReady;
     std::vector<ObjectRef> GameController::*lanes;
-    void (LineController::*generator)(ObjectRef);
+    void (LineController::*generator)(const ObjectRef&);
     std::vector<engine::TemplateRef> GameController::*templates;
     int GameController::*kind;
     float extraOffsetY;  // added to a new waiting sheep's local y
@@ -163,16 +163,16 @@ void LineController::onCreate() {
     instance = this;
 }
 
-void LineController::LineClick(ObjectRef lane) {
+void LineController::LineClick(const ObjectRef& lane) {
     laneTap(*this, kPlayer1, lane);
 }
-void LineController::P2_LineClick(ObjectRef lane) {
+void LineController::P2_LineClick(const ObjectRef& lane) {
     laneTap(*this, kPlayer2, lane);
 }
-void LineController::GeneratePlayer1Sheep(ObjectRef lane) {
+void LineController::GeneratePlayer1Sheep(const ObjectRef& lane) {
     generateSheep(kPlayer1, lane);
 }
-void LineController::GeneratePlayer2Sheep(ObjectRef lane) {
+void LineController::GeneratePlayer2Sheep(const ObjectRef& lane) {
     generateSheep(kPlayer2, lane);
 }
 
@@ -198,7 +198,7 @@ engine::Routine LineController::NoSpaceTextAnim(ObjectRef lane) {
     }
 }
 
-void LineController::CreateLineObjAnimation(const std::string& laneName, ObjectRef lane) {
+void LineController::CreateLineObjAnimation(const std::string& laneName, const ObjectRef& lane) {
     GameController* match = GameController::instance.get();
     if (match == nullptr) return;
     SceneObject* laneImage = nullptr;
