@@ -1,6 +1,20 @@
 #include "game/lanes/LineController.h"
 
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Image.h"
+#include "game/lanes/SpawnobjectController.h"
+#include "game/match/GameController.h"
+#include "game/sheep/SheepController.h"
+#include "game/ui/UIController.h"
 
 engine::ComponentRef<LineController> LineController::instance;
 
@@ -12,11 +26,213 @@ void LineController::registerType(engine::TypeRegistry& registry) {
         .method("P2_LineClick", &LineController::P2_LineClick);
 }
 
-void LineController::onCreate() { instance = this; }
+namespace {
 
-void LineController::LineClick(ObjectRef) {}
-void LineController::P2_LineClick(ObjectRef) {}
-void LineController::GeneratePlayer1Sheep(ObjectRef) {}
-void LineController::GeneratePlayer2Sheep(ObjectRef) {}
-engine::Routine LineController::NoSpaceTextAnim(ObjectRef) { co_return; }
-void LineController::CreateLineObjAnimation(const std::string&, ObjectRef) {}
+using engine::ObjectRef;
+using engine::SceneObject;
+
+// The match controller's fields that one side's taps and generator work on;
+// both sides run the same steps over their own set.
+struct Side {
+    bool GameController::*refillFlag;
+    ObjectRef GameController::*selectedLane;
+    bool GameController::*queueReady;
+    std::vector<ObjectRef> GameController::*lanes;
+    void (LineController::*generator)(const ObjectRef&);
+    std::vector<engine::TemplateRef> GameController::*templates;
+    int GameController::*kind;
+    float extraOffsetY;  // added to a new waiting sheep's local y
+};
+
+const Side kPlayer1{&GameController::IsAnimStart,
+                    &GameController::ClickedLineObjectRef,
+                    &GameController::Isplayer1PreLoadingisComplete,
+                    &GameController::p1_sheepLines,
+                    &LineController::GeneratePlayer1Sheep,
+                    &GameController::p1_SheepList,
+                    &GameController::nextLoaddedIndex,
+                    0.0f};
+
+const Side kPlayer2{&GameController::P2_IsAnimStart,
+                    &GameController::p2_ClickedLineObjectRef,
+                    &GameController::Isplayer2PreLoadingisComplete,
+                    &GameController::p2_sheepLines,
+                    &LineController::GeneratePlayer2Sheep,
+                    &GameController::p2_SheepList,
+                    &GameController::p2_NextLoaddedIndex,
+                    -20.0f};
+
+constexpr double kFadeSeconds = 0.8;
+constexpr double kNoSpaceSeconds = 1.0;
+const engine::Color kOpaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const engine::Color kClearWhite{1.0f, 1.0f, 1.0f, 0.0f};
+
+SpawnobjectController* spawnPointOf(const SceneObject& lane) {
+    SceneObject* first = lane.child(0);
+    return first != nullptr ? first->getComponent<SpawnobjectController>() : nullptr;
+}
+
+// Entry 0 of a lane's waiting list, unless that sheep is already gone or
+// going: a destroyed sheep must never reach the launcher.
+ObjectRef waitingSheep(const LineController& lane) {
+    if (lane.spawnObj.empty()) return {};
+    SceneObject* sheep = lane.spawnObj.front().get();
+    if (sheep == nullptr || sheep->destroyPending()) return {};
+    return sheep;
+}
+
+void laneTap(LineController& self, const Side& side, const ObjectRef& laneRef) {
+    GameController* match = GameController::instance.get();
+    SceneObject* lane = laneRef.get();
+    if (match == nullptr || lane == nullptr) return;
+
+    self.CreateLineObjAnimation(lane->name(), laneRef);
+
+    match->IsFirstClick = 1;
+    if (UIController* ui = UIController::instance.get()) self.world().destroy(ui->handCloneObj);
+
+    SpawnobjectController* spawnPoint = spawnPointOf(*lane);
+    LineController* laneLines = lane->getComponent<LineController>();
+    if (spawnPoint == nullptr || laneLines == nullptr) return;
+
+    if (!spawnPoint->IsTouching) {
+        match->*side.refillFlag = true;
+        ObjectRef& selected = match->*side.selectedLane;
+        if (selected && selected != laneRef) {
+            LineController* previous = selected->getComponent<LineController>();
+            if (previous != nullptr && !previous->spawnObj.empty()) {
+                self.world().destroy(previous->spawnObj.front());
+                previous->spawnObj.clear();
+            }
+        }
+        if (!laneLines->isgenerate || selected != laneRef) (self.*side.generator)(laneRef);
+        selected = laneRef;
+        if (match->*side.queueReady) {
+            self.startRoutine(match->LineInterctableFalse(match->*side.lanes));
+            if (ObjectRef sheep = waitingSheep(*laneLines)) match->LoadedSheepMoving(sheep, laneRef);
+        }
+    }
+    if (spawnPoint->IsColidedParentNotSame) self.startRoutine(self.NoSpaceTextAnim(laneRef));
+}
+
+void generateSheep(const Side& side, const ObjectRef& laneRef) {
+    GameController* match = GameController::instance.get();
+    SceneObject* lane = laneRef.get();
+    if (match == nullptr || lane == nullptr || match->IsGameover) return;
+
+    const std::vector<engine::TemplateRef>& templates = match->*side.templates;
+    const int kind = match->*side.kind;
+    // The kind reads -1 when the ready head shows a picture the side's list
+    // lacks; there is no sheep to make then.
+    if (kind < 0 || static_cast<std::size_t>(kind) >= templates.size()) return;
+    SceneObject* original = templates[static_cast<std::size_t>(kind)].get();
+    SceneObject* spawn = lane->child(0);
+    LineController* laneLines = lane->getComponent<LineController>();
+    if (original == nullptr || spawn == nullptr || laneLines == nullptr) return;
+
+    SceneObject& sheep = lane->world().instantiate(*original, spawn->position());
+    sheep.setParent(lane);
+    const engine::Vec3 spawnLocal = spawn->localPosition();
+    sheep.setLocalPosition({spawnLocal.x, spawnLocal.y, sheep.localPosition().z});
+
+    auto* controller = sheep.getComponent<SheepController>();
+    if (controller != nullptr) controller->sheepIndex = kind;
+    laneLines->spawnObj.push_back(sheep);
+    if (controller != nullptr) controller->oldParentNameRef = laneRef;
+    sheep.setLocalScale(engine::Vec3(1.0f));
+    if (side.extraOffsetY != 0.0f) {
+        engine::Vec3 local = sheep.localPosition();
+        local.y += side.extraOffsetY;
+        sheep.setLocalPosition(local);
+    }
+    laneLines->isgenerate = true;
+}
+
+// Fades a shown highlight from opaque to clear white, then runs `done`.
+void fadeOut(engine::World& world, SceneObject& highlight, std::function<void(SceneObject&)> done) {
+    highlight.getComponent<engine::Image>()->color = kOpaqueWhite;
+    const ObjectRef ref = highlight;
+    world.tweens().imageColor(ref, kClearWhite, kFadeSeconds).onComplete([ref, done = std::move(done)] {
+        if (SceneObject* target = ref.get()) done(*target);
+    });
+}
+
+}  // namespace
+
+void LineController::onCreate() {
+    instance = this;
+}
+
+void LineController::LineClick(const ObjectRef& lane) {
+    laneTap(*this, kPlayer1, lane);
+}
+void LineController::P2_LineClick(const ObjectRef& lane) {
+    laneTap(*this, kPlayer2, lane);
+}
+void LineController::GeneratePlayer1Sheep(const ObjectRef& lane) {
+    generateSheep(kPlayer1, lane);
+}
+void LineController::GeneratePlayer2Sheep(const ObjectRef& lane) {
+    generateSheep(kPlayer2, lane);
+}
+
+engine::Routine LineController::NoSpaceTextAnim(ObjectRef lane) {
+    if (!lane) co_return;
+    const std::string laneName = lane->name();
+    const SpawnobjectController* spawnPoint = spawnPointOf(*lane);
+    const bool player2 = spawnPoint != nullptr && spawnPoint->parentName == "Player2";
+
+    // The match controller is looked up again after every wait: the lists
+    // may have changed, or the controller may be gone.
+    for (std::size_t i = 0;; ++i) {
+        GameController* match = GameController::instance.get();
+        if (match == nullptr || i >= match->noSpaceText.size()) co_return;
+        const ObjectRef entry = match->noSpaceText[i];
+        if (!entry || entry->name() != laneName) continue;
+        ObjectRef text = entry;
+        if (player2) text = i < match->p2_NoSpaceText.size() ? match->p2_NoSpaceText[i] : ObjectRef();
+        if (!text) continue;
+        text->setActive(true);
+        co_await engine::wait(kNoSpaceSeconds);
+        if (text) text->setActive(false);
+    }
+}
+
+void LineController::CreateLineObjAnimation(const std::string& laneName, const ObjectRef& lane) {
+    GameController* match = GameController::instance.get();
+    if (match == nullptr) return;
+    SceneObject* laneImage = nullptr;
+    for (const ObjectRef& image : match->LineImageRef) {
+        if (image && image->name() == laneName) laneImage = image.get();
+    }
+    if (laneImage == nullptr) return;
+    engine::World& world = this->world();
+
+    if (match->selectstage == SelectStage::local) {
+        const SceneObject* sideRoot = lane && lane->parent() != nullptr ? lane->parent()->parent() : nullptr;
+        const bool player2 = sideRoot != nullptr && sideRoot->name() == "Player2";
+        SceneObject* holder = laneImage->find(player2 ? "Player2" : "Player1");
+        SceneObject* highlight = holder != nullptr ? holder->child(0) : nullptr;
+        if (highlight == nullptr) return;
+        if (player2) world.log().write(highlight->name());
+        auto* image = highlight->getComponent<engine::Image>();
+        if (image == nullptr) return;
+        if (UIController* ui = UIController::instance.get()) image->sprite = ui->halfLineSprite;
+        // One half-lane image per side and lane: a repeated tap restarts its
+        // fade instead of stacking a second one.
+        if (highlight->shown()) world.tweens().cancel(highlight->ref());
+        highlight->setActive(true);
+        fadeOut(world, *highlight, [](SceneObject& done) { done.setActive(false); });
+        return;
+    }
+
+    const SceneObject* original = match->FullLineHighLighterPrefabRef.get();
+    if (original == nullptr || original->getComponent<engine::Image>() == nullptr) return;
+    SceneObject& copy = world.instantiate(*original, original->localPosition());
+    copy.setParent(laneImage, false);
+    copy.setActive(true);
+    fadeOut(world, copy, [](SceneObject& done) {
+        done.setActive(false);
+        done.world().destroy(done);
+    });
+}

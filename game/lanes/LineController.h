@@ -28,12 +28,13 @@ public:
     void onCreate() override;
 
     // Button handlers; the lane passes itself.
-    void LineClick(ObjectRef lane);
-    void P2_LineClick(ObjectRef lane);
-    void GeneratePlayer1Sheep(ObjectRef lane);
-    void GeneratePlayer2Sheep(ObjectRef lane);
+    void LineClick(const ObjectRef& lane);
+    void P2_LineClick(const ObjectRef& lane);
+    void GeneratePlayer1Sheep(const ObjectRef& lane);
+    void GeneratePlayer2Sheep(const ObjectRef& lane);
+    // By value: the routine outlives the caller's argument.
     engine::Routine NoSpaceTextAnim(ObjectRef lane);
-    void CreateLineObjAnimation(const std::string& laneName, ObjectRef lane);
+    void CreateLineObjAnimation(const std::string& laneName, const ObjectRef& lane);
 
     static void registerType(engine::TypeRegistry& registry);
 };

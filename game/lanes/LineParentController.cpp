@@ -1,6 +1,9 @@
 #include "game/lanes/LineParentController.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "game/match/GameController.h"
 
 engine::ComponentRef<LineParentController> LineParentController::instance;
 
@@ -19,4 +22,8 @@ void LineParentController::onCreate() {
     if (!instance) instance = this;
 }
 
-void LineParentController::onUpdate() {}
+void LineParentController::onUpdate() {
+    if (!IsMoving) return;
+    if (const GameController* match = GameController::instance.get(); match != nullptr && match->IsGameover) return;
+    object().translateSelf(direction * (speed * static_cast<float>(world().deltaTime())));
+}

@@ -16,4 +16,6 @@ void SpawnobjectController::onCreate() {
     if (!instance) instance = this;
 }
 
-void SpawnobjectController::onStart() { parent = object().parent(); }
+void SpawnobjectController::onStart() {
+    parent = object().parent();
+}
