@@ -79,7 +79,8 @@ TEST_F(LaunchTest, ASide2SheepInLocalModeRisesBy67AndMovesOnlySide2sQueue) {
     EXPECT_TRUE(g.Isplayer1PreLoadingisComplete);
 }
 
-TEST_F(LaunchTest, ARefusedSheepGoesAFifthOfASecondLaterAndTheSideStaysReady) {
+// One fresh fixture per case: the controllers' instances belong to the first.
+TEST(LaunchRefusalTest, ARefusedSheepGoesAFifthOfASecondLaterAndTheSideStaysReady) {
     struct Case {
         const char* what;
         bool touching;

@@ -83,7 +83,7 @@
 //
 // Only the creation hooks have run when the constructor returns; the first
 // step runs the start hooks. Class-wide instances keep the first (or last)
-// controller made, so one fixture per test.
+// controller made while its world lives: keep one fixture alive at a time.
 #pragma once
 
 #include <gmock/gmock.h>
