@@ -109,7 +109,9 @@ engine::Image* imageOf(SceneObject* object) {
     return object != nullptr ? object->getComponent<engine::Image>() : nullptr;
 }
 
-engine::Text* textOf(SceneObject* object) { return object != nullptr ? object->getComponent<engine::Text>() : nullptr; }
+engine::Text* textOf(SceneObject* object) {
+    return object != nullptr ? object->getComponent<engine::Text>() : nullptr;
+}
 
 void setShown(SceneObject* object, bool shown) {
     if (object != nullptr) object->setActive(shown);
@@ -119,7 +121,9 @@ void setText(SceneObject* object, const std::string& text) {
     if (engine::Text* label = textOf(object)) label->text = text;
 }
 
-LineController* lineOf(SceneObject* lane) { return lane != nullptr ? lane->getComponent<LineController>() : nullptr; }
+LineController* lineOf(SceneObject* lane) {
+    return lane != nullptr ? lane->getComponent<LineController>() : nullptr;
+}
 
 SpawnobjectController* spawnPointOf(SceneObject* lane) {
     SceneObject* point = childOf(lane, 0);
@@ -149,7 +153,8 @@ SceneObject* makeQueueHead(GameController& game, SceneObject* slot, const std::v
     if (slot == nullptr || source == nullptr) return nullptr;
     SceneObject& head = game.world().instantiate(*source, slot->position());
     head.setParent(slot);
-    if (engine::Image* image = head.getComponent<engine::Image>()) image->sprite = randomPicture(game.world(), pictures);
+    if (engine::Image* image = head.getComponent<engine::Image>())
+        image->sprite = randomPicture(game.world(), pictures);
     if (upsideDown) head.setLocalEulerAngles(kUpsideDown);
     head.setName("LoadImage" + std::to_string(index));
     head.setLocalScale(engine::Vec3(1.0f));
@@ -435,8 +440,7 @@ void GameController::LoadedSheepMoving(ObjectRef sheep, ObjectRef lane) {
         }
         return;
     }
-    const bool occupied =
-        spawnPoint != nullptr && (spawnPoint->IsColidedParentNotSame || spawnPoint->IsTouching);
+    const bool occupied = spawnPoint != nullptr && (spawnPoint->IsColidedParentNotSame || spawnPoint->IsTouching);
     if (IsGameover || occupied) {
         world().log().write(" else ");
         if (line != nullptr) {
@@ -708,6 +712,10 @@ void GameController::ResetScore(ObjectRef scoreBar, ObjectRef counter, ObjectRef
     restoreRefill(p2_LoadSpawnObjList);
 }
 
-void GameController::TweenCancle() { world().tweens().cancelAll(); }
+void GameController::TweenCancle() {
+    world().tweens().cancelAll();
+}
 
-void GameController::TweenResume() { world().tweens().reset(); }
+void GameController::TweenResume() {
+    world().tweens().reset();
+}

@@ -13,13 +13,19 @@ std::vector<engine::ObjectRef> StackManager::stack;
 namespace {
 
 // An entry whose object is gone has no name left to log.
-std::string nameOf(const engine::ObjectRef& entry) { return entry ? entry->name() : std::string(); }
+std::string nameOf(const engine::ObjectRef& entry) {
+    return entry ? entry->name() : std::string();
+}
 
 }  // namespace
 
-void StackManager::registerType(engine::TypeRegistry& registry) { registry.add<StackManager>("StackManager"); }
+void StackManager::registerType(engine::TypeRegistry& registry) {
+    registry.add<StackManager>("StackManager");
+}
 
-void StackManager::onCreate() { instance = this; }
+void StackManager::onCreate() {
+    instance = this;
+}
 
 void StackManager::Push(engine::ObjectRef obj) {
     stack.push_back(obj);

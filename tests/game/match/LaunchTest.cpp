@@ -87,9 +87,9 @@ TEST(LaunchRefusalTest, ARefusedSheepGoesAFifthOfASecondLaterAndTheSideStaysRead
         bool foreign;
         bool over;
     };
-    for (const Case& c : {Case{"spawn point touched", true, false, false},
-                          Case{"foreign sheep on the spawn point", false, true, false},
-                          Case{"match over", false, false, true}}) {
+    for (const Case& c :
+         {Case{"spawn point touched", true, false, false}, Case{"foreign sheep on the spawn point", false, true, false},
+          Case{"match over", false, false, true}}) {
         SCOPED_TRACE(c.what);
         MatchFixture m;
         GameController& game = m.game();

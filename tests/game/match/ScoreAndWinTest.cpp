@@ -6,8 +6,8 @@
 #include "engine/ui/Text.h"
 #include "game/match/GameController.h"
 #include "game/services/StackManager.h"
-#include "game/ui/UIController.h"
 #include "game/support/MatchFixture.h"
+#include "game/ui/UIController.h"
 
 namespace game_test {
 namespace {
@@ -18,9 +18,15 @@ using engine::SceneObject;
 const engine::Color kGreen{0.0f, 0.4f, 0.0f, 1.0f};
 const engine::Color kRed{255.0f, 0.0f, 0.0f, 1.0f};
 
-engine::Text& text(const ObjectRef& o) { return *o->getComponent<engine::Text>(); }
-float fill(const ObjectRef& o) { return o->getComponent<engine::Image>()->fillAmount; }
-void setFill(const ObjectRef& o, float v) { o->getComponent<engine::Image>()->fillAmount = v; }
+engine::Text& text(const ObjectRef& o) {
+    return *o->getComponent<engine::Text>();
+}
+float fill(const ObjectRef& o) {
+    return o->getComponent<engine::Image>()->fillAmount;
+}
+void setFill(const ObjectRef& o, float v) {
+    o->getComponent<engine::Image>()->fillAmount = v;
+}
 
 class ScoreAndWinTest : public MatchTest {
 protected:
@@ -45,9 +51,9 @@ TEST(WinCheckTest, TheEmptierBarPicksTheSideWhoseZeroCounterLoses) {
         const char* counter2;
         int loser;  // 0: no decision
     };
-    for (const Case& c : {Case{0.5f, 0.3f, "20", "0", 2}, Case{0.4f, 0.4f, "0", "50", 1},
-                          Case{0.3f, 0.5f, "0", "10", 1}, Case{0.3f, 0.5f, "50", "0", 0},
-                          Case{0.5f, 0.3f, "0", "20", 0}, Case{0.4f, 0.4f, "30", "0", 0}}) {
+    for (const Case& c :
+         {Case{0.5f, 0.3f, "20", "0", 2}, Case{0.4f, 0.4f, "0", "50", 1}, Case{0.3f, 0.5f, "0", "10", 1},
+          Case{0.3f, 0.5f, "50", "0", 0}, Case{0.5f, 0.3f, "0", "20", 0}, Case{0.4f, 0.4f, "30", "0", 0}}) {
         SCOPED_TRACE(std::to_string(c.fill1) + " " + std::to_string(c.fill2) + " " + c.counter1 + " " + c.counter2);
         MatchFixture m;
         GameController& game = m.game();

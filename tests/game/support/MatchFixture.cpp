@@ -40,10 +40,16 @@ constexpr Vec2 kSheepSize{60.0f, 60.0f};
 constexpr float kDestroyY = 960.0f;
 const engine::Color kWaitingGrey{0.6f, 0.6f, 0.6f, 1.0f};
 
-const char* sideName(Side side) { return side == Side::Player1 ? "Player1" : "Player2"; }
+const char* sideName(Side side) {
+    return side == Side::Player1 ? "Player1" : "Player2";
+}
 // Side 1 plays from the bottom.
-float sign(Side side) { return side == Side::Player1 ? -1.0f : 1.0f; }
-int sideNumber(Side side) { return side == Side::Player1 ? 1 : 2; }
+float sign(Side side) {
+    return side == Side::Player1 ? -1.0f : 1.0f;
+}
+int sideNumber(Side side) {
+    return side == Side::Player1 ? 1 : 2;
+}
 
 // Builds the scene; every reference it hands out is weak.
 class SceneBuilder {
@@ -147,8 +153,8 @@ public:
     }
 
     SceneObject& laneImage(SceneObject& parent, int index) {
-        SceneObject& img = uiObject("Line" + std::to_string(index + 1), &parent, {kLaneX[index], 0.0f},
-                                    {kLaneSize.x, 1920.0f});
+        SceneObject& img =
+            uiObject("Line" + std::to_string(index + 1), &parent, {kLaneX[index], 0.0f}, {kLaneSize.x, 1920.0f});
         image(img, "laneImage");
         for (Side side : {Side::Player1, Side::Player2}) {
             SceneObject& half = object(sideName(side), &img, {0.0f, sign(side) * kLaneY});
@@ -160,8 +166,8 @@ public:
     }
 
     SceneObject& lane(SceneObject& lines, Side side, int index) {
-        SceneObject& l = uiObject("Line" + std::to_string(index + 1), &lines, {kLaneX[index], sign(side) * kLaneY},
-                                  kLaneSize);
+        SceneObject& l =
+            uiObject("Line" + std::to_string(index + 1), &lines, {kLaneX[index], sign(side) * kLaneY}, kLaneSize);
         image(l, "lane", true).color = {1.0f, 1.0f, 1.0f, 0.1f};
         l.addComponent<engine::Button>().onClick.push_back(
             {l.ref(), side == Side::Player1 ? "LineClick" : "P2_LineClick", l.ref()});
@@ -224,10 +230,11 @@ engine::WorldOptions optionsFor(std::uint64_t seed, const engine::TypeRegistry& 
 
 }  // namespace
 
-MatchFixture::Types::Types() { registerGameTypes(registry); }
+MatchFixture::Types::Types() {
+    registerGameTypes(registry);
+}
 
-MatchFixture::MatchFixture(std::uint64_t seed)
-    : world(optionsFor(seed, types_.registry, log, input, settings, audio)) {
+MatchFixture::MatchFixture(std::uint64_t seed) : world(optionsFor(seed, types_.registry, log, input, settings, audio)) {
     StackManager::stack.clear();
     SceneBuilder b(world);
     // Creation hooks run once the whole scene and its fields are in place, as
@@ -274,8 +281,8 @@ MatchFixture::MatchFixture(std::uint64_t seed)
         SceneObject& root = b.object("NoSpace" + std::to_string(sideNumber(side)), &canvas);
         auto& list = side == Side::Player1 ? game.noSpaceText : game.p2_NoSpaceText;
         for (int i = 0; i < kLanesPerSide; ++i) {
-            SceneObject& message = b.label("Line" + std::to_string(i + 1), &root,
-                                           {kLaneX[i], sign(side) * 300.0f}, "No space");
+            SceneObject& message =
+                b.label("Line" + std::to_string(i + 1), &root, {kLaneX[i], sign(side) * 300.0f}, "No space");
             message.setActive(false);
             list.push_back(message.ref());
         }
@@ -323,7 +330,9 @@ GameController& MatchFixture::game() const {
     return *world.find("GameController")->getComponent<GameController>();
 }
 
-UIController& MatchFixture::ui() const { return *world.find("UI")->getComponent<UIController>(); }
+UIController& MatchFixture::ui() const {
+    return *world.find("UI")->getComponent<UIController>();
+}
 
 void MatchFixture::step(int frames) {
     for (int i = 0; i < frames; ++i) world.step(kFrame);
@@ -381,11 +390,17 @@ SceneObject* MatchFixture::queueHead(Side side, int slotIndex) const {
     return slotIndex == 2 ? s.find("SheepPrefabClone3/LoadImage2") : s.find("LoadImage" + std::to_string(slotIndex));
 }
 
-SceneObject& MatchFixture::refillImage(Side side) const { return *slot(side, 2).find("RefillImage"); }
+SceneObject& MatchFixture::refillImage(Side side) const {
+    return *slot(side, 2).find("RefillImage");
+}
 
-SceneObject& MatchFixture::readyMarker(Side side) const { return *refillImage(side).child(0); }
+SceneObject& MatchFixture::readyMarker(Side side) const {
+    return *refillImage(side).child(0);
+}
 
-SceneObject& MatchFixture::computerHolder() const { return *game().p2_sheepPrefabPos; }
+SceneObject& MatchFixture::computerHolder() const {
+    return *game().p2_sheepPrefabPos;
+}
 
 std::vector<SceneObject*> MatchFixture::sheepIn(const SceneObject& laneObject) const {
     std::vector<SceneObject*> sheep;
