@@ -354,11 +354,15 @@ bool MatchFixture::stepUntil(const std::function<bool()>& done, double maxSecond
     return false;
 }
 
-void MatchFixture::tap(const SceneObject& object) {
+Vec2 MatchFixture::tapPoint(const SceneObject& object) const {
     const auto* rect = object.getComponent<engine::RectTransform>();
     const Vec2 centre = rect != nullptr ? (rect->localMin() + rect->localMax()) * 0.5f : Vec2(0.0f);
-    const glm::vec4 world4 = object.localToWorld() * glm::vec4(centre, 0.0f, 1.0f);
-    input.tap(Vec2(world4.x, world4.y) / engine::kWorldUnitsPerLayoutUnit);
+    const glm::vec4 point = object.localToWorld() * glm::vec4(centre, 0.0f, 1.0f);
+    return Vec2(point.x, point.y) / engine::kWorldUnitsPerLayoutUnit;
+}
+
+void MatchFixture::tap(const SceneObject& object) {
+    input.tap(tapPoint(object));
     step();
 }
 

@@ -162,6 +162,8 @@ public:
     // Presses and releases at the centre of the object's rectangle through
     // the world's input, and runs that frame.
     void tap(const engine::SceneObject& object);
+    // The layout point tap() presses: the centre of the object's rectangle.
+    engine::Vec2 tapPoint(const engine::SceneObject& object) const;
     void tapLane(Side side, int index) { tap(lane(side, index)); }
 
     // ----- Finding things ----------------------------------------------------
