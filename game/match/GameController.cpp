@@ -1,7 +1,26 @@
 #include "game/match/GameController.h"
 
+#include <charconv>
+#include <cstdint>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/services/SettingsStore.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/lanes/LineController.h"
+#include "game/lanes/SpawnobjectController.h"
 #include "game/services/AdioManager.h"
+#include "game/sheep/SheepController.h"
+#include "game/ui/UIController.h"
 
 engine::ComponentRef<GameController> GameController::instance;
 
@@ -54,32 +73,649 @@ void GameController::registerType(engine::TypeRegistry& registry) {
         .routine("GeneratePlayer2Sheep", &GameController::GeneratePlayer2Sheep);
 }
 
+namespace {
+
+using engine::ObjectRef;
+using engine::SceneObject;
+
+constexpr double kRefillSeconds = 4.5;
+constexpr double kSlideSeconds = 0.3;
+constexpr double kComputerWaitSeconds = 4.5;
+constexpr double kScoreBarSeconds = 1.0;
+constexpr double kDropLabelSeconds = 1.0;
+constexpr double kLaneLockSeconds = 1.0;
+constexpr double kRefusedSheepSeconds = 0.2;
+constexpr float kPlayer1LaunchShift = -60.0f;
+// Side 2's waiting sheep already stands 20 units below its spawn point.
+constexpr float kPlayer2LaunchShift = 67.0f;
+constexpr float kComputerSheepShift = 67.0f;
+constexpr float kComputerHeadSize = 50.0f;
+const engine::Vec3 kUpsideDown{1.0f, 1.0f, 180.0f};
+const engine::Color kOpaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const engine::Color kClearWhite{1.0f, 1.0f, 1.0f, 0.0f};
+const engine::Color kWinColor{0.0f, 0.4f, 0.0f, 1.0f};
+// Far above 1 on purpose: the label renderer clamps it to a plain red.
+const engine::Color kLossColor{255.0f, 0.0f, 0.0f, 1.0f};
+
+SceneObject* childOf(SceneObject* object, std::size_t index) {
+    return object != nullptr ? object->child(index) : nullptr;
+}
+
+SceneObject* slotAt(const std::vector<ObjectRef>& slots, std::size_t index) {
+    return index < slots.size() ? slots[index].get() : nullptr;
+}
+
+engine::Image* imageOf(SceneObject* object) {
+    return object != nullptr ? object->getComponent<engine::Image>() : nullptr;
+}
+
+engine::Text* textOf(SceneObject* object) {
+    return object != nullptr ? object->getComponent<engine::Text>() : nullptr;
+}
+
+void setShown(SceneObject* object, bool shown) {
+    if (object != nullptr) object->setActive(shown);
+}
+
+void setText(SceneObject* object, const std::string& text) {
+    if (engine::Text* label = textOf(object)) label->text = text;
+}
+
+LineController* lineOf(SceneObject* lane) {
+    return lane != nullptr ? lane->getComponent<LineController>() : nullptr;
+}
+
+SpawnobjectController* spawnPointOf(SceneObject* lane) {
+    SceneObject* point = childOf(lane, 0);
+    return point != nullptr ? point->getComponent<SpawnobjectController>() : nullptr;
+}
+
+// The lowest index wins when two entries hold the same picture.
+int kindOf(const std::vector<engine::Sprite>& pictures, SceneObject* head) {
+    const engine::Image* image = imageOf(head);
+    if (image == nullptr) return -1;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        if (pictures[i] == image->sprite) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+engine::Sprite randomPicture(engine::World& world, const std::vector<engine::Sprite>& pictures) {
+    if (pictures.empty()) return {};
+    return pictures[static_cast<std::size_t>(world.random().Range(0, static_cast<int>(pictures.size())))];
+}
+
+// The queue head a slot shows: a copy of the head template, first among the
+// slot's children so that it draws beneath them.
+SceneObject* makeQueueHead(GameController& game, SceneObject* slot, const std::vector<engine::Sprite>& pictures,
+                           bool upsideDown, std::size_t index) {
+    SceneObject* source = game.loadSpawnObjList.get();
+    if (slot == nullptr || source == nullptr) return nullptr;
+    SceneObject& head = game.world().instantiate(*source, slot->position());
+    head.setParent(slot);
+    if (engine::Image* image = head.getComponent<engine::Image>())
+        image->sprite = randomPicture(game.world(), pictures);
+    if (upsideDown) head.setLocalEulerAngles(kUpsideDown);
+    head.setName("LoadImage" + std::to_string(index));
+    head.setLocalScale(engine::Vec3(1.0f));
+    head.setAsFirstSibling();
+    return &head;
+}
+
+void buildQueue(GameController& game, const std::vector<ObjectRef>& slots, const std::vector<engine::Sprite>& pictures,
+                bool upsideDown, void (GameController::*findKind)()) {
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        SceneObject* head = makeQueueHead(game, slots[i].get(), pictures, upsideDown, i);
+        if (head == nullptr || i != 2) continue;
+        // After the head went first, the container is the front slot's third child.
+        SceneObject* container = childOf(slots[i].get(), 2);
+        if (container == nullptr) continue;
+        head->setParent(container);
+        head->setLocalScale(engine::Vec3(1.0f));
+        (game.*findKind)();
+    }
+}
+
+void makeComputerHead(GameController& game) {
+    SceneObject* holder = game.p2_sheepPrefabPos.get();
+    SceneObject* source = game.loadSpawnObjList.get();
+    if (holder == nullptr || source == nullptr) return;
+    SceneObject& head = game.world().instantiate(*source, holder->position());
+    head.setParent(holder);
+    if (engine::Image* image = head.getComponent<engine::Image>()) {
+        image->sprite = randomPicture(game.world(), game.p2_SheepHead);
+    }
+    head.setLocalScale(engine::Vec3(1.0f));
+    if (auto* rect = head.getComponent<engine::RectTransform>()) {
+        rect->size = engine::Vec2(kComputerHeadSize, kComputerHeadSize);
+    }
+}
+
+// The kind of the side's next sheep follows its ready head; a waiting sheep of
+// another kind in the selected lane is made again. The kind is stored before
+// the generator runs, because the generator reads it.
+void followFrontHead(const std::vector<ObjectRef>& slots, const std::vector<engine::Sprite>& pictures,
+                     const ObjectRef& selectedLane, bool player1, int& nextKind) {
+    SceneObject* readyHead = childOf(childOf(slotAt(slots, 2), 1), 0);
+    nextKind = kindOf(pictures, readyHead);
+    SceneObject* lane = selectedLane.get();
+    LineController* line = lineOf(lane);
+    if (line == nullptr || line->spawnObj.empty()) return;
+    SceneObject* waiting = line->spawnObj[0].get();
+    const SheepController* sheep = waiting != nullptr ? waiting->getComponent<SheepController>() : nullptr;
+    if (sheep == nullptr || sheep->sheepIndex == nextKind) return;
+    lane->world().destroy(waiting);
+    line->spawnObj.clear();
+    if (LineController* generator = LineController::instance.get()) {
+        if (player1) {
+            generator->GeneratePlayer1Sheep(lane);
+        } else {
+            generator->GeneratePlayer2Sheep(lane);
+        }
+    }
+}
+
+void launchFirstWaiting(GameController& game, const ObjectRef& selectedLane) {
+    const LineController* line = lineOf(selectedLane.get());
+    if (line == nullptr || line->spawnObj.empty()) return;
+    // A copy: the launch empties the list it came from.
+    const ObjectRef sheep = line->spawnObj[0];
+    game.LoadedSheepMoving(sheep, selectedLane);
+}
+
+void whiten(SceneObject& sheep) {
+    for (const char* part : {"Head", "GameObject/Leg", "GameObject/Body"}) {
+        if (engine::Image* image = imageOf(sheep.find(part))) image->color = kOpaqueWhite;
+    }
+}
+
+void startBob(SheepController& sheep, SceneObject* part) {
+    if (part != nullptr) sheep.SheepAnimation(part);
+}
+
+// Both moves last as long and start together, so their completions fall in
+// one frame, in start order: the front move must look up slot 1's
+// "LoadImage1" before the back move brings another head of that name there.
+void slideQueue(GameController& game, const std::vector<ObjectRef>& slots, bool player2) {
+    if (slots.size() < 3) return;
+    const ObjectRef back = slots[0];
+    const ObjectRef middle = slots[1];
+    const ObjectRef front = slots[2];
+    if (!back || !middle || !front) return;
+    engine::TweenManager& tweens = game.world().tweens();
+    if (SceneObject* head = middle->find("LoadImage1")) {
+        tweens.move(head, front->position(), kSlideSeconds).onComplete([middle, front] {
+            SceneObject* from = middle.get();
+            SceneObject* container = childOf(front.get(), 1);
+            SceneObject* moving = from != nullptr ? from->find("LoadImage1") : nullptr;
+            if (container == nullptr || moving == nullptr) return;
+            moving->setParent(container);
+            SceneObject* launched = container->child(0);
+            if (launched != moving) container->world().destroy(launched);
+            if (SceneObject* ready = container->find("LoadImage1")) ready->setName("LoadImage2");
+        });
+    }
+    if (SceneObject* head = back->find("LoadImage0")) {
+        const engine::ComponentRef<GameController> self(&game);
+        tweens.move(head, middle->position(), kSlideSeconds).onComplete([self, back, middle, player2] {
+            SceneObject* from = back.get();
+            SceneObject* to = middle.get();
+            if (!self || from == nullptr || to == nullptr) return;
+            if (SceneObject* moving = from->find("LoadImage0")) {
+                moving->setParent(to);
+                moving->setSiblingIndex(1);
+                moving->setName("LoadImage1");
+            }
+            GameController& controller = *self.get();
+            makeQueueHead(controller, from, player2 ? controller.p2_SheepHead : controller.p1_SheepHead, player2, 0);
+        });
+    }
+}
+
+void restoreRefill(const std::vector<ObjectRef>& slots) {
+    SceneObject* refill = childOf(slotAt(slots, 2), 0);
+    if (engine::Image* image = imageOf(refill)) image->fillAmount = 1.0f;
+    setShown(childOf(refill, 0), true);
+}
+
+void setTappable(const std::vector<ObjectRef>& lanes, bool tappable) {
+    for (const ObjectRef& lane : lanes) {
+        SceneObject* object = lane.get();
+        if (auto* button = object != nullptr ? object->getComponent<engine::Button>() : nullptr) {
+            button->interactable = tappable;
+        }
+    }
+}
+
+// Hidden first, so that the physics steps still due in this frame no longer
+// see it (a removed sheep on a spawn point would mark it occupied again after
+// the reset cleared it), then taken out of its parent at once, so that a
+// rebuild in the same frame finds only what it makes.
+void removeNow(SceneObject* object) {
+    if (object == nullptr) return;
+    object->setActive(false);
+    object->world().destroyDetached(object);
+}
+
+void removeChildren(SceneObject* parent, std::size_t from) {
+    if (parent == nullptr) return;
+    const std::vector<SceneObject*> children = parent->children();
+    for (std::size_t i = from; i < children.size(); ++i) removeNow(children[i]);
+}
+
+// A label that does not hold a decimal number counts as 0.
+std::int32_t parseCount(const std::string& text) {
+    std::int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && stop == end ? value : 0;
+}
+
+void showCounterParents(const UIController& ui) {
+    for (const ObjectRef* label :
+         {&ui.player1WinningCount, &ui.player1LossingCount, &ui.player2LossingCount, &ui.player2WinningCount}) {
+        SceneObject* object = label->get();
+        setShown(object != nullptr ? object->parent() : nullptr, true);
+    }
+}
+
+void hideCounterParents(const UIController& ui) {
+    for (const ObjectRef* label :
+         {&ui.player1WinningCount, &ui.player1LossingCount, &ui.player2LossingCount, &ui.player2WinningCount}) {
+        SceneObject* object = label->get();
+        setShown(object != nullptr ? object->parent() : nullptr, false);
+    }
+}
+
+}  // namespace
+
 void GameController::onCreate() {
     if (!instance) instance = this;
 }
 
-// The operations below are filled in subsystem by subsystem.
-void GameController::P1_LoadAllplayer() {}
-void GameController::P2_LoadAllplayer() {}
-void GameController::FindSheepHeadIndex() {}
-void GameController::P2_FindSheepHeadIndex() {}
-void GameController::SheepSliderLoadingAnimation(ObjectRef) {}
-void GameController::P2_SheepSliderLoadingAnimation(ObjectRef) {}
-void GameController::SetSheepDownHead(ObjectRef, int, const std::vector<Sprite>&) {}
-void GameController::LoadedSheepMoving(ObjectRef, ObjectRef) {}
-void GameController::SliderSheepMovingAnimation() {}
-void GameController::P2_SliderSheepMovingAnimation() {}
-engine::Routine GameController::LineInterctableFalse(std::vector<ObjectRef>) { co_return; }
-engine::Routine GameController::GeneratePlayer2Sheep() { co_return; }
-void GameController::LoadingPlayer2Sheep() {}
-void GameController::ScoreValue(ObjectRef, float, float) {}
-void GameController::AnimationScoreText(ObjectRef, int) {}
-void GameController::CheckWin() {}
-void GameController::GameOver() {}
-void GameController::SetWinngingAndLossingCount(ObjectRef, const std::string&, const engine::Color&, ObjectRef) {}
-int GameController::WinningAndLosssingValue(ObjectRef) { return 0; }
-void GameController::ResetGameplay() {}
-void GameController::DestroyLineChilds(const std::vector<ObjectRef>&) {}
-void GameController::ResetScore(ObjectRef, ObjectRef, ObjectRef) {}
-void GameController::TweenCancle() {}
-void GameController::TweenResume() {}
+// ----- Sheep queues ----------------------------------------------------------
+
+void GameController::P1_LoadAllplayer() {
+    buildQueue(*this, loadSpawnObjPosList, p1_SheepHead, false, &GameController::FindSheepHeadIndex);
+    if (!instance || instance->selectstage != SelectStage::computer) return;
+    makeComputerHead(*this);
+    Isplayer2PreLoadingisComplete = true;
+    LoadingPlayer2Sheep();
+}
+
+void GameController::P2_LoadAllplayer() {
+    // A queue left over from an earlier local match goes first, so that every
+    // slot holds exactly one head; taken out at once because the kind lookup
+    // below reads the front slot in this same frame.
+    for (std::size_t i = 0; i < p2_LoadSpawnObjList.size(); ++i) {
+        SceneObject* slot = p2_LoadSpawnObjList[i].get();
+        if (slot == nullptr) continue;
+        for (SceneObject* child : slot->children()) {
+            if (child->name().rfind("LoadImage", 0) == 0) removeNow(child);
+        }
+        if (SceneObject* container = slot->find("SheepPrefabClone3")) {
+            for (SceneObject* child : container->children()) {
+                if (child->name().rfind("LoadImage", 0) == 0) removeNow(child);
+            }
+        }
+    }
+    buildQueue(*this, p2_LoadSpawnObjList, p2_SheepHead, true, &GameController::P2_FindSheepHeadIndex);
+}
+
+void GameController::FindSheepHeadIndex() {
+    followFrontHead(loadSpawnObjPosList, p1_SheepHead, ClickedLineObjectRef, true, nextLoaddedIndex);
+}
+
+void GameController::P2_FindSheepHeadIndex() {
+    followFrontHead(p2_LoadSpawnObjList, p2_SheepHead, p2_ClickedLineObjectRef, false, p2_NextLoaddedIndex);
+}
+
+void GameController::SheepSliderLoadingAnimation(ObjectRef refillImage) {
+    if (!refillImage) return;
+    const engine::ComponentRef<GameController> self(this);
+    world()
+        .tweens()
+        .value(refillImage, 1.0f, 0.0f, kRefillSeconds)
+        .onUpdate([self, refillImage](float value) {
+            if (!self) return;
+            self->FindSheepHeadIndex();
+            if (engine::Image* image = imageOf(refillImage.get())) image->fillAmount = value;
+            self->IsAnimStart = true;
+            self->Isplayer1PreLoadingisComplete = false;
+        })
+        .onComplete([self, refillImage] {
+            if (!self) return;
+            self->IsAnimStart = false;
+            self->Isplayer1PreLoadingisComplete = true;
+            setShown(childOf(refillImage.get(), 0), true);
+            if (engine::Image* image = imageOf(refillImage.get())) image->fillAmount = 1.0f;
+            launchFirstWaiting(*self.get(), self->ClickedLineObjectRef);
+        });
+}
+
+void GameController::P2_SheepSliderLoadingAnimation(ObjectRef refillImage) {
+    if (!refillImage) return;
+    const engine::ComponentRef<GameController> self(this);
+    world()
+        .tweens()
+        .value(refillImage, 1.0f, 0.0f, kRefillSeconds)
+        .onUpdate([self, refillImage](float value) {
+            if (!self) return;
+            self->P2_FindSheepHeadIndex();
+            if (engine::Image* image = imageOf(refillImage.get())) image->fillAmount = value;
+            self->P2_IsAnimStart = true;
+            self->Isplayer2PreLoadingisComplete = false;
+            setShown(childOf(refillImage.get(), 0), false);
+        })
+        .onComplete([self, refillImage] {
+            if (!self) return;
+            self->P2_IsAnimStart = false;
+            self->Isplayer2PreLoadingisComplete = true;
+            setShown(childOf(refillImage.get(), 0), true);
+            if (engine::Image* image = imageOf(refillImage.get())) image->fillAmount = 1.0f;
+            self->world().log().write("loadmove");
+            launchFirstWaiting(*self.get(), self->p2_ClickedLineObjectRef);
+        });
+}
+
+void GameController::SetSheepDownHead(ObjectRef sheep, int kind, const std::vector<Sprite>& downHeads) {
+    if (kind == 0 || !sheep) return;
+    if (kind < 0 || static_cast<std::size_t>(kind) >= downHeads.size()) return;
+    if (engine::Image* head = imageOf(sheep->find("Head"))) head->sprite = downHeads[static_cast<std::size_t>(kind)];
+}
+
+// ----- Launching -------------------------------------------------------------
+
+void GameController::LoadedSheepMoving(ObjectRef sheep, ObjectRef lane) {
+    SceneObject* laneObject = lane.get();
+    if (laneObject == nullptr) return;
+    LineController* line = lineOf(laneObject);
+    const SpawnobjectController* spawnPoint = spawnPointOf(laneObject);
+    SceneObject* waiting = sheep.get();
+    if (waiting == nullptr) {
+        // The waiting sheep is gone: nothing to launch, and the lane is free.
+        if (line != nullptr) {
+            line->spawnObj.clear();
+            line->isgenerate = false;
+        }
+        return;
+    }
+    const bool occupied = spawnPoint != nullptr && (spawnPoint->IsColidedParentNotSame || spawnPoint->IsTouching);
+    if (IsGameover || occupied) {
+        world().log().write(" else ");
+        if (line != nullptr) {
+            line->spawnObj.clear();
+            line->isgenerate = false;
+        }
+        startRoutine(DestroyAfter(sheep, kRefusedSheepSeconds));
+        return;
+    }
+    const bool player1 = spawnPoint != nullptr && spawnPoint->parentName == "Player1";
+    if (player1) setShown(childOf(childOf(slotAt(loadSpawnObjPosList, 2), 0), 0), false);
+    engine::Vec3 position = waiting->localPosition();
+    position.y += player1 ? kPlayer1LaunchShift : kPlayer2LaunchShift;
+    waiting->setLocalPosition(position);
+    if (line != nullptr) line->isgenerate = false;
+    if (adioManager) adioManager->SetAudioClip(0);
+    whiten(*waiting);
+    setShown(waiting->find("ZText"), false);
+    SheepController* controller = waiting->getComponent<SheepController>();
+    if (controller != nullptr) controller->isMove = true;
+    if (auto* box = waiting->getComponent<engine::BoxCollider>()) box->enabled = true;
+    if (auto* body = waiting->getComponent<engine::Body>()) body->type = engine::BodyType::Dynamic;
+    if (controller != nullptr) {
+        startBob(*controller, waiting->find("GameObject/Leg"));
+        startBob(*controller, waiting->find("GameObject/Body"));
+    }
+    setShown(waiting->find("GameObject"), true);
+    if (line != nullptr) line->spawnObj.clear();
+    if (player1) {
+        SliderSheepMovingAnimation();
+    } else if (selectstage == SelectStage::local && p2_ClickedLineObjectRef && Isplayer2PreLoadingisComplete) {
+        P2_SliderSheepMovingAnimation();
+    }
+}
+
+void GameController::SliderSheepMovingAnimation() {
+    if (IsGameover) return;
+    slideQueue(*this, loadSpawnObjPosList, false);
+    SheepSliderLoadingAnimation(childOf(slotAt(loadSpawnObjPosList, 2), 0));
+}
+
+void GameController::P2_SliderSheepMovingAnimation() {
+    if (IsGameover) return;
+    slideQueue(*this, p2_LoadSpawnObjList, true);
+    P2_SheepSliderLoadingAnimation(childOf(slotAt(p2_LoadSpawnObjList, 2), 0));
+}
+
+engine::Routine GameController::LineInterctableFalse(std::vector<ObjectRef> lanes) {
+    setTappable(lanes, false);
+    co_await engine::wait(kLaneLockSeconds);
+    setTappable(lanes, true);
+}
+
+engine::Routine GameController::DestroyAfter(ObjectRef target, double seconds) {
+    co_await engine::wait(seconds);
+    world().destroy(target);
+}
+
+// ----- Computer opponent -----------------------------------------------------
+
+engine::Routine GameController::GeneratePlayer2Sheep() {
+    if (!instance || instance->IsGameover) co_return;
+    makeComputerHead(*this);
+    Isplayer2PreLoadingisComplete = true;
+    co_await engine::wait(kComputerWaitSeconds);
+    LoadingPlayer2Sheep();
+}
+
+engine::Routine GameController::RetryPlayer2Sheep() {
+    if (!instance || instance->IsGameover) co_return;
+    co_await engine::wait(kComputerWaitSeconds);
+    LoadingPlayer2Sheep();
+}
+
+void GameController::LoadingPlayer2Sheep() {
+    templist.clear();
+    if (!Isplayer2PreLoadingisComplete) return;
+    for (const ObjectRef& lane : p2_sheepLines) {
+        SceneObject* point = childOf(lane.get(), 0);
+        const auto* spawnPoint = point != nullptr ? point->getComponent<SpawnobjectController>() : nullptr;
+        if (spawnPoint != nullptr && !spawnPoint->IsTouching) templist.push_back(point);
+    }
+    if (templist.empty()) {
+        startRoutine(RetryPlayer2Sheep());
+        return;
+    }
+    const int pick = world().random().Range(0, static_cast<int>(templist.size()));
+    SceneObject* point = templist[static_cast<std::size_t>(pick)].get();
+    SceneObject* lane = point->parent();
+    SceneObject* head = childOf(p2_sheepPrefabPos.get(), 0);
+    const int kind = kindOf(p2_SheepHead, head);
+    if (kind < 0 || static_cast<std::size_t>(kind) >= p2_SheepList.size()) return;
+    SceneObject* source = p2_SheepList[static_cast<std::size_t>(kind)].get();
+    if (source == nullptr) return;
+
+    SceneObject& sheep = world().instantiate(*source, point->position());
+    sheep.setParent(lane);
+    sheep.setLocalScale(engine::Vec3(1.0f));
+    engine::Vec3 position = sheep.localPosition();
+    position.y += kComputerSheepShift;
+    sheep.setLocalPosition(position);
+    whiten(sheep);
+    SheepController* controller = sheep.getComponent<SheepController>();
+    if (controller != nullptr) controller->isMove = true;
+    if (auto* box = sheep.getComponent<engine::BoxCollider>()) box->enabled = true;
+    setShown(sheep.find("ZText"), false);
+    if (controller != nullptr) {
+        controller->oldParentNameRef = lane;
+        controller->sheepIndex = kind;
+    }
+    world().destroy(head);
+    if (controller != nullptr) {
+        startBob(*controller, sheep.find("GameObject/Body"));
+        startBob(*controller, sheep.find("GameObject/Leg"));
+    }
+    startRoutine("GeneratePlayer2Sheep");
+}
+
+// ----- Scores, win check and game over ------------------------------------------
+
+void GameController::ScoreValue(ObjectRef scoreBar, float currentFill, float targetFill) {
+    if (!scoreBar) return;
+    const engine::ComponentRef<GameController> self(this);
+    world()
+        .tweens()
+        .value(scoreBar, currentFill, targetFill, kScoreBarSeconds)
+        .onUpdate([scoreBar](float value) {
+            if (engine::Image* image = imageOf(scoreBar.get())) image->fillAmount = value;
+        })
+        .onComplete([self] {
+            if (self && !self->IsGameover) self->CheckWin();
+        });
+}
+
+void GameController::AnimationScoreText(ObjectRef dropLabel, int points) {
+    engine::Text* label = textOf(dropLabel.get());
+    if (label == nullptr) return;
+    dropLabel->setActive(true);
+    label->color = kOpaqueWhite;
+    label->text = "-" + std::to_string(points);
+    world().tweens().textColor(dropLabel, kClearWhite, kDropLabelSeconds).onComplete([dropLabel] {
+        setShown(dropLabel.get(), false);
+    });
+}
+
+void GameController::CheckWin() {
+    engine::Image* bar1 = imageOf(Player1scorevalue.get());
+    engine::Image* bar2 = imageOf(Player2scorevalue.get());
+    if (bar1 == nullptr || bar2 == nullptr) return;
+    // The bars pick the side that may have lost; its counter decides.
+    const bool player2MayLose = bar1->fillAmount > bar2->fillAmount;
+    const engine::Text* counter = textOf(player2MayLose ? Player2ScoreValueText.get() : Player1ScoreValueText.get());
+    if (counter == nullptr || counter->text != "0") return;
+    IsGameover = true;
+    (player2MayLose ? bar2 : bar1)->fillAmount = 0.0f;
+    GameOver();
+    const UIController* ui = UIController::instance.get();
+    if (ui == nullptr) return;
+    engine::SettingsStore& settings = world().settings();
+    if (player2MayLose) {
+        SetWinngingAndLossingCount(ui->player1LossAndWinText, "Win", kWinColor, ui->player1WinningCount);
+        SetWinngingAndLossingCount(ui->player2LossAndWinText, "Loss", kLossColor, ui->player2LossingCount);
+        settings.setInt("player1WinningCount", WinningAndLosssingValue(ui->player1WinningCount));
+        settings.setInt("player2LossingCount", WinningAndLosssingValue(ui->player2LossingCount));
+    } else {
+        SetWinngingAndLossingCount(ui->player1LossAndWinText, "Loss", kLossColor, ui->player1LossingCount);
+        SetWinngingAndLossingCount(ui->player2LossAndWinText, "Win", kWinColor, ui->player2WinningCount);
+        settings.setInt("player1LossingCount", WinningAndLosssingValue(ui->player1LossingCount));
+        settings.setInt("player2WinningCount", WinningAndLosssingValue(ui->player2WinningCount));
+    }
+}
+
+void GameController::GameOver() {
+    world().log().write("GAMEOVER");
+    world().tweens().cancelAll();
+    if (adioManager) adioManager->SetAudioClip(5);
+    UIController* ui = UIController::instance.get();
+    if (ui == nullptr) return;
+    ui->OpenPanal(ui->winPanal);
+    SceneObject* panel = ui->winPanal.get();
+    if (panel == nullptr) return;
+    setText(panel->find("Player1/PlayerName"), "Player1");
+    setText(panel->find("Player2/PlayerName"), selectstage == SelectStage::local ? "Player2" : "Computer");
+}
+
+void GameController::SetWinngingAndLossingCount(ObjectRef resultLabel, const std::string& text,
+                                                const engine::Color& color, ObjectRef counterLabel) {
+    if (engine::Text* result = textOf(resultLabel.get())) {
+        result->text = text;
+        result->color = color;
+    }
+    if (selectstage != SelectStage::computer) return;
+    if (const UIController* ui = UIController::instance.get()) showCounterParents(*ui);
+    if (engine::Text* counter = textOf(counterLabel.get())) {
+        const std::int32_t count = parseCount(counter->text);
+        // The stored count is a 32-bit integer: it stops at its largest value.
+        counter->text = std::to_string(count < std::numeric_limits<std::int32_t>::max() ? count + 1 : count);
+    }
+}
+
+int GameController::WinningAndLosssingValue(ObjectRef counterLabel) {
+    engine::Text* counter = textOf(counterLabel.get());
+    if (counter == nullptr) return 0;
+    const std::int32_t count = parseCount(counter->text);
+    counter->text = std::to_string(count);
+    return count;
+}
+
+// ----- Match reset -------------------------------------------------------------
+
+void GameController::ResetGameplay() {
+    removeChildren(generateLineParent.get(), 0);
+    for (const ObjectRef& laneImage : LineImageRef) {
+        SceneObject* image = laneImage.get();
+        const std::size_t count = image != nullptr ? image->childCount() : 0;
+        if (count == 0) continue;
+        SceneObject* last = image->child(count - 1);
+        if (last->name() != "Player2") removeNow(last);
+    }
+    SceneObject* back = slotAt(loadSpawnObjPosList, 0);
+    SceneObject* middle = slotAt(loadSpawnObjPosList, 1);
+    SceneObject* front = slotAt(loadSpawnObjPosList, 2);
+    if (back != nullptr) removeNow(back->find("LoadImage0"));
+    if (middle != nullptr) removeNow(middle->find("LoadImage1"));
+    if (front != nullptr) removeNow(front->find("SheepPrefabClone3/LoadImage2"));
+    if (SceneObject* holder = p2_sheepPrefabPos.get(); holder != nullptr && holder->childCount() == 1) {
+        removeNow(holder->child(0));
+    }
+    DestroyLineChilds(p1_sheepLines);
+    DestroyLineChilds(p2_sheepLines);
+    Isplayer1PreLoadingisComplete = true;
+    Isplayer2PreLoadingisComplete = true;
+    stopAllRoutines();
+    ClickedLineObjectRef.reset();
+    p2_ClickedLineObjectRef.reset();
+    const UIController* ui = UIController::instance.get();
+    if (ui != nullptr) removeChildren(ui->emojiSpawnPoint.get(), 0);
+    for (const ObjectRef& text : noSpaceText) setShown(text.get(), false);
+    if (ui != nullptr) hideCounterParents(*ui);
+}
+
+void GameController::DestroyLineChilds(const std::vector<ObjectRef>& lanes) {
+    for (const ObjectRef& lane : lanes) {
+        removeChildren(lane.get(), 1);
+        if (SpawnobjectController* spawnPoint = spawnPointOf(lane.get())) {
+            spawnPoint->IsTouching = false;
+            spawnPoint->IsColidedParentNotSame = false;
+        }
+    }
+    for (const ObjectRef& lane : lanes) {
+        if (LineController* line = lineOf(lane.get())) {
+            line->isgenerate = false;
+            line->spawnObj.clear();
+        }
+    }
+}
+
+void GameController::ResetScore(ObjectRef scoreBar, ObjectRef counter, ObjectRef dropLabel) {
+    ResetGameplay();
+    IsGameover = false;
+    if (adioManager) adioManager->AudioSourceStop();
+    if (engine::Image* bar = imageOf(scoreBar.get())) bar->fillAmount = 1.0f;
+    setText(counter.get(), "100");
+    setText(dropLabel.get(), "");
+    setShown(dropLabel.get(), false);
+    restoreRefill(loadSpawnObjPosList);
+    // Side 2's refill is restored the same way, so a local match that ended
+    // during it starts the next one full and ready.
+    restoreRefill(p2_LoadSpawnObjList);
+}
+
+void GameController::TweenCancle() {
+    world().tweens().cancelAll();
+}
+
+void GameController::TweenResume() {
+    world().tweens().reset();
+}

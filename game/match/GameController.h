@@ -109,4 +109,11 @@ public:
     void TweenResume();
 
     static void registerType(engine::TypeRegistry& registry);
+
+private:
+    // A refused waiting sheep stays in view for a moment before it goes.
+    engine::Routine DestroyAfter(ObjectRef target, double seconds);
+    // The computer's wait when it found no free lane: its head stays, and the
+    // placement is tried again afterwards.
+    engine::Routine RetryPlayer2Sheep();
 };

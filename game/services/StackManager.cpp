@@ -1,13 +1,54 @@
 #include "game/services/StackManager.h"
 
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
 
 engine::ComponentRef<StackManager> StackManager::instance;
 std::vector<engine::ObjectRef> StackManager::stack;
 
-void StackManager::registerType(engine::TypeRegistry& registry) { registry.add<StackManager>("StackManager"); }
+namespace {
 
-void StackManager::onCreate() { instance = this; }
-void StackManager::Push(engine::ObjectRef) {}
-engine::ObjectRef StackManager::Pop() { return {}; }
-engine::ObjectRef StackManager::Peek() { return {}; }
+// An entry whose object is gone has no name left to log.
+std::string nameOf(const engine::ObjectRef& entry) {
+    return entry ? entry->name() : std::string();
+}
+
+}  // namespace
+
+void StackManager::registerType(engine::TypeRegistry& registry) {
+    registry.add<StackManager>("StackManager");
+}
+
+void StackManager::onCreate() {
+    instance = this;
+}
+
+void StackManager::Push(engine::ObjectRef obj) {
+    stack.push_back(obj);
+    world().log().write(nameOf(obj) + " pusshobjname");
+}
+
+engine::ObjectRef StackManager::Pop() {
+    if (stack.size() < 1) {
+        world().log().write("Pool is empty!");
+        return {};
+    }
+    engine::ObjectRef top = stack.back();
+    stack.pop_back();
+    world().log().write(nameOf(top) + " <-- POPED");
+    world().log().write(std::to_string(stack.size()) + " = stack count");
+    return top;
+}
+
+engine::ObjectRef StackManager::Peek() {
+    if (stack.size() < 1) {
+        world().log().write("Pool is empty!");
+        return {};
+    }
+    world().log().write(nameOf(stack.back()) + " <-- PEEKED");
+    return stack.back();
+}

@@ -1,6 +1,8 @@
 #include "game/ui/UIController.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/services/StackManager.h"
 
 engine::ComponentRef<UIController> UIController::instance;
 
@@ -21,4 +23,8 @@ void UIController::onCreate() {
     if (!instance) instance = this;
 }
 
-void UIController::OpenPanal(ObjectRef) {}
+void UIController::OpenPanal(ObjectRef panalObjName) {
+    if (panalObjName) panalObjName->setActive(true);
+    // The stack lives on without a manager, but its log lines need one.
+    if (StackManager::instance) StackManager::instance->Push(panalObjName);
+}
