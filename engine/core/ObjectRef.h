@@ -59,6 +59,7 @@ public:
 
     T* get() const { return object_.get() != nullptr ? component_ : nullptr; }
     T* operator->() const;
+    T& operator*() const { return *operator->(); }
     explicit operator bool() const { return get() != nullptr; }
     ObjectRef object() const { return object_; }
     void reset() {

@@ -30,10 +30,11 @@ bool SceneObject::destroyPending() const {
 
 bool SceneObject::shown() const {
     if (template_) return false;
-    for (const SceneObject* o = this; o != nullptr; o = o->parent_) {
+    const SceneObject* o = this;
+    for (; o->parent_ != nullptr; o = o->parent_) {
         if (!o->active_) return false;
     }
-    return true;
+    return o->active_ && !o->detached_;
 }
 
 void SceneObject::setActive(bool active) {

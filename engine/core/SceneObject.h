@@ -126,6 +126,8 @@ private:
     bool active_ = true;
     bool template_ = false;
     bool destroyPending_ = false;
+    // Taken out of the scene by World::destroyDetached: never shown again.
+    bool detached_ = false;
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;

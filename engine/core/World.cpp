@@ -167,12 +167,18 @@ void World::destroy(const ObjectRef& ref) {
 void World::destroyDetached(const ObjectRef& ref) {
     SceneObject* object = ref.get();
     if (object == nullptr) return;
+    // It leaves the scene now: its disabled hooks run now, and until it is
+    // freed it is no longer shown, so it takes no part in physics, taps or
+    // frame hooks (a sheep taken away by a reset must not mark a spawn
+    // point again in the physics steps left in this frame).
+    if (object->shown()) object->runDisabledHooks();
     // Roots and templates leave the world's lists too, so that nothing finds
     // the object any more (a failed scene load takes back what it made).
     const Vec3 worldPosition = object->position();
     if (auto owned = takeFromParent(*object)) {
         object->parent_ = nullptr;
         object->localPosition_ = worldPosition;
+        object->detached_ = true;
         detached_.push_back(std::move(owned));
     }
     destroy(ref);

@@ -171,3 +171,23 @@ TEST(Lifecycle, AnExceptionInAHookIsLoggedAndTheFrameGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Lifecycle, ADetachedObjectLeavesTheSceneAtOnce) {
+    engine::World world;
+    std::vector<std::string> journal;
+    auto& lane = world.createObject("Lane");
+    auto& sheep = world.createObject("Sheep", &lane);
+    sheep.addComponent<Recorder>().journal = &journal;
+    world.step(kFrame);
+    journal.clear();
+    world.destroyDetached(sheep.ref());
+    // Disabled now, not shown any more, no frame hooks before it is freed.
+    EXPECT_EQ(journal, (std::vector<std::string>{"Sheep.disable"}));
+    EXPECT_FALSE(sheep.shown());
+    world.step(kFrame);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Sheep.disable"}));
+}
+
+}  // namespace

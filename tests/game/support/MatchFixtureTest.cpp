@@ -52,23 +52,23 @@ TEST_F(MatchFixtureTest, ALoneSheepStaysLongEnoughInTheFarSpawnAreaBeforeTheDest
             const auto& zone =
                 *(side == Side::Player1 ? g.player2Destroy : g.player1Destroy)->getComponent<engine::BoxCollider>();
 
+            // The sheep's own behaviour removes it once it leaves the far
+            // spawn area, so it is held weakly and the walk ends when it is gone.
+            const engine::ObjectRef sheepRef = sheep.ref();
+            const engine::ComponentRef<engine::BoxCollider> boxRef(&box);
             double inArea = 0.0;
-            bool left = false;
             bool reachedZone = false;
-            for (int frame = 0; frame < 60 * 15 && !reachedZone; ++frame) {
-                sheep.translateSelf(velocity * static_cast<float>(kFrame));
+            for (int frame = 0; frame < 60 * 15 && sheepRef && !reachedZone; ++frame) {
+                sheepRef->translateSelf(velocity * static_cast<float>(kFrame));
                 f.step();
-                if (f.world.physics().touching(box, farArea)) {
-                    inArea += kFrame;
-                } else if (inArea > 0.0) {
-                    left = true;
-                }
-                reachedZone = f.world.physics().touching(box, zone);
-                EXPECT_FALSE(reachedZone && !left) << "reached the destroy zone inside the spawn area";
+                if (!boxRef) break;
+                if (f.world.physics().touching(*boxRef, farArea)) inArea += kFrame;
+                reachedZone = f.world.physics().touching(*boxRef, zone);
             }
-            EXPECT_TRUE(reachedZone);
+            EXPECT_FALSE(reachedZone) << "reached the destroy zone before leaving the spawn area";
+            EXPECT_FALSE(sheepRef) << "still on the field: it never left the far spawn area";
             EXPECT_GE(inArea, 1.2 + 0.1);
-            f.world.destroy(sheep.ref());
+            f.world.destroy(sheepRef);
             f.line(side, 0).spawnObj.clear();
         }
     }
