@@ -10,7 +10,10 @@
 #include "game/sheep/SheepAnim.h"
 #include "game/sheep/SheepController.h"
 #include "game/sheep/sheepanimy.h"
+#include "game/ui/ScreenAdaption.h"
 #include "game/ui/UIController.h"
+#include "game/ui/loadPlayer.h"
+#include "game/ui/sliderScript.h"
 
 void registerGameTypes(engine::TypeRegistry& registry) {
     engine::registerEngineTypes(registry);
@@ -24,4 +27,7 @@ void registerGameTypes(engine::TypeRegistry& registry) {
     AdioManager::registerType(registry);
     StackManager::registerType(registry);
     UIController::registerType(registry);
+    ScreenAdaption::registerType(registry);
+    loadPlayer::registerType(registry);
+    sliderScript::registerType(registry);
 }
