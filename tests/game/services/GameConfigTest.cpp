@@ -68,7 +68,9 @@ TEST(GameConfigTest, ABrokenFileSaysWhatIsWrong) {
         {settings({ad, link, R"("pluginClassName": "org..Plugin")"}), qualified},
         {settings({ad, link, R"("pluginClassName": "org.example.1Plugin")"}), qualified},
     };
-    for (const auto& [text, says] : cases) {
+    for (const auto& c : cases) {
+        const std::string& text = c.first;
+        const std::string& says = c.second;
         SCOPED_TRACE(text);
         const std::string message = errorOf([&] { GameConfig::parse(text, "cfg.json"); });
         EXPECT_EQ(message.rfind("game configuration cfg.json: ", 0), 0u) << message;
