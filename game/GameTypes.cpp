@@ -6,6 +6,8 @@
 #include "game/lanes/SpawnobjectController.h"
 #include "game/match/GameController.h"
 #include "game/services/AdioManager.h"
+#include "game/services/AdmobManager.h"
+#include "game/services/PluginWrapper.h"
 #include "game/services/StackManager.h"
 #include "game/sheep/SheepAnim.h"
 #include "game/sheep/SheepController.h"
@@ -26,6 +28,8 @@ void registerGameTypes(engine::TypeRegistry& registry) {
     sheepanimy::registerType(registry);
     AdioManager::registerType(registry);
     StackManager::registerType(registry);
+    AdmobManager::registerType(registry);
+    PluginWrapper::registerType(registry);
     UIController::registerType(registry);
     ScreenAdaption::registerType(registry);
     loadPlayer::registerType(registry);

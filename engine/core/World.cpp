@@ -11,9 +11,11 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/services/Advertising.h"
 #include "engine/services/AppServices.h"
 #include "engine/services/AudioOutput.h"
 #include "engine/services/Input.h"
+#include "engine/services/JavaBridge.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiSystem.h"
@@ -47,6 +49,8 @@ World::World(WorldOptions options) : options_(options), screen_(options.screen),
     settings_ = pick<MemorySettingsStore>(options_.settings, ownSettings_);
     audio_ = pick<RecordingAudioOutput>(options_.audio, ownAudio_);
     app_ = pick<HeadlessAppServices>(options_.app, ownApp_);
+    ads_ = pick<ScriptedAdvertising>(options_.ads, ownAds_);
+    java_ = pick<UnavailableJavaBridge>(options_.java, ownJava_);
     routines_ = std::make_unique<RoutineScheduler>(*this);
     tweens_ = std::make_unique<TweenManager>(*this);
     physics_ = std::make_unique<PhysicsWorld>(*this);

@@ -18,11 +18,13 @@
 
 namespace engine {
 
+class Advertising;
 class AppServices;
 class AudioOutput;
 class Behaviour;
 class Component;
 class Input;
+class JavaBridge;
 class Log;
 class PhysicsWorld;
 class RoutineScheduler;
@@ -34,7 +36,8 @@ class UiSystem;
 
 // Services a world uses. Each one left null is replaced by the world's own
 // headless implementation (capturing log, scripted input, settings in
-// memory, recording audio, headless app services). The caller keeps
+// memory, recording audio, headless app services, scripted ads, no Java
+// bridge). The caller keeps
 // ownership of what it passes and must let it outlive the world.
 struct WorldOptions {
     std::uint64_t seed = 1;
@@ -44,6 +47,8 @@ struct WorldOptions {
     SettingsStore* settings = nullptr;
     AudioOutput* audio = nullptr;
     AppServices* app = nullptr;
+    Advertising* ads = nullptr;
+    JavaBridge* java = nullptr;
     Screen screen{};
 };
 
@@ -136,6 +141,8 @@ public:
     SettingsStore& settings() { return *settings_; }
     AudioOutput& audio() { return *audio_; }
     AppServices& app() { return *app_; }
+    Advertising& ads() { return *ads_; }
+    JavaBridge& java() { return *java_; }
     Screen& screen() { return screen_; }
     const TypeRegistry& registry() const { return *registry_; }
 
@@ -176,11 +183,15 @@ private:
     std::unique_ptr<SettingsStore> ownSettings_;
     std::unique_ptr<AudioOutput> ownAudio_;
     std::unique_ptr<AppServices> ownApp_;
+    std::unique_ptr<Advertising> ownAds_;
+    std::unique_ptr<JavaBridge> ownJava_;
     Log* log_ = nullptr;
     Input* input_ = nullptr;
     SettingsStore* settings_ = nullptr;
     AudioOutput* audio_ = nullptr;
     AppServices* app_ = nullptr;
+    Advertising* ads_ = nullptr;
+    JavaBridge* java_ = nullptr;
     Screen screen_;
 
     std::vector<std::unique_ptr<SceneObject>> roots_;

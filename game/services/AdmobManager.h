@@ -1,0 +1,64 @@
+// The one object that talks to the advertising service: keeps one
+// interstitial loading in the background, shows it on the way back to the
+// home screen, and carries the rate-us and share buttons.
+//
+// The service's events are handed over in this object's frame hook, so they
+// reach the handlers on the main thread, between frames' other work.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/services/Advertising.h"
+
+namespace engine {
+class TypeRegistry;
+}
+
+class AdmobManager : public engine::Behaviour {
+public:
+    // The manager created last.
+    static engine::ComponentRef<AdmobManager> instance;
+
+private:
+    // The current interstitial; none before start-up.
+    engine::Interstitial interstitial;
+
+public:
+    // The game's page in the Android store. A setting (GameConfig::apply).
+    static std::string playLink;
+    // The ad unit identifier the manager starts with. A setting
+    // (GameConfig::apply).
+    static std::string adUnitId;
+
+private:
+    // Built once at creation, used for every load.
+    engine::AdRequest adRequest;
+    std::string adUnitIdInterstitial;
+    // The handlers attached by AdEventsSubscribe, to the start-up
+    // interstitial only.
+    engine::AdListenerId adEvents_ = 0;
+
+public:
+    void onCreate() override;
+    void onStart() override;
+    void onUpdate() override;
+    void onDisable() override;
+
+    void SetAdID(std::string adId);
+    void RequestInterstitial();
+    void AdEventsSubscribe();
+
+    void HandleOnAdLoadedInterstitial(engine::Interstitial sender, const engine::AdEventArgs& args);
+    void HandleOnAdFailedToLoadInterstitial(engine::Interstitial sender, const engine::AdEventArgs& args);
+    void HandleOnAdOpeningInterstitial(engine::Interstitial sender, const engine::AdEventArgs& args);
+    void HandleOnAdClosedInterstitial(engine::Interstitial sender, const engine::AdEventArgs& args);
+    void HandleOnAdLeavingApplicationInterstitial(engine::Interstitial sender, const engine::AdEventArgs& args);
+
+    void ShowInterstitial();
+    void RateUsButton();
+    void ShareUs();
+
+    static void registerType(engine::TypeRegistry& registry);
+};
