@@ -142,6 +142,35 @@ INSTANTIATE_TEST_SUITE_P(Totals, OpposingContactTest,
                                            Meeting{10, 30, -1.0f, true, true}, Meeting{10, 30, -1.0f, true, false},
                                            Meeting{20, 20, 0.0f, false, true}, Meeting{20, 20, 0.0f, false, false}));
 
+// The meeting sound follows side 1's sheep alone, whichever handler runs
+// first: 40 fight points sound effect 2, any other value effect 1.
+struct MeetingSound {
+    int fight1;
+    int fight2;
+    bool side1First;
+    const char* effect;
+};
+
+class MeetingSoundTest : public SheepMotionTest, public ::testing::WithParamInterface<MeetingSound> {};
+
+TEST_P(MeetingSoundTest, FollowsTheFightPointOfSideOnesSheep) {
+    const MeetingSound m = GetParam();
+    auto makeS = [&] { makeSheep({.side = 1, .position = {0, 0, 0}, .parent = &lane1, .fightPoint = m.fight1}); };
+    auto makeO = [&] { makeSheep({.side = 2, .position = {0, 0.9f, 0}, .parent = &lane2, .fightPoint = m.fight2}); };
+    if (m.side1First) makeS();
+    makeO();
+    if (!m.side1First) makeS();
+    frames(2);
+    ASSERT_EQ(game->generateLineParent->childCount(), 1u);
+    EXPECT_EQ(audio.played(), std::vector<std::string>{m.effect});
+}
+
+INSTANTIATE_TEST_SUITE_P(Fights, MeetingSoundTest,
+                         ::testing::Values(MeetingSound{40, 10, true, "effect2"},
+                                           MeetingSound{40, 10, false, "effect2"},
+                                           MeetingSound{10, 40, true, "effect1"},
+                                           MeetingSound{41, 40, false, "effect1"}));
+
 TEST_F(SheepMotionTest, SideTwosRunOfAnOpposingContactOnlyMarksBothCollided) {
     SceneObject& s = makeSheep({.side = 1, .position = {0, -3, 0}, .parent = &lane1, .isMove = true});
     SceneObject& o = makeSheep({.side = 2, .position = {0, 3, 0}, .parent = &lane2, .isMove = true});
@@ -257,11 +286,14 @@ TEST_P(JoinOrderTest, ArrivingSheepJoinsTheGroupWhicheverHandlerRunsFirst) {
     ASSERT_EQ(s2.parent(), group().child(0));
     if (!arrivingFirst) arriving = &makeSheep({.position = {8, 0, 0}, .parent = &lane1, .fightPoint = 5});
 
+    audio.clearRecord();
     arriving->setPosition({0, -1.8f, 0});
     frames(2);
     for (SceneObject* sheep : {&s1, &s2, arriving}) EXPECT_EQ(sheep->parent(), group().child(0));
     EXPECT_EQ(line().player1score, 22);
     EXPECT_EQ(lane1.childCount(), 1u);
+    // Both runs of the contact join, one effect 6 each.
+    EXPECT_EQ(audio.played(), (std::vector<std::string>{"effect6", "effect6"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Order, JoinOrderTest, ::testing::Bool());

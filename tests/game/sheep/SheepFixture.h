@@ -13,6 +13,7 @@
 #include "engine/physics/Body.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Contact.h"
+#include "engine/services/AudioOutput.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -53,8 +54,9 @@ protected:
     SheepFixture() {
         SceneObject& controller = world.createObject("GameController");
         game = &controller.addComponent<GameController>();
-        auto& audio = world.createObject("AdioManager").addComponent<AdioManager>();
-        game->adioManager = &audio;
+        auto& sounds = world.createObject("AdioManager").addComponent<AdioManager>();
+        for (int i = 0; i < 8; ++i) sounds.audioClipList.push_back({"effect" + std::to_string(i)});
+        game->adioManager = &sounds;
         game->player1Destroy = world.createObject("Player1Destroy");
         game->player2Destroy = world.createObject("Player2Destroy");
         game->generateLineParent = world.createObject("Groups");
@@ -145,7 +147,8 @@ protected:
         return counter->getComponent<engine::Text>()->text;
     }
 
-    engine::World world{engine::WorldOptions{.registry = &registry}};
+    engine::RecordingAudioOutput audio;
+    engine::World world{engine::WorldOptions{.registry = &registry, .audio = &audio}};
     GameController* game = nullptr;
 };
 

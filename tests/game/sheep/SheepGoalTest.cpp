@@ -1,5 +1,6 @@
 // Goals at the far spawn point, the score step, and spawn point occupancy.
 #include <string>
+#include <vector>
 
 #include "tests/game/sheep/SheepFixture.h"
 
@@ -37,6 +38,7 @@ TEST_P(GoalSideTest, ScoresOnTheOtherSidesCounterAfterTheWaitAndLeavesWithTheAre
     run(0.2);
     EXPECT_EQ(counterText(other), "96");
     EXPECT_EQ(counterText(side), "100");
+    EXPECT_EQ(audio.played(), std::vector<std::string>{side == 1 ? "effect3" : "effect4"});
     run(2.0);  // once per entry
     EXPECT_EQ(counterText(other), "96");
 
@@ -95,23 +97,33 @@ struct CounterCase {
     std::string before;
     int points;
     std::string after;
+    float barStep;
+    std::string dropText;
 };
 
 class CounterTest : public SheepGoalTest, public ::testing::WithParamInterface<CounterCase> {};
 
-TEST_P(CounterTest, UpdateScoreLowersTheCounterOrLeavesAnUnreadableOne) {
+TEST_P(CounterTest, UpdateScoreLowersCounterAndBarOrLeavesAnUnreadableCounter) {
     const CounterCase c = GetParam();
     SceneObject& sheep = makeSheep({.position = {20, 0, 0}, .scorePoint = c.points});
     game->Player1ScoreValueText->getComponent<engine::Text>()->text = c.before;
+    auto& bar = *game->Player1scorevalue->getComponent<engine::Image>();
+    bar.fillAmount = 0.5f;
+    game->IsGameover = true;  // keeps the win check after the bar tween out of it
     sheepOf(sheep).UpdateScore(game->Player1scorevalue, game->Player1ScoreValueText, game->Player1AnimScoreText);
     EXPECT_EQ(counterText(1), c.after);
+    EXPECT_EQ(game->Player1AnimScoreText->getComponent<engine::Text>()->text, c.dropText);
+
+    run(1.2);
+    EXPECT_NEAR(bar.fillAmount, 0.5f - c.barStep, 1e-5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, CounterTest,
-                         ::testing::Values(CounterCase{"100", 4, "96"}, CounterCase{"100", 7, "93"},
-                                           CounterCase{"4", 4, "0"}, CounterCase{"3", 4, "0"},
-                                           CounterCase{"abc", 1, "abc"}, CounterCase{"12x", 1, "12x"},
-                                           CounterCase{"", 1, ""}));
+                         ::testing::Values(CounterCase{"100", 4, "96", 0.037f, "-4"},
+                                           CounterCase{"100", 7, "93", 0.0f, "-7"},
+                                           CounterCase{"4", 4, "0", 0.037f, "-4"}, CounterCase{"3", 4, "0", 0.1f, "-4"},
+                                           CounterCase{"abc", 1, "abc", 0.0f, ""},
+                                           CounterCase{"12x", 1, "12x", 0.0f, ""}, CounterCase{"", 1, "", 0.0f, ""}));
 
 // An own sheep marks only that the point is taken; one inside a group also
 // that it is not the lane's. Neither is removed when it leaves.
