@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -186,6 +188,11 @@ struct WaitingCase {
     float extraY;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+[[maybe_unused]] void PrintTo(const WaitingCase& c, std::ostream* os) {
+    *os << c.side;
+}
+
 class WaitingSheepPlacement : public LineControllerTest, public ::testing::WithParamInterface<WaitingCase> {};
 
 TEST_P(WaitingSheepPlacement, StandsOnTheSpawnPointInLayoutUnits) {
@@ -262,6 +269,11 @@ struct CoveredCase {
     bool player2;
     bool foreignSheep;  // IsColidedParentNotSame as well as IsTouching
 };
+
+// Names the case in test listings instead of dumping its bytes.
+[[maybe_unused]] void PrintTo(const CoveredCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CoveredSpawnPoint : public LineControllerTest, public ::testing::WithParamInterface<CoveredCase> {};
 

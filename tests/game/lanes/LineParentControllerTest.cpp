@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "engine/core/SceneObject.h"
@@ -63,6 +65,11 @@ struct MoveCase {
     float turnDegrees;  // the group's own rotation about z
     Vec3 expected;      // world units after one second
 };
+
+// Names the case in test listings instead of dumping its bytes.
+[[maybe_unused]] void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GroupMovement : public LineParentControllerTest, public ::testing::WithParamInterface<MoveCase> {};
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -183,6 +185,11 @@ struct RateCase {
     const char* os;
     std::vector<std::string> opened;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+[[maybe_unused]] void PrintTo(const RateCase& c, std::ostream* os) {
+    *os << c.os;
+}
 
 class RateUsTest : public ::testing::TestWithParam<RateCase> {};
 

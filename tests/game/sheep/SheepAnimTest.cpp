@@ -18,6 +18,11 @@ struct Bob {
     double half;  // seconds of each tween
 };
 
+// Names the case in test listings instead of dumping its bytes.
+[[maybe_unused]] void PrintTo(const Bob& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BobTest : public SheepFixture, public ::testing::WithParamInterface<Bob> {};
 
 TEST_P(BobTest, SwingsBetweenItsTwoScalesUntilAllTweensAreCancelled) {

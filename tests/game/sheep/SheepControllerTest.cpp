@@ -79,6 +79,11 @@ struct Meeting {
     bool side1First;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+[[maybe_unused]] void PrintTo(const Meeting& c, std::ostream* os) {
+    *os << c.fight1 << " vs " << c.fight2;
+}
+
 class OpposingContactTest : public SheepMotionTest, public ::testing::WithParamInterface<Meeting> {};
 
 TEST_P(OpposingContactTest, FormsAGroupPushedTowardsTheWeakerSide) {
@@ -150,6 +155,11 @@ struct MeetingSound {
     bool side1First;
     const char* effect;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+[[maybe_unused]] void PrintTo(const MeetingSound& c, std::ostream* os) {
+    *os << c.fight1 << " vs " << c.fight2 << (c.side1First ? ", side 1 first" : ", side 2 first");
+}
 
 class MeetingSoundTest : public SheepMotionTest, public ::testing::WithParamInterface<MeetingSound> {};
 

@@ -81,6 +81,11 @@ struct Step {
     float barStep;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+[[maybe_unused]] void PrintTo(const Step& c, std::ostream* os) {
+    *os << "counter " << c.counter << ", points " << c.points;
+}
+
 class BarStepTest : public ::testing::TestWithParam<Step> {};
 
 TEST_P(BarStepTest, FollowsThePointsUnlessTheCounterIsBelowThem) {
@@ -100,6 +105,11 @@ struct CounterCase {
     float barStep;
     std::string dropText;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+[[maybe_unused]] void PrintTo(const CounterCase& c, std::ostream* os) {
+    *os << "counter \"" << c.before << "\", points " << c.points;
+}
 
 class CounterTest : public SheepGoalTest, public ::testing::WithParamInterface<CounterCase> {};
 
