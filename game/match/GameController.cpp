@@ -431,15 +431,6 @@ void GameController::LoadedSheepMoving(ObjectRef sheep, ObjectRef lane) {
     if (laneObject == nullptr) return;
     LineController* line = lineOf(laneObject);
     const SpawnobjectController* spawnPoint = spawnPointOf(laneObject);
-    SceneObject* waiting = sheep.get();
-    if (waiting == nullptr) {
-        // The waiting sheep is gone: nothing to launch, and the lane is free.
-        if (line != nullptr) {
-            line->spawnObj.clear();
-            line->isgenerate = false;
-        }
-        return;
-    }
     const bool occupied = spawnPoint != nullptr && (spawnPoint->IsColidedParentNotSame || spawnPoint->IsTouching);
     if (IsGameover || occupied) {
         world().log().write(" else ");
@@ -448,6 +439,15 @@ void GameController::LoadedSheepMoving(ObjectRef sheep, ObjectRef lane) {
             line->isgenerate = false;
         }
         startRoutine(DestroyAfter(sheep, kRefusedSheepSeconds));
+        return;
+    }
+    SceneObject* waiting = sheep.get();
+    if (waiting == nullptr) {
+        // The waiting sheep is gone: nothing to launch, and the lane is free.
+        if (line != nullptr) {
+            line->spawnObj.clear();
+            line->isgenerate = false;
+        }
         return;
     }
     const bool player1 = spawnPoint != nullptr && spawnPoint->parentName == "Player1";

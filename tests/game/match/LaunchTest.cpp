@@ -121,6 +121,22 @@ TEST(LaunchRefusalTest, ARefusedSheepGoesAFifthOfASecondLaterAndTheSideStaysRead
     }
 }
 
+TEST_F(LaunchTest, ARefusalIsLoggedEvenWhenTheWaitingSheepIsAlreadyGone) {
+    f.startMatch(SelectStage::local);
+    const ObjectRef sheep = f.addWaitingSheep(Side::Player1, 0, 0).ref();
+    f.world.destroy(sheep);
+    f.step();
+    ASSERT_FALSE(sheep);
+    g.IsGameover = true;
+    f.log.clear();
+
+    g.LoadedSheepMoving(sheep, f.lane(Side::Player1, 0).ref());
+
+    EXPECT_THAT(f.log.lines(), ::testing::ElementsAre(" else "));
+    EXPECT_TRUE(f.line(Side::Player1, 0).spawnObj.empty());
+    EXPECT_FALSE(f.line(Side::Player1, 0).isgenerate);
+}
+
 TEST_F(LaunchTest, TheSlideMovesEachHeadOneSlotForwardAndAddsANewBackHead) {
     f.startMatch(SelectStage::local);
     for (Side side : {Side::Player1, Side::Player2}) {
