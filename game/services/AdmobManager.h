@@ -41,6 +41,9 @@ private:
     engine::AdListenerId adEvents_ = 0;
 
 public:
+    // For reports of the game's state (the headless runner's snapshot).
+    engine::Interstitial currentInterstitial() const { return interstitial; }
+
     void onCreate() override;
     void onStart() override;
     void onUpdate() override;

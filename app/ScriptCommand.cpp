@@ -1,0 +1,93 @@
+#include "app/ScriptCommand.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> words(std::string_view text) {
+    std::vector<std::string> out;
+    std::istringstream in{std::string(text)};
+    for (std::string word; in >> word;) out.push_back(word);
+    return out;
+}
+
+[[noreturn]] void fail(int line, const std::string& what) {
+    throw ScriptError("script line " + std::to_string(line) + ": " + what);
+}
+
+double number(const std::string& word, int line, const char* what) {
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(word.c_str(), &end);
+    if (end == word.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(value)) {
+        fail(line, std::string("expected ") + what + ", found \"" + word + "\"");
+    }
+    return value;
+}
+
+long whole(const std::string& word, int line, const char* what, long min, long max) {
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(word.c_str(), &end, 10);
+    if (end == word.c_str() || *end != '\0' || errno == ERANGE || value < min || value > max) {
+        fail(line, std::string("expected ") + what + ", found \"" + word + "\"");
+    }
+    return value;
+}
+
+void arity(const std::vector<std::string>& w, std::size_t min, std::size_t max, int line, const char* usage) {
+    if (w.size() - 1 < min || w.size() - 1 > max) fail(line, std::string("usage: ") + usage);
+}
+
+}  // namespace
+
+std::optional<ScriptCommand> ScriptCommand::parse(std::string_view text, int line) {
+    const std::vector<std::string> w = words(text);
+    if (w.empty() || w[0][0] == '#') return std::nullopt;
+    ScriptCommand c;
+    c.line = line;
+    const std::string& name = w[0];
+    constexpr long kMaxInt = std::numeric_limits<int>::max();
+    if (name == "run") {
+        arity(w, 1, 1, line, "run SECONDS");
+        c.kind = Kind::Run;
+        c.seconds = number(w[1], line, "a number of seconds");
+        if (c.seconds < 0.0) fail(line, "expected a number of seconds that is not negative");
+    } else if (name == "frames") {
+        arity(w, 1, 1, line, "frames N");
+        c.kind = Kind::Frames;
+        c.frames = whole(w[1], line, "a whole number of frames", 0, std::numeric_limits<long>::max());
+    } else if (name == "click") {
+        arity(w, 1, 2, line, "click HANDLER [N]");
+        c.kind = Kind::Click;
+        c.handler = w[1];
+        c.index = w.size() == 3 ? static_cast<int>(whole(w[2], line, "a button index from 0", 0, kMaxInt)) : 0;
+    } else if (name == "lane") {
+        arity(w, 2, 2, line, "lane SIDE N");
+        c.kind = Kind::Lane;
+        c.side = static_cast<int>(whole(w[1], line, "side 1 or 2", 1, 2));
+        c.index = static_cast<int>(whole(w[2], line, "a lane index from 0", 0, kMaxInt));
+    } else if (name == "tap") {
+        arity(w, 2, 2, line, "tap X Y");
+        c.kind = Kind::Tap;
+        c.point = {static_cast<float>(number(w[1], line, "a layout x")),
+                   static_cast<float>(number(w[2], line, "a layout y"))};
+    } else if (name == "back") {
+        arity(w, 0, 0, line, "back");
+        c.kind = Kind::Back;
+    } else if (name == "state") {
+        arity(w, 0, 0, line, "state");
+        c.kind = Kind::State;
+    } else if (name == "quit") {
+        arity(w, 0, 0, line, "quit");
+        c.kind = Kind::Quit;
+    } else {
+        fail(line, "unknown command \"" + name + "\" (run, frames, click, lane, tap, back, state, quit)");
+    }
+    return c;
+}

@@ -1,0 +1,218 @@
+#include "app/StateSnapshot.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/services/Advertising.h"
+#include "engine/services/AudioOutput.h"
+#include "engine/services/SettingsStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/lanes/LineController.h"
+#include "game/lanes/LineParentController.h"
+#include "game/lanes/SpawnobjectController.h"
+#include "game/match/GameController.h"
+#include "game/services/AdmobManager.h"
+#include "game/services/StackManager.h"
+#include "game/sheep/SheepController.h"
+#include "game/ui/UIController.h"
+
+using engine::ObjectRef;
+using engine::SceneObject;
+using nlohmann::json;
+
+namespace {
+
+json textOf(const ObjectRef& ref) {
+    const SceneObject* object = ref.get();
+    const auto* text = object != nullptr ? object->getComponent<engine::Text>() : nullptr;
+    return text != nullptr ? json(text->text) : json(nullptr);
+}
+
+json textOf(const SceneObject* object) {
+    return textOf(ObjectRef(object));
+}
+
+json shownOf(const ObjectRef& ref) {
+    return ref ? json(ref->shown()) : json(nullptr);
+}
+
+// The kind a head shows: the index of its picture in the side's list.
+json kindOf(const SceneObject* head, const std::vector<engine::Sprite>& pictures) {
+    const auto* image = head != nullptr ? head->getComponent<engine::Image>() : nullptr;
+    if (image == nullptr) return nullptr;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        if (pictures[i] == image->sprite) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+json queueOf(const std::vector<ObjectRef>& slots, const std::vector<engine::Sprite>& pictures) {
+    static constexpr std::array<const char*, 3> kHeads{"LoadImage0", "LoadImage1", "SheepPrefabClone3/LoadImage2"};
+    json kinds = json::array();
+    for (std::size_t i = 0; i < kHeads.size(); ++i) {
+        const SceneObject* slot = i < slots.size() ? slots[i].get() : nullptr;
+        const SceneObject* head = slot != nullptr ? slot->find(kHeads[i]) : nullptr;
+        if (head == nullptr) return json::array();
+        kinds.push_back(kindOf(head, pictures));
+    }
+    return kinds;
+}
+
+json scoreOf(const ObjectRef& bar, const ObjectRef& counter, const ObjectRef& drop) {
+    const auto* image = bar ? bar->getComponent<engine::Image>() : nullptr;
+    return {{"counter", textOf(counter)},
+            {"fill", image != nullptr ? json(image->fillAmount) : json(nullptr)},
+            {"drop", textOf(drop)},
+            {"dropShown", shownOf(drop)}};
+}
+
+json lanesOf(const std::vector<ObjectRef>& lanes) {
+    json out = json::array();
+    for (const ObjectRef& ref : lanes) {
+        const SceneObject* lane = ref.get();
+        if (lane == nullptr) {
+            out.push_back(nullptr);
+            continue;
+        }
+        const auto* button = lane->getComponent<engine::Button>();
+        const auto* line = lane->getComponent<LineController>();
+        const SceneObject* spawn = lane->child(0);
+        const auto* point = spawn != nullptr ? spawn->getComponent<SpawnobjectController>() : nullptr;
+        int waiting = 0;
+        if (line != nullptr) {
+            for (const ObjectRef& sheep : line->spawnObj) waiting += sheep ? 1 : 0;
+        }
+        out.push_back({{"name", lane->name()},
+                       {"interactable", button != nullptr && button->interactable},
+                       {"waiting", waiting},
+                       {"isgenerate", line != nullptr && line->isgenerate},
+                       {"touching", point != nullptr && point->IsTouching},
+                       {"parentNotSame", point != nullptr && point->IsColidedParentNotSame}});
+    }
+    return out;
+}
+
+void collectSheep(const SceneObject& object, json& out) {
+    if (const auto* sheep = object.getComponent<SheepController>()) {
+        const SceneObject* parent = object.parent();
+        const SceneObject* group = parent != nullptr ? parent->parent() : nullptr;
+        const engine::Vec3 p = object.position();
+        out.push_back({{"side", sheep->PlayerName == "Player2" ? 2 : 1},
+                       {"kind", sheep->sheepIndex},
+                       {"lane", sheep->oldParentNameRef ? json(sheep->oldParentNameRef->name()) : json(nullptr)},
+                       {"grouped", group != nullptr && group->getComponent<LineParentController>() != nullptr},
+                       {"isMove", sheep->isMove},
+                       {"x", p.x},
+                       {"y", p.y}});
+    }
+    for (std::size_t i = 0; i < object.childCount(); ++i) collectSheep(*object.child(i), out);
+}
+
+json groupsOf(const ObjectRef& parentRef) {
+    json out = json::array();
+    const SceneObject* parent = parentRef.get();
+    if (parent == nullptr) return out;
+    for (const SceneObject* group : parent->children()) {
+        const auto* line = group->getComponent<LineParentController>();
+        if (line == nullptr) continue;
+        auto count = [&](std::size_t i) {
+            const SceneObject* c = group->child(i);
+            return c != nullptr ? static_cast<int>(c->childCount()) : 0;
+        };
+        out.push_back({{"name", group->name()},
+                       {"p1", line->player1score},
+                       {"p2", line->player2score},
+                       {"direction", {line->direction.x, line->direction.y, line->direction.z}},
+                       {"moving", line->IsMoving},
+                       {"sheep", {count(0), count(1)}}});
+    }
+    return out;
+}
+
+const char* modeName(SelectStage mode) {
+    switch (mode) {
+        case SelectStage::computer:
+            return "computer";
+        case SelectStage::local:
+            return "local";
+        case SelectStage::none:
+            break;
+    }
+    return "none";
+}
+
+}  // namespace
+
+json snapshotState(engine::World& world) {
+    json s;
+    s["frame"] = world.frameCount();
+    s["time"] = world.gameTime();
+    s["timeScale"] = world.timeScale();
+
+    GameController* g = GameController::instance.get();
+    UIController* ui = UIController::instance.get();
+    if (g != nullptr) {
+        s["mode"] = modeName(g->selectstage);
+        s["gameOver"] = g->IsGameover;
+        s["firstClick"] = g->IsFirstClick;
+        s["ready"] = {g->Isplayer1PreLoadingisComplete, g->Isplayer2PreLoadingisComplete};
+        s["refilling"] = {g->IsAnimStart, g->P2_IsAnimStart};
+        s["nextKind"] = {g->nextLoaddedIndex, g->p2_NextLoaddedIndex};
+        s["scores"] = {scoreOf(g->Player1scorevalue, g->Player1ScoreValueText, g->Player1AnimScoreText),
+                       scoreOf(g->Player2scorevalue, g->Player2ScoreValueText, g->Player2AnimScoreText)};
+        s["queues"] = {queueOf(g->loadSpawnObjPosList, g->p1_SheepHead),
+                       queueOf(g->p2_LoadSpawnObjList, g->p2_SheepHead)};
+        s["computerHead"] = g->p2_sheepPrefabPos ? kindOf(g->p2_sheepPrefabPos->child(0), g->p2_SheepHead) : nullptr;
+        s["lanes"] = {lanesOf(g->p1_sheepLines), lanesOf(g->p2_sheepLines)};
+        s["groups"] = groupsOf(g->generateLineParent);
+    } else {
+        s["mode"] = "none";
+    }
+
+    json stack = json::array();
+    for (const ObjectRef& entry : StackManager::stack) stack.push_back(entry ? json(entry->name()) : json(nullptr));
+    s["stack"] = stack;
+
+    if (ui != nullptr) {
+        s["results"] = {textOf(ui->player1LossAndWinText), textOf(ui->player2LossAndWinText)};
+        const SceneObject* win = ui->winPanal.get();
+        s["winNames"] = {textOf(win != nullptr ? win->find("Player1/PlayerName") : nullptr),
+                         textOf(win != nullptr ? win->find("Player2/PlayerName") : nullptr)};
+        s["counters"] = {{"player1WinningCount", textOf(ui->player1WinningCount)},
+                         {"player1LossingCount", textOf(ui->player1LossingCount)},
+                         {"player2WinningCount", textOf(ui->player2WinningCount)},
+                         {"player2LossingCount", textOf(ui->player2LossingCount)}};
+        const SceneObject* box = ui->player1WinningCount ? ui->player1WinningCount->parent() : nullptr;
+        s["countersShown"] = box != nullptr && box->shown();
+        s["hand"] = static_cast<bool>(ui->handCloneObj);
+        s["emoji"] = ui->emojiSpawnPoint ? static_cast<int>(ui->emojiSpawnPoint->childCount()) : 0;
+    }
+
+    json sheep = json::array();
+    for (const SceneObject* root : world.roots()) collectSheep(*root, sheep);
+    s["sheep"] = sheep;
+
+    const engine::AudioOutput& audio = world.audio();
+    s["sound"] = {{"enabled", audio.enabled()},
+                  {"lastClip", audio.clip().empty() ? json(nullptr) : json(audio.clip().name)}};
+
+    const engine::SettingsStore& settings = world.settings();
+    json stored;
+    stored["sound"] = settings.hasKey("sound") ? json(settings.getString("sound")) : json(nullptr);
+    for (const char* key :
+         {"player1WinningCount", "player1LossingCount", "player2WinningCount", "player2LossingCount"}) {
+        stored[key] = settings.hasKey(key) ? json(settings.getInt(key)) : json(nullptr);
+    }
+    s["settings"] = stored;
+
+    const AdmobManager* admob = AdmobManager::instance.get();
+    const auto* scripted = dynamic_cast<const engine::ScriptedAdvertising*>(&world.ads());
+    s["ads"] = {{"loaded", admob != nullptr && world.ads().isLoaded(admob->currentInterstitial())},
+                {"shown", scripted != nullptr ? static_cast<int>(scripted->shows()) : 0}};
+    return s;
+}

@@ -1,0 +1,127 @@
+// The runner end to end on a small scene: output lines, exit statuses, errors.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/HeadlessRunner.h"
+#include "game/services/StackManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixtures = fs::path(KELVORA_TEST_DATA_DIR) / "app" / "fixtures";
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class HeadlessRunnerTest : public ::testing::Test {
+protected:
+    HeadlessRunnerTest() {
+        dataDir = fs::temp_directory_path() /
+                  (std::string("kelvora-runner-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dataDir);
+        StackManager::stack.clear();
+    }
+    ~HeadlessRunnerTest() override { fs::remove_all(dataDir); }
+
+    Outcome play(const std::string& script, fs::path scene = kFixtures / "scene.json") {
+        RunnerOptions options;
+        options.scene = std::move(scene);
+        options.config = kFixtures / "config.json";
+        options.dataDir = dataDir;
+        std::istringstream in(script);
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = HeadlessRunner(options).run(in, out, err);
+        StackManager::stack.clear();
+        return {status, out.str(), err.str()};
+    }
+
+    fs::path dataDir;
+};
+
+std::string lineStartingWith(const std::string& text, const std::string& prefix) {
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(prefix, 0) == 0) return line;
+    }
+    return {};
+}
+
+TEST_F(HeadlessRunnerTest, PlaysFramesAndPrintsAStateLine) {
+    const Outcome run = play("# two frames, then the state\nframes 2\n\nstate\n");
+    ASSERT_EQ(run.status, kRunOk) << run.err;
+    const std::string state = lineStartingWith(run.out, "state ");
+    ASSERT_FALSE(state.empty()) << run.out;
+    const auto json = nlohmann::json::parse(state.substr(6));
+    EXPECT_EQ(json["frame"], 2);
+    EXPECT_EQ(json["timeScale"], 1.0);
+    EXPECT_EQ(json["mode"], "none");
+    EXPECT_TRUE(json["stack"].is_array());
+    EXPECT_EQ(json["ads"]["shown"], 0);
+}
+
+TEST_F(HeadlessRunnerTest, ClickTapsTheShownButtonWithThatHandler) {
+    // Sharing needs the plugin, which this platform lacks: the handler's
+    // failure is logged at the click and the run goes on.
+    const Outcome run = play("click ShareUs\nstate\n");
+    ASSERT_EQ(run.status, kRunOk) << run.err;
+    EXPECT_NE(lineStartingWith(run.out, "log error in click handler ShareUs"), "") << run.out;
+    EXPECT_NE(lineStartingWith(run.out, "state "), "");
+}
+
+TEST_F(HeadlessRunnerTest, ScriptErrorsStopTheRunWithStatusTwo) {
+    Outcome run = play("frames 1\nclick NoSuchHandler\nstate\n");
+    EXPECT_EQ(run.status, kRunBadScript);
+    EXPECT_NE(run.err.find("script line 2: no shown button number 0 with the click handler \"NoSuchHandler\""),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(lineStartingWith(run.out, "state "), "");
+
+    run = play("frames 1\nfly away\n");
+    EXPECT_EQ(run.status, kRunBadScript);
+    EXPECT_NE(run.err.find("script line 2: unknown command \"fly\""), std::string::npos) << run.err;
+
+    run = play("lane 1 0\n");
+    EXPECT_EQ(run.status, kRunBadScript);
+    EXPECT_NE(run.err.find("script line 1: side 1 has no lane 0"), std::string::npos) << run.err;
+}
+
+TEST_F(HeadlessRunnerTest, QuitEndsTheRunAtOnce) {
+    const Outcome run = play("quit\nstate\n");
+    EXPECT_EQ(run.status, kRunOk);
+    EXPECT_EQ(lineStartingWith(run.out, "state "), "");
+}
+
+TEST_F(HeadlessRunnerTest, ABrokenSceneOrConfigurationFileIsAClearFailure) {
+    const fs::path broken = dataDir.parent_path() / (dataDir.filename().string() + "-broken.json");
+    {
+        std::ofstream file(broken);
+        file << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
+    }
+    Outcome run = play("state\n", broken);
+    EXPECT_EQ(run.status, kRunFailed);
+    EXPECT_NE(run.err.find("unknown component type \"Nope\""), std::string::npos) << run.err;
+    fs::remove(broken);
+
+    RunnerOptions options;
+    options.scene = kFixtures / "scene.json";
+    options.config = kFixtures / "missing-config.json";
+    options.dataDir = dataDir;
+    std::istringstream in("state\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(HeadlessRunner(options).run(in, out, err), kRunFailed);
+    EXPECT_NE(err.str().find("missing-config.json"), std::string::npos) << err.str();
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "app/ScriptCommand.h"
+
+namespace {
+
+TEST(ScriptCommand, ReadsEveryCommand) {
+    EXPECT_FALSE(ScriptCommand::parse("", 1));
+    EXPECT_FALSE(ScriptCommand::parse("   # a comment", 1));
+    EXPECT_DOUBLE_EQ(ScriptCommand::parse("run 2.5", 1)->seconds, 2.5);
+    EXPECT_EQ(ScriptCommand::parse("frames 30", 1)->frames, 30);
+    const auto click = ScriptCommand::parse("click GenerateEmoji 2", 7);
+    EXPECT_EQ(click->kind, ScriptCommand::Kind::Click);
+    EXPECT_EQ(click->handler, "GenerateEmoji");
+    EXPECT_EQ(click->index, 2);
+    EXPECT_EQ(click->line, 7);
+    EXPECT_EQ(ScriptCommand::parse("click ComputerBtnClick", 1)->index, 0);
+    const auto lane = ScriptCommand::parse("lane 2 4", 1);
+    EXPECT_EQ(lane->side, 2);
+    EXPECT_EQ(lane->index, 4);
+    const auto tap = ScriptCommand::parse("tap -120.5 300", 1);
+    EXPECT_FLOAT_EQ(tap->point.x, -120.5f);
+    EXPECT_FLOAT_EQ(tap->point.y, 300.0f);
+    EXPECT_EQ(ScriptCommand::parse("back", 1)->kind, ScriptCommand::Kind::Back);
+    EXPECT_EQ(ScriptCommand::parse("state", 1)->kind, ScriptCommand::Kind::State);
+    EXPECT_EQ(ScriptCommand::parse("  quit  ", 1)->kind, ScriptCommand::Kind::Quit);
+}
+
+struct BadLine {
+    const char* text;
+    const char* message;
+};
+
+[[maybe_unused]] void PrintTo(const BadLine& c, std::ostream* os) {
+    *os << c.text;
+}
+
+class BadScriptLine : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(BadScriptLine, NamesTheLineAndWhatIsWrong) {
+    try {
+        ScriptCommand::parse(GetParam().text, 12);
+        FAIL() << "accepted";
+    } catch (const ScriptError& e) {
+        EXPECT_EQ(std::string(e.what()), std::string("script line 12: ") + GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BadScriptLine,
+    ::testing::Values(BadLine{"jump 3", "unknown command \"jump\" (run, frames, click, lane, tap, back, state, quit)"},
+                      BadLine{"run", "usage: run SECONDS"},
+                      BadLine{"run soon", "expected a number of seconds, found \"soon\""},
+                      BadLine{"run -1", "expected a number of seconds that is not negative"},
+                      BadLine{"frames 2.5", "expected a whole number of frames, found \"2.5\""},
+                      BadLine{"click", "usage: click HANDLER [N]"},
+                      BadLine{"click Home -1", "expected a button index from 0, found \"-1\""},
+                      BadLine{"lane 3 0", "expected side 1 or 2, found \"3\""}, BadLine{"lane 1", "usage: lane SIDE N"},
+                      BadLine{"tap 1", "usage: tap X Y"}, BadLine{"tap 1 nan", "expected a layout y, found \"nan\""},
+                      BadLine{"state now", "usage: state"}));
+
+}  // namespace
