@@ -319,7 +319,8 @@ MatchFixture::Types::Types() {
     registerGameTypes(registry);
 }
 
-MatchFixture::MatchFixture(std::uint64_t seed) : world(optionsFor(seed, types_.registry, log, input, settings, audio)) {
+MatchFixture::MatchFixture(std::uint64_t seed, engine::SettingsStore* store)
+    : world(optionsFor(seed, types_.registry, log, input, store != nullptr ? *store : settings, audio)) {
     StackManager::stack.clear();
     SceneBuilder b(world);
     // Creation hooks run once the whole scene and its fields are in place, as
@@ -450,6 +451,11 @@ Vec2 MatchFixture::tapPoint(const SceneObject& object) const {
 
 void MatchFixture::tap(const SceneObject& object) {
     input.tap(tapPoint(object));
+    step();
+}
+
+void MatchFixture::pressBackKey() {
+    input.pressBackKey();
     step();
 }
 

@@ -163,7 +163,9 @@ inline constexpr std::array<engine::Vec2, 8> kEmojiPathLayout{{{-300.0f, -700.0f
 
 class MatchFixture {
 public:
-    explicit MatchFixture(std::uint64_t seed = 1);
+    // With a store given, the world keeps its settings there instead of in
+    // `settings`, so a later fixture can read what this one wrote.
+    explicit MatchFixture(std::uint64_t seed = 1, engine::SettingsStore* store = nullptr);
     MatchFixture(const MatchFixture&) = delete;
     MatchFixture& operator=(const MatchFixture&) = delete;
 
@@ -200,6 +202,10 @@ public:
     // The layout point tap() presses: the centre of the object's rectangle.
     engine::Vec2 tapPoint(const engine::SceneObject& object) const;
     void tapLane(Side side, int index) { tap(lane(side, index)); }
+    // Taps the object at this path below the canvas ("HomePanal/LocalButton").
+    void tap(std::string_view path) { tap(*find(path)); }
+    // The back key goes down in the next frame, which runs.
+    void pressBackKey();
 
     // ----- Finding things ----------------------------------------------------
     // A path below the canvas ("Queue1/Slot2/RefillImage"), or nullptr.
