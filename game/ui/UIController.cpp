@@ -1,30 +1,410 @@
 #include "game/ui/UIController.h"
 
+#include <cstddef>
+#include <span>
+
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/services/AppServices.h"
+#include "engine/services/Input.h"
+#include "engine/services/SettingsStore.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
+#include "game/match/GameController.h"
+#include "game/services/AdioManager.h"
+#include "game/services/AdmobManager.h"
 #include "game/services/StackManager.h"
 
 engine::ComponentRef<UIController> UIController::instance;
+std::vector<engine::Vec3> UIController::path;
+
+namespace {
+
+using engine::ObjectRef;
+using engine::SceneObject;
+using engine::Vec3;
+
+constexpr int kClickClip = 7;
+constexpr int kMatchLeftClip = 5;
+constexpr std::size_t kHandPathPoints = 5;
+constexpr std::size_t kEmojiPathPoints = 8;
+// A Catmull-Rom path needs two steering points around at least two points
+// to travel between.
+constexpr std::size_t kMinPathPoints = 4;
+constexpr double kHandSpeed = 0.8;
+constexpr double kEmojiSpeed = 1.2;
+constexpr double kRingSeconds = 0.8;
+constexpr double kEmojiFadeSeconds = 2.0;
+const Vec3 kHandRotation{0.0f, 0.0f, 20.0f};
+const Vec3 kRingScale{1.5f};
+
+bool isShown(const ObjectRef& object) {
+    return object && object->shown();
+}
+
+void setShown(const ObjectRef& object, bool active) {
+    if (object) object->setActive(active);
+}
+
+engine::Image* imageOf(const SceneObject* object) {
+    return object != nullptr ? object->getComponent<engine::Image>() : nullptr;
+}
+
+// The stack outlives every manager, so openings are recorded even without
+// one; only the log lines need a manager.
+void pushPanel(const ObjectRef& panel) {
+    if (StackManager* stack = StackManager::instance.get()) {
+        stack->Push(panel);
+    } else {
+        StackManager::stack.push_back(panel);
+    }
+}
+
+void popPanel() {
+    if (StackManager* stack = StackManager::instance.get()) {
+        stack->Pop();
+    } else if (!StackManager::stack.empty()) {
+        StackManager::stack.pop_back();
+    }
+}
+
+ObjectRef peekPanel() {
+    if (StackManager* stack = StackManager::instance.get()) return stack->Peek();
+    return StackManager::stack.empty() ? ObjectRef() : StackManager::stack.back();
+}
+
+// The world positions of the first `count` points (fewer when the scene
+// gives fewer; a missing point is skipped).
+std::vector<Vec3> worldPoints(const std::vector<ObjectRef>& points, std::size_t count) {
+    std::vector<Vec3> result;
+    for (std::size_t i = 0; i < points.size() && i < count; ++i) {
+        if (points[i]) result.push_back(points[i]->position());
+    }
+    return result;
+}
+
+void setCounterText(engine::World& world, const ObjectRef& label, const char* key) {
+    if (!label) return;
+    if (auto* text = label->getComponent<engine::Text>()) text->text = std::to_string(world.settings().getInt(key, 0));
+}
+
+// Whether the tutorial hand may take its next step.
+bool handMayRun() {
+    const GameController* match = GameController::instance.get();
+    return match != nullptr && match->IsFirstClick == 0;
+}
+
+}  // namespace
 
 void UIController::registerType(engine::TypeRegistry& registry) {
     registry.add<UIController>("UIController")
+        .field("adioManager", &UIController::adioManager)
+        .field("scoreCanvasRef", &UIController::scoreCanvasRef)
+        .field("homePanal", &UIController::homePanal)
+        .field("gamePlayPanal", &UIController::gamePlayPanal)
+        .field("pausePanal", &UIController::pausePanal)
         .field("winPanal", &UIController::winPanal)
+        .field("exitPanal", &UIController::exitPanal)
+        .field("soundOff", &UIController::soundOff)
+        .field("soundOn", &UIController::soundOn)
+        .field("homePanalSoundBtton", &UIController::homePanalSoundBtton)
+        .field("pausePanalSoundButton", &UIController::pausePanalSoundButton)
+        .field("SoundToggle", &UIController::SoundToggle)
+        .field("soundGetString", &UIController::soundGetString)
+        .field("emojipanal", &UIController::emojipanal)
+        .field("emojiPrefab", &UIController::emojiPrefab)
         .field("emojiSpawnPoint", &UIController::emojiSpawnPoint)
+        .field("pathObj", &UIController::pathObj)
         .field("player1LossAndWinText", &UIController::player1LossAndWinText)
         .field("player1WinningCount", &UIController::player1WinningCount)
         .field("player1LossingCount", &UIController::player1LossingCount)
         .field("player2LossAndWinText", &UIController::player2LossAndWinText)
         .field("player2WinningCount", &UIController::player2WinningCount)
         .field("player2LossingCount", &UIController::player2LossingCount)
-        .field("halfLineSprite", &UIController::halfLineSprite);
+        .field("handPrefab", &UIController::handPrefab)
+        .field("handSpawnPoint", &UIController::handSpawnPoint)
+        .field("handParentRef", &UIController::handParentRef)
+        .field("handCloneObj", &UIController::handCloneObj)
+        .field("handPathObj", &UIController::handPathObj)
+        .field("handPath", &UIController::handPath)
+        .field("halfLineSprite", &UIController::halfLineSprite)
+        .method("ComputerBtnClick", &UIController::ComputerBtnClick)
+        .method("LocalBtnClick", &UIController::LocalBtnClick)
+        .method("HomeBtnClick", &UIController::HomeBtnClick)
+        .method("RePlayBtnClick", &UIController::RePlayBtnClick)
+        .method("PauseAndPlayBtnClick", &UIController::PauseAndPlayBtnClick)
+        .method("SoundBtnClick", &UIController::SoundBtnClick)
+        .method("ExitYesBtnClick", &UIController::ExitYesBtnClick)
+        .method("ExitNoBtnClick", &UIController::ExitNoBtnClick)
+        .method("GenerateEmoji", &UIController::GenerateEmoji)
+        .method("OpenPanal", &UIController::OpenPanal)
+        .method("ClosePanal", &UIController::ClosePanal);
 }
 
 void UIController::onCreate() {
     if (!instance) instance = this;
+    world().screen().sleepTimeout = engine::kSleepTimeoutNever;
+}
+
+void UIController::onStart() {
+    soundGetString = world().settings().getString("sound", "");
+    const bool off = soundGetString == "Off_Button";
+    SoundToggle = off ? 1 : 0;
+    setSoundIcons(off ? soundOff : soundOn);
+    if (adioManager) adioManager->AudioSourceOnOff(!off);
+
+    setCounterText(world(), player1LossingCount, "player1LossingCount");
+    setCounterText(world(), player1WinningCount, "player1WinningCount");
+    setCounterText(world(), player2LossingCount, "player2LossingCount");
+    setCounterText(world(), player2WinningCount, "player2WinningCount");
+
+    OpenPanal(homePanal);
+}
+
+void UIController::onUpdate() {
+    if (!world().input().backKeyWentDown()) return;
+    if (!StackManager::stack.empty()) {
+        world().log().write(isShown(homePanal) ? "True" : "False");
+        if (isShown(gamePlayPanal)) {
+            setShown(exitPanal, true);
+        } else if (isShown(homePanal)) {
+            if (scoreCanvasRef) {
+                for (SceneObject* child : scoreCanvasRef->children()) child->setActive(false);
+            }
+            setShown(scoreCanvasRef, true);
+            setShown(exitPanal, true);
+        } else {
+            ClosePanal(peekPanel());
+        }
+    }
+    if (world().timeScale() == 0.0) world().setTimeScale(1.0);
 }
 
 void UIController::OpenPanal(ObjectRef panalObjName) {
-    if (panalObjName) panalObjName->setActive(true);
-    // The stack lives on without a manager, but its log lines need one.
-    if (StackManager::instance) StackManager::instance->Push(panalObjName);
+    setShown(panalObjName, true);
+    pushPanel(panalObjName);
+}
+
+void UIController::ClosePanal(ObjectRef panalObjName) {
+    setShown(panalObjName, false);
+    popPanel();
+}
+
+// ----- Buttons -----------------------------------------------------------------
+
+void UIController::playClip(int index) {
+    GameController* match = GameController::instance.get();
+    if (match != nullptr && match->adioManager) match->adioManager->SetAudioClip(index);
+}
+
+void UIController::ComputerBtnClick() {
+    playClip(kClickClip);
+    GameController* match = GameController::instance.get();
+    if (match != nullptr) match->selectstage = SelectStage::computer;
+    OpenPanal(gamePlayPanal);
+    OpenPanal(scoreCanvasRef);
+    ClosePanal(homePanal);
+    setShown(emojipanal, true);
+    if (match != nullptr) match->P1_LoadAllplayer();
+    prepareHandPath();
+    GenerateHand();
+    prepareEmojiPath();
+    if (match == nullptr) return;
+    setShown(match->p2_sheepPrefabPos, true);
+    for (const ObjectRef& slot : match->p2_LoadSpawnObjList) setShown(slot, false);
+    for (const ObjectRef& lane : match->p2_sheepLines) {
+        if (auto* button = lane ? lane->getComponent<engine::Button>() : nullptr) button->interactable = false;
+    }
+    setShown(match->crackersObjs, true);
+}
+
+void UIController::LocalBtnClick() {
+    playClip(kClickClip);
+    GameController* match = GameController::instance.get();
+    if (match != nullptr) match->selectstage = SelectStage::local;
+    OpenPanal(gamePlayPanal);
+    OpenPanal(scoreCanvasRef);
+    ClosePanal(homePanal);
+    setShown(emojipanal, false);
+    if (match != nullptr) {
+        setShown(match->p2_sheepPrefabPos, false);
+        for (const ObjectRef& slot : match->p2_LoadSpawnObjList) setShown(slot, true);
+        for (const ObjectRef& lane : match->p2_sheepLines) {
+            if (auto* button = lane ? lane->getComponent<engine::Button>() : nullptr) button->interactable = true;
+        }
+        setShown(match->crackersObjs, false);
+        match->P1_LoadAllplayer();
+        match->P2_LoadAllplayer();
+    }
+    prepareHandPath();
+    GenerateHand();
+    prepareEmojiPath();
+}
+
+void UIController::resetBothScores() {
+    GameController* match = GameController::instance.get();
+    if (match == nullptr) return;
+    match->ResetScore(match->Player2scorevalue, match->Player2ScoreValueText, match->Player2AnimScoreText);
+    match->ResetScore(match->Player1scorevalue, match->Player1ScoreValueText, match->Player1AnimScoreText);
+}
+
+void UIController::HomeBtnClick() {
+    playClip(kClickClip);
+    GameController* match = GameController::instance.get();
+    if (isShown(winPanal)) {
+        ClosePanal(winPanal);
+    } else if (isShown(pausePanal)) {
+        ClosePanal(pausePanal);
+        world().setTimeScale(1.0);
+        if (match != nullptr) {
+            match->TweenCancle();
+            match->ResetGameplay();
+        }
+    }
+    ClosePanal(scoreCanvasRef);
+    ClosePanal(gamePlayPanal);
+    OpenPanal(homePanal);
+    if (match != nullptr) match->IsFirstClick = 1;
+    world().destroy(handCloneObj);
+    resetBothScores();
+    if (AdmobManager* ads = AdmobManager::instance.get()) ads->ShowInterstitial();
+}
+
+void UIController::RePlayBtnClick() {
+    playClip(kClickClip);
+    ClosePanal(winPanal);
+    resetBothScores();
+    OpenPanal(scoreCanvasRef);
+    OpenPanal(gamePlayPanal);
+    if (GameController* match = GameController::instance.get()) match->P1_LoadAllplayer();
+}
+
+void UIController::PauseAndPlayBtnClick() {
+    playClip(kClickClip);
+    OpenPanal(pausePanal);
+    if (world().timeScale() == 1.0) {
+        world().setTimeScale(0.0);
+    } else if (world().timeScale() == 0.0) {
+        world().setTimeScale(1.0);
+        ClosePanal(pausePanal);
+    }
+}
+
+void UIController::setSoundIcons(const Sprite& icon) {
+    for (const ObjectRef& button : {homePanalSoundBtton, pausePanalSoundButton}) {
+        if (engine::Image* image = imageOf(button ? button->child(0) : nullptr)) image->sprite = icon;
+    }
+}
+
+void UIController::SoundBtnClick() {
+    // The click comes first, so it is not heard while sound is being switched on.
+    playClip(kClickClip);
+    const bool switchOn = SoundToggle != 0;
+    if (adioManager) adioManager->AudioSourceOnOff(switchOn);
+    setSoundIcons(switchOn ? soundOn : soundOff);
+    world().settings().setString("sound", switchOn ? "On_Button" : "Off_Button");
+    SoundToggle = switchOn ? 0 : 1;
+    if (isShown(pausePanal)) {
+        ClosePanal(pausePanal);
+        world().setTimeScale(1.0);
+    }
+}
+
+void UIController::ExitYesBtnClick() {
+    if (isShown(gamePlayPanal)) {
+        if (!StackManager::stack.empty()) {
+            ClosePanal(peekPanel());
+            if (!StackManager::stack.empty()) ClosePanal(peekPanel());
+        }
+        if (GameController* match = GameController::instance.get()) match->TweenCancle();
+        playClip(kMatchLeftClip);
+        HomeBtnClick();
+        setShown(exitPanal, false);
+    } else {
+        setShown(exitPanal, false);
+        world().log().write("quit");
+        world().app().quit();
+    }
+}
+
+void UIController::ExitNoBtnClick() {
+    setShown(exitPanal, false);
+    if (!isShown(homePanal) || !scoreCanvasRef) return;
+    scoreCanvasRef->setActive(false);
+    // The last four children stay hidden.
+    const std::size_t count = scoreCanvasRef->childCount();
+    for (std::size_t i = 0; i + 4 < count; ++i) scoreCanvasRef->child(i)->setActive(true);
+}
+
+// ----- Tutorial hand and emoji ---------------------------------------------------
+
+void UIController::prepareHandPath() {
+    handPath = worldPoints(handPathObj, kHandPathPoints);
+}
+
+void UIController::prepareEmojiPath() {
+    path = worldPoints(pathObj, kEmojiPathPoints);
+}
+
+void UIController::GenerateHand() {
+    if (!handMayRun() || !handPrefab) return;
+    const Vec3 at = handSpawnPoint ? handSpawnPoint->position() : Vec3(0.0f);
+    SceneObject& hand = world().instantiate(*handPrefab.get(), at);
+    hand.setParent(handParentRef.get());
+    hand.setLocalScale(Vec3(1.0f));
+    handCloneObj = hand.ref();
+    HandAnim();
+}
+
+void UIController::HandAnim() {
+    if (!handMayRun() || !handCloneObj || handPath.size() < kMinPathPoints) return;
+    const ObjectRef hand = handCloneObj;
+    const engine::ComponentRef<UIController> self(this);
+    world()
+        .tweens()
+        .path(hand, std::span<const Vec3>(handPath), kHandSpeed)
+        .onUpdate([hand] {
+            // Runs after the tween turned the hand along the path: the fixed
+            // tilt is what shows.
+            if (hand) hand->setEulerAngles(kHandRotation);
+        })
+        .onComplete([self, hand] {
+            if (self) self->HandRingAnim(hand);
+        });
+}
+
+void UIController::HandRingAnim(ObjectRef playerobj) {
+    if (!handMayRun() || !playerobj) return;
+    SceneObject* ringObject = playerobj->child(0);
+    if (ringObject == nullptr) return;
+    const ObjectRef ring = ringObject->ref();
+    ringObject->setLocalScale(Vec3(0.0f));
+    if (engine::Image* image = imageOf(ringObject)) image->color = {1.0f, 1.0f, 1.0f, 1.0f};
+    const engine::ComponentRef<UIController> self(this);
+    world().tweens().scale(ring, kRingScale, kRingSeconds).onComplete([self, ring] {
+        if (engine::Image* image = imageOf(ring.get())) image->color = {1.0f, 1.0f, 1.0f, 0.0f};
+        if (self) self->HandAnim();
+    });
+}
+
+void UIController::GenerateEmoji(ObjectRef emojiparent) {
+    if (!emojiPrefab || !emojiSpawnPoint || path.size() < kMinPathPoints) return;
+    SceneObject& emoji = world().instantiate(*emojiPrefab.get(), emojiSpawnPoint->position());
+    emoji.setParent(emojiSpawnPoint.get());
+    emoji.setLocalScale(Vec3(1.0f));
+    const engine::Image* source = imageOf(emojiparent.get());
+    engine::Image* image = imageOf(&emoji);
+    if (image != nullptr && source != nullptr) image->sprite = source->sprite;
+    const ObjectRef copy = emoji.ref();
+    // The tween takes its own copy of the points, so a later match start
+    // cannot bend a flight that is under way.
+    world().tweens().path(copy, std::span<const Vec3>(path), kEmojiSpeed).onUpdate([copy] {
+        if (copy) copy->setEulerAngles(Vec3(0.0f));
+    });
+    if (image != nullptr) world().tweens().alpha(copy, 0.0f, kEmojiFadeSeconds);
 }

@@ -1,37 +1,116 @@
-// The screens controller. For now: the fields and operations the match uses.
+// The screens controller: the panels and the score canvas, the sound switch
+// and its stored setting, the win and loss counters, the back key and the
+// menu buttons; also the tutorial hand and the emoji reactions.
+//
+// Every panel change goes through OpenPanal / ClosePanal, which keep the
+// object stack as a record of openings (not of what is shown): ClosePanal
+// pops the top entry whatever it closes. The back key and the exit prompt
+// read that record.
 #pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
 
 namespace engine {
 class TypeRegistry;
 }
 
+class AdioManager;
+
 class UIController : public engine::Behaviour {
 public:
     using ObjectRef = engine::ObjectRef;
+    using TemplateRef = engine::TemplateRef;
+    using Sprite = engine::Sprite;
 
     // The first controller created; later ones leave it in place.
     static engine::ComponentRef<UIController> instance;
 
+    // Fields, in declaration order. All but SoundToggle, soundGetString,
+    // handCloneObj, path and handPath come from the scene.
+    engine::ComponentRef<AdioManager> adioManager;
+    ObjectRef scoreCanvasRef;
+    ObjectRef homePanal;
+    ObjectRef gamePlayPanal;
+    ObjectRef pausePanal;
     ObjectRef winPanal;
+    // Shown and hidden directly, never recorded on the object stack.
+    ObjectRef exitPanal;
+    Sprite soundOff;
+    Sprite soundOn;
+    // The sound buttons; the first child of each carries the icon image.
+    ObjectRef homePanalSoundBtton;
+    ObjectRef pausePanalSoundButton;
+    // 1 while sound is off, 0 while it is on.
+    std::int32_t SoundToggle = 0;
+    std::string soundGetString;
+    ObjectRef emojipanal;
+    TemplateRef emojiPrefab;
+    // Emoji copies become its children and stay there, invisible, until the
+    // field reset removes them.
     ObjectRef emojiSpawnPoint;
+    std::vector<ObjectRef> pathObj;
+    // The emoji path: the world positions of the first eight pathObj entries,
+    // taken at every match start from the home screen.
+    static std::vector<engine::Vec3> path;
     ObjectRef player1LossAndWinText;
     ObjectRef player1WinningCount;
     ObjectRef player1LossingCount;
     ObjectRef player2LossAndWinText;
     ObjectRef player2WinningCount;
     ObjectRef player2LossingCount;
+    // The hand template's first child is its ring, an object with an image.
+    TemplateRef handPrefab;
+    ObjectRef handSpawnPoint;
+    ObjectRef handParentRef;
     // The live tutorial hand, or none.
     ObjectRef handCloneObj;
-    engine::Sprite halfLineSprite;
+    std::vector<ObjectRef> handPathObj;
+    // The hand path: the world positions of the first five handPathObj entries.
+    std::vector<engine::Vec3> handPath;
+    Sprite halfLineSprite;
 
     void onCreate() override;
+    void onStart() override;
+    void onUpdate() override;
 
     // Shows the panel and records it on the object stack.
     void OpenPanal(ObjectRef panalObjName);
+    // Hides the panel, then drops the top entry of the object stack, which
+    // need not be this panel.
+    void ClosePanal(ObjectRef panalObjName);
+
+    // Button handlers.
+    void ComputerBtnClick();
+    void LocalBtnClick();
+    void HomeBtnClick();
+    void RePlayBtnClick();
+    void PauseAndPlayBtnClick();
+    void SoundBtnClick();
+    void ExitYesBtnClick();
+    void ExitNoBtnClick();
+
+    // Tutorial hand: a sweep along handPath, a ring pulse, and again, until
+    // the match controller's IsFirstClick is set.
+    void GenerateHand();
+    void HandAnim();
+    void HandRingAnim(ObjectRef playerobj);
+    // Sends one emoji along path with the sprite of the button's image.
+    void GenerateEmoji(ObjectRef emojiparent);
 
     static void registerType(engine::TypeRegistry& registry);
+
+private:
+    void prepareHandPath();
+    void prepareEmojiPath();
+    void setSoundIcons(const Sprite& icon);
+    void playClip(int index);
+    void resetBothScores();
 };

@@ -205,6 +205,91 @@ public:
         return zone;
     }
 
+    // A button with a tappable image, bound to a handler of the screens
+    // controller (with the button itself as argument when `withSelf`).
+    SceneObject& button(const std::string& name, SceneObject* parent, Vec2 position, const std::string& handler,
+                        const ObjectRef& controller, bool withSelf = false) {
+        SceneObject& o = uiObject(name, parent, position, {160.0f, 70.0f});
+        image(o, name, true);
+        o.addComponent<engine::Button>().onClick.push_back({controller, handler, withSelf ? o.ref() : ObjectRef()});
+        return o;
+    }
+
+    SceneObject& soundButton(SceneObject* parent, Vec2 position, const ObjectRef& controller) {
+        SceneObject& o = button("SoundButton", parent, position, "SoundBtnClick", controller);
+        image(uiObject("Icon", &o, {}, {50.0f, 50.0f}), "");
+        return o;
+    }
+
+    // The panels, buttons, hand and emoji of the screens controller. The
+    // buttons sit left of the lanes (x = -450), clear of every lane tap.
+    void screens(SceneObject& canvas, UIController& ui, SceneObject& win) {
+        const ObjectRef controller = ui.object().ref();
+        SceneObject& home = object("HomePanal", &canvas);
+        button("ComputerButton", &home, {-450.0f, -880.0f}, "ComputerBtnClick", controller);
+        button("LocalButton", &home, {-450.0f, -790.0f}, "LocalBtnClick", controller);
+        ui.homePanalSoundBtton = soundButton(&home, {-450.0f, -700.0f}, controller).ref();
+        home.setActive(false);
+        ui.homePanal = home.ref();
+
+        SceneObject& play = object("GamePlayPanal", &canvas);
+        button("PauseButton", &play, {-450.0f, -880.0f}, "PauseAndPlayBtnClick", controller);
+        play.setActive(false);
+        ui.gamePlayPanal = play.ref();
+
+        SceneObject& score = object("ScoreCanvas", &canvas);
+        for (int i = 0; i < kScoreCanvasChildren; ++i) object("ScoreItem" + std::to_string(i), &score);
+        score.setActive(false);
+        ui.scoreCanvasRef = score.ref();
+
+        SceneObject& pause = object("PausePanal", &canvas);
+        button("ResumeButton", &pause, {-450.0f, 880.0f}, "PauseAndPlayBtnClick", controller);
+        button("HomeButton", &pause, {-450.0f, 790.0f}, "HomeBtnClick", controller);
+        ui.pausePanalSoundButton = soundButton(&pause, {-450.0f, 700.0f}, controller).ref();
+        pause.setActive(false);
+        ui.pausePanal = pause.ref();
+
+        button("HomeButton", &win, {-450.0f, 880.0f}, "HomeBtnClick", controller);
+        button("ReplayButton", &win, {-450.0f, 790.0f}, "RePlayBtnClick", controller);
+
+        SceneObject& exit = object("ExitPanal", &canvas);
+        button("YesButton", &exit, {-450.0f, 100.0f}, "ExitYesBtnClick", controller);
+        button("NoButton", &exit, {-450.0f, 10.0f}, "ExitNoBtnClick", controller);
+        exit.setActive(false);
+        ui.exitPanal = exit.ref();
+
+        ui.soundOn.name = "soundOn";
+        ui.soundOff.name = "soundOff";
+
+        SceneObject& emojis = object("EmojiPanal", &canvas);
+        for (int i = 0; i < 2; ++i) {
+            button("emoji" + std::to_string(i), &emojis, {-450.0f, -200.0f - 90.0f * static_cast<float>(i)},
+                   "GenerateEmoji", controller, true);
+        }
+        emojis.setActive(false);
+        ui.emojipanal = emojis.ref();
+        SceneObject& emoji = world_.createTemplate("Emoji");
+        rect(emoji, {50.0f, 50.0f});
+        image(emoji, "");
+        ui.emojiPrefab = {emoji.ref()};
+        SceneObject& emojiPath = object("EmojiPath", &canvas);
+        for (std::size_t i = 0; i < kEmojiPathLayout.size(); ++i) {
+            ui.pathObj.push_back(object("Point" + std::to_string(i), &emojiPath, kEmojiPathLayout[i]).ref());
+        }
+
+        SceneObject& hand = world_.createTemplate("Hand");
+        rect(hand, {80.0f, 80.0f});
+        image(hand, "hand");
+        image(uiObject("Ring", &hand, {}, {80.0f, 80.0f}), "ring");
+        ui.handPrefab = {hand.ref()};
+        ui.handSpawnPoint = object("HandSpawn", &canvas, kHandPathLayout[0]).ref();
+        ui.handParentRef = object("HandParent", &canvas).ref();
+        SceneObject& handPath = object("HandPath", &canvas);
+        for (std::size_t i = 0; i < kHandPathLayout.size(); ++i) {
+            ui.handPathObj.push_back(object("Point" + std::to_string(i), &handPath, kHandPathLayout[i]).ref());
+        }
+    }
+
     static std::string headPicture(Side side, int kind) {
         return "p" + std::to_string(sideNumber(side)) + "_head" + std::to_string(kind);
     }
@@ -234,7 +319,8 @@ MatchFixture::Types::Types() {
     registerGameTypes(registry);
 }
 
-MatchFixture::MatchFixture(std::uint64_t seed) : world(optionsFor(seed, types_.registry, log, input, settings, audio)) {
+MatchFixture::MatchFixture(std::uint64_t seed, engine::SettingsStore* store)
+    : world(optionsFor(seed, types_.registry, log, input, store != nullptr ? *store : settings, audio)) {
     StackManager::stack.clear();
     SceneBuilder b(world);
     // Creation hooks run once the whole scene and its fields are in place, as
@@ -308,6 +394,8 @@ MatchFixture::MatchFixture(std::uint64_t seed) : world(optionsFor(seed, types_.r
     screens.player2WinningCount = counter("Player2WinBox", "player2WinningCount", 120.0f);
     screens.player2LossingCount = counter("Player2LossBox", "player2LossingCount", 180.0f);
     screens.halfLineSprite.name = "halfLine";
+    b.screens(canvas, screens, win);
+    screens.adioManager = &adio;
 
     game.player1Destroy = b.destroyZone(canvas, "Player1Destroy", -kDestroyY).ref();
     game.player2Destroy = b.destroyZone(canvas, "Player2Destroy", kDestroyY).ref();
@@ -363,6 +451,11 @@ Vec2 MatchFixture::tapPoint(const SceneObject& object) const {
 
 void MatchFixture::tap(const SceneObject& object) {
     input.tap(tapPoint(object));
+    step();
+}
+
+void MatchFixture::pressBackKey() {
+    input.pressBackKey();
     step();
 }
 

@@ -53,6 +53,24 @@
 //     Player1Destroy            player1Destroy at (0, -960): tag "Destroy",
 //     Player2Destroy            solid static box 1080 x 60; player2Destroy at
 //                               (0, 960)
+//     HomePanal                 homePanal (opened before the first frame):
+//                               ComputerButton, LocalButton, SoundButton (its
+//                               child "Icon" the icon image)
+//     GamePlayPanal             gamePlayPanal, hidden: PauseButton
+//     ScoreCanvas               scoreCanvasRef, hidden, kScoreCanvasChildren
+//                               children "ScoreItem<i>"
+//     PausePanal                pausePanal, hidden: ResumeButton, HomeButton,
+//                               SoundButton
+//     ExitPanal                 exitPanal, hidden: YesButton, NoButton
+//     EmojiPanal                emojipanal, hidden: buttons "emoji0", "emoji1"
+//                               (GenerateEmoji with themselves; their
+//                               pictures are named as they are)
+//     EmojiPath/Point<i>        pathObj, at kEmojiPathLayout
+//     HandSpawn, HandParent     handSpawnPoint (at the first hand point),
+//                               handParentRef
+//     HandPath/Point<i>         handPathObj, at kHandPathLayout
+//   WinPanal also holds HomeButton and ReplayButton. Every menu button sits
+//   at x = -450, clear of the lanes, and is bound to the UIController.
 //
 // Templates:
 //   Sheep1_<k>, Sheep2_<k>      three sheep kinds a side (kSheepKinds), tags
@@ -75,6 +93,9 @@
 //                               with speed 0.5
 //   LoadImage                   the queue head: Image + RectTransform 40 x 40
 //   FullLineHighlight           the full-lane highlight: Image + RectTransform
+//   Emoji                       the flying emoji: Image + RectTransform
+//   Hand                        the tutorial hand: Image "hand", child 0
+//                               "Ring" (Image "ring")
 //
 // Geometry: a spawn area is 300 tall and the destroy zones lie 80 behind the
 // far ones, so a lone sheep of any kind that walks the whole lane stays more
@@ -125,10 +146,26 @@ inline constexpr std::array<SheepKind, 3> kSheepKinds{{{0.8f, 40, 1}, {1.0f, 30,
 inline constexpr int kLanesPerSide = 2;
 inline constexpr int kSlotsPerSide = 3;
 inline constexpr double kFrame = 1.0 / 60.0;
+// The screens: the score canvas's children, and the layout points of the
+// tutorial hand's path (the hand travels from the second to the fourth) and
+// of the emoji path.
+inline constexpr int kScoreCanvasChildren = 7;
+inline constexpr std::array<engine::Vec2, 5> kHandPathLayout{
+    {{-150.0f, -800.0f}, {-150.0f, -700.0f}, {-100.0f, -450.0f}, {150.0f, -300.0f}, {250.0f, -250.0f}}};
+inline constexpr std::array<engine::Vec2, 8> kEmojiPathLayout{{{-300.0f, -700.0f},
+                                                               {-250.0f, -600.0f},
+                                                               {-150.0f, -450.0f},
+                                                               {0.0f, -300.0f},
+                                                               {150.0f, -150.0f},
+                                                               {250.0f, 0.0f},
+                                                               {300.0f, 150.0f},
+                                                               {350.0f, 300.0f}}};
 
 class MatchFixture {
 public:
-    explicit MatchFixture(std::uint64_t seed = 1);
+    // With a store given, the world keeps its settings there instead of in
+    // `settings`, so a later fixture can read what this one wrote.
+    explicit MatchFixture(std::uint64_t seed = 1, engine::SettingsStore* store = nullptr);
     MatchFixture(const MatchFixture&) = delete;
     MatchFixture& operator=(const MatchFixture&) = delete;
 
@@ -165,6 +202,10 @@ public:
     // The layout point tap() presses: the centre of the object's rectangle.
     engine::Vec2 tapPoint(const engine::SceneObject& object) const;
     void tapLane(Side side, int index) { tap(lane(side, index)); }
+    // Taps the object at this path below the canvas ("HomePanal/LocalButton").
+    void tap(std::string_view path) { tap(*find(path)); }
+    // The back key goes down in the next frame, which runs.
+    void pressBackKey();
 
     // ----- Finding things ----------------------------------------------------
     // A path below the canvas ("Queue1/Slot2/RefillImage"), or nullptr.
