@@ -179,6 +179,9 @@ json snapshotState(engine::World& world) {
     s["stack"] = stack;
 
     if (ui != nullptr) {
+        s["panels"] = {{"home", shownOf(ui->homePanal)},   {"gamePlay", shownOf(ui->gamePlayPanal)},
+                       {"pause", shownOf(ui->pausePanal)}, {"win", shownOf(ui->winPanal)},
+                       {"exit", shownOf(ui->exitPanal)},   {"scoreCanvas", shownOf(ui->scoreCanvasRef)}};
         s["results"] = {textOf(ui->player1LossAndWinText), textOf(ui->player2LossAndWinText)};
         const SceneObject* win = ui->winPanal.get();
         s["winNames"] = {textOf(win != nullptr ? win->find("Player1/PlayerName") : nullptr),
@@ -199,7 +202,8 @@ json snapshotState(engine::World& world) {
 
     const engine::AudioOutput& audio = world.audio();
     s["sound"] = {{"enabled", audio.enabled()},
-                  {"lastClip", audio.clip().empty() ? json(nullptr) : json(audio.clip().name)}};
+                  {"lastClip", audio.clip().empty() ? json(nullptr) : json(audio.clip().name)},
+                  {"toggle", ui != nullptr ? json(ui->SoundToggle) : json(nullptr)}};
 
     const engine::SettingsStore& settings = world.settings();
     json stored;

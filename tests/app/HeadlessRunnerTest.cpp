@@ -96,6 +96,40 @@ TEST_F(HeadlessRunnerTest, ScriptErrorsStopTheRunWithStatusTwo) {
     EXPECT_NE(run.err.find("script line 1: side 1 has no lane 0"), std::string::npos) << run.err;
 }
 
+nlohmann::json stateOf(const std::string& out) {
+    const std::string line = lineStartingWith(out, "state ");
+    return line.empty() ? nlohmann::json() : nlohmann::json::parse(line.substr(6));
+}
+
+TEST_F(HeadlessRunnerTest, TheSoundSwitchSurvivesARestartWithTheSameDataFolder) {
+    // The first frame opens the home screen with its sound button.
+    Outcome run = play("frames 1\nclick SoundBtnClick\nstate\n");
+    ASSERT_EQ(run.status, kRunOk) << run.err;
+    EXPECT_EQ(stateOf(run.out)["settings"]["sound"], "Off_Button") << run.out;
+
+    run = play("frames 1\nstate\n");
+    ASSERT_EQ(run.status, kRunOk) << run.err;
+    const auto state = stateOf(run.out);
+    EXPECT_EQ(state["sound"]["toggle"], 1);
+    EXPECT_EQ(state["sound"]["enabled"], false);
+    EXPECT_EQ(state["panels"]["home"], true);
+}
+
+TEST_F(HeadlessRunnerTest, ACorruptSettingsFileIsKeptAsideAndTheGameStartsFromDefaults) {
+    fs::create_directories(dataDir);
+    {
+        std::ofstream file(dataDir / "settings.json");
+        file << "{\"sound\": ";
+    }
+    const Outcome run = play("frames 1\nstate\n");
+    ASSERT_EQ(run.status, kRunOk) << run.err;
+    EXPECT_NE(lineStartingWith(run.out, "log settings: "), "") << run.out;
+    const auto state = stateOf(run.out);
+    EXPECT_TRUE(state["settings"]["sound"].is_null());
+    EXPECT_EQ(state["sound"]["toggle"], 0);
+    EXPECT_TRUE(fs::exists(dataDir / "settings.json.bad-1"));
+}
+
 TEST_F(HeadlessRunnerTest, QuitEndsTheRunAtOnce) {
     const Outcome run = play("quit\nstate\n");
     EXPECT_EQ(run.status, kRunOk);

@@ -427,6 +427,12 @@ void MatchFixture::step(int frames) {
 }
 
 void MatchFixture::stepSeconds(double seconds) {
+    // Game time stands still while paused: then the seconds pass as real
+    // time, so a paused test cannot loop for ever.
+    if (world.timeScale() == 0.0) {
+        step(static_cast<int>(std::ceil(seconds / kFrame - 1e-9)));
+        return;
+    }
     const double until = world.gameTime() + seconds;
     // The small margin keeps a sum of frame times that falls a rounding
     // error short of the target from costing one more frame.

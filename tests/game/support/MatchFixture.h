@@ -189,7 +189,8 @@ public:
 
     // ----- Frames ----------------------------------------------------------
     void step(int frames = 1);
-    // Whole frames of kFrame until at least `seconds` of game time have passed.
+    // Whole frames of kFrame until at least `seconds` of game time have passed
+    // (of real time while the time scale is 0).
     void stepSeconds(double seconds);
     // Steps until `done` holds (checked after every frame); false if it did
     // not within `maxSeconds`.
