@@ -48,7 +48,7 @@ private:
     }
 };
 
-struct BoxSpec {
+struct BoxSetup {
     Vec2 position{0.0f, 0.0f};
     std::optional<BodyType> body = std::nullopt;  // none: no Body component
     bool trigger = false;
@@ -61,14 +61,14 @@ protected:
     engine::World world;
     std::vector<std::string> log;
 
-    SceneObject& box(const std::string& name, const BoxSpec& spec) {
-        SceneObject& object = world.createObject(name, spec.parent);
-        object.setLocalPosition(Vec3(spec.position, 0.0f));
+    SceneObject& box(const std::string& name, const BoxSetup& setup) {
+        SceneObject& object = world.createObject(name, setup.parent);
+        object.setLocalPosition(Vec3(setup.position, 0.0f));
         object.addComponent<Recorder>().log = &log;
-        if (spec.body) object.addComponent<engine::Body>().type = *spec.body;
+        if (setup.body) object.addComponent<engine::Body>().type = *setup.body;
         auto& collider = object.addComponent<BoxCollider>();
-        collider.size = spec.size;
-        collider.isTrigger = spec.trigger;
+        collider.size = setup.size;
+        collider.isTrigger = setup.trigger;
         return object;
     }
 

@@ -39,7 +39,7 @@ struct GameRegistry {
     engine::TypeRegistry registry;
 };
 
-struct SheepSpec {
+struct SheepSetup {
     int side = 1;
     Vec3 position{0.0f};
     SceneObject* parent = nullptr;
@@ -111,26 +111,26 @@ protected:
         return *lane.child(0)->getComponent<SpawnobjectController>();
     }
 
-    SceneObject& makeSheep(const SheepSpec& spec) {
-        SceneObject& sheepTemplate = world.createTemplate(spec.side == 1 ? "Sheep1" : "Sheep2");
-        sheepTemplate.setTag(spec.side == 1 ? "Sheep" : "2");
+    SceneObject& makeSheep(const SheepSetup& setup) {
+        SceneObject& sheepTemplate = world.createTemplate(setup.side == 1 ? "Sheep1" : "Sheep2");
+        sheepTemplate.setTag(setup.side == 1 ? "Sheep" : "2");
         sheepTemplate.addComponent<engine::RectTransform>();
         sheepTemplate.addComponent<engine::BoxCollider>();
         sheepTemplate.addComponent<engine::Body>().type = engine::BodyType::Dynamic;
         auto& sheep = sheepTemplate.addComponent<SheepController>();
-        sheep.PlayerName = spec.side == 1 ? "Player1" : "Player2";
-        sheep.direction = Vec3(0.0f, spec.side == 1 ? 1.0f : -1.0f, 0.0f);
-        sheep.fightPoint = spec.fightPoint;
-        sheep.scorePoint = spec.scorePoint;
-        sheep.speed = spec.speed;
-        sheep.isMove = spec.isMove;
+        sheep.PlayerName = setup.side == 1 ? "Player1" : "Player2";
+        sheep.direction = Vec3(0.0f, setup.side == 1 ? 1.0f : -1.0f, 0.0f);
+        sheep.fightPoint = setup.fightPoint;
+        sheep.scorePoint = setup.scorePoint;
+        sheep.speed = setup.speed;
+        sheep.isMove = setup.isMove;
         world.createObject("Head", &sheepTemplate);
         SceneObject& parts = world.createObject("GameObject", &sheepTemplate);
         world.createObject("Leg", &parts);
         world.createObject("Body", &parts);
         world.createObject("ZText", &sheepTemplate);
-        SceneObject& copy = world.instantiate(sheepTemplate, spec.position);
-        if (spec.parent != nullptr) copy.setParent(spec.parent);
+        SceneObject& copy = world.instantiate(sheepTemplate, setup.position);
+        if (setup.parent != nullptr) copy.setParent(setup.parent);
         return copy;
     }
 
