@@ -130,21 +130,27 @@ TEST_F(GameSceneRunTest, TheComputerWinsAMatchSideOneNeverPlays) {
             break;
         }
     }
-    EXPECT_GT(gameOverAt, 0.0) << "no game over in 400 s";
+    ASSERT_GT(gameOverAt, 0.0) << "no game over in 400 s";
     EXPECT_THAT(errorLines(out), ::testing::IsEmpty());
     const auto frames = lastState(out)["frame"].get<double>();
-    std::cout << "computer match: " << frames << " frames, " << frames / cpuSeconds << " frames per CPU second\n";
+    std::cout << "computer match over by " << gameOverAt << " s; " << frames << " frames, " << frames / cpuSeconds
+              << " frames per CPU second\n";
 
-    const std::string home = play("frames 1\nclick ComputerBtnClick\nrun 400\nclick HomeBtnClick\nstate\n");
+    // Again to the end of the match, then home.
+    const std::string home =
+        play("frames 1\nclick ComputerBtnClick\nrun " + std::to_string(gameOverAt) + "\nclick HomeBtnClick\nstate\n");
     const auto state = lastState(home);
     EXPECT_EQ(state["panels"]["home"], true);
     EXPECT_EQ(state["panels"]["gamePlay"], false);
     EXPECT_EQ(state["panels"]["win"], false);
+    EXPECT_EQ(state["panels"]["scoreCanvas"], false);
     EXPECT_THAT(errorLines(home), ::testing::IsEmpty());
 }
 
 TEST_F(GameSceneRunTest, BothSidesTapLanesInALocalMatch) {
-    std::string script = "frames 1\nclick LocalBtnClick\n";
+    // The exit prompt over the home screen first: its "no" button must be
+    // shown to be clicked.
+    std::string script = "frames 1\nback\nstate\nclick ExitNoBtnClick\nclick LocalBtnClick\n";
     for (int round = 0; round < 12; ++round) {
         script += "lane 1 " + std::to_string(round % 5) + "\nrun 2\n";
         script += "lane 2 " + std::to_string((round * 3) % 5) + "\nrun 3\n";
@@ -152,8 +158,13 @@ TEST_F(GameSceneRunTest, BothSidesTapLanesInALocalMatch) {
     script += "state\n";
     const std::string out = play(script);
     EXPECT_THAT(errorLines(out), ::testing::IsEmpty());
+    const auto prompt = nlohmann::json::parse(linesStartingWith(out, "state ").front().substr(6));
+    EXPECT_EQ(prompt["panels"]["home"], true);
+    EXPECT_EQ(prompt["panels"]["exit"], true);
     const auto state = lastState(out);
     EXPECT_EQ(state["mode"], "local");
+    EXPECT_EQ(state["panels"]["exit"], false);
+    EXPECT_EQ(state["panels"]["scoreCanvas"], true);
     EXPECT_EQ(state["firstClick"], 1);
     // Sheep of both sides went out.
     bool side1 = false;
