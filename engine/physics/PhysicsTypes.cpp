@@ -12,7 +12,9 @@ void registerPhysicsTypes(TypeRegistry& registry) {
         .field("offset", &BoxCollider::offset)
         .field("isTrigger", &BoxCollider::isTrigger)
         .field("enabled", &BoxCollider::enabled);
-    registry.add<Body>("Body").field("type", &Body::type);
+    // "bodyType" is the same field under a name a scene file can use: there a
+    // component's "type" key names the component type.
+    registry.add<Body>("Body").field("type", &Body::type).field("bodyType", &Body::type);
 }
 
 }  // namespace engine

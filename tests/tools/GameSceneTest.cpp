@@ -1,0 +1,180 @@
+// The game's scene file: up to date with its generator, loadable, and good for
+// whole matches played through the headless runner.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/HeadlessRunner.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneLoader.h"
+#include "game/GameTypes.h"
+#include "game/services/StackManager.h"
+#include "tools/scenegen/GameScene.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kAssets = fs::path(KELVORA_ASSET_DIR);
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> linesStartingWith(const std::string& text, const std::string& prefix) {
+    std::vector<std::string> found;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(prefix, 0) == 0) found.push_back(line);
+    }
+    return found;
+}
+
+// Caught failures, less the one this platform always reports: the plugin
+// bridge finds no Java here (it has one on the phone).
+std::vector<std::string> errorLines(const std::string& text, const std::string& prefix = "log error in") {
+    std::vector<std::string> found;
+    for (const std::string& line : linesStartingWith(text, prefix)) {
+        if (line.find("no Java bridge on this platform") == std::string::npos) found.push_back(line);
+    }
+    return found;
+}
+
+TEST(GameSceneTest, CommittedSceneMatchesTheGenerator) {
+    const std::string committed = readFile(kAssets / "scene.json");
+    EXPECT_TRUE(committed == buildGameScene().dump(2) + "\n")
+        << "assets/scene.json is out of date: run build/default/kelvora_scenegen assets/scene.json";
+}
+
+TEST(GameSceneTest, LoadsAndRunsWithoutErrors) {
+    StackManager::stack.clear();
+    engine::TypeRegistry registry;
+    registerGameTypes(registry);
+    engine::CapturingLog log;
+    engine::World world({.registry = &registry, .log = &log});
+    ASSERT_NO_THROW(engine::loadSceneText(world, buildGameScene().dump(), "scene.json"));
+    for (int i = 0; i < 120; ++i) world.step(1.0 / 60);
+    std::string lines;
+    for (const std::string& line : log.lines()) lines += line + "\n";
+    EXPECT_THAT(errorLines(lines, "error in"), ::testing::IsEmpty());
+    StackManager::stack.clear();
+}
+
+class GameSceneRunTest : public ::testing::Test {
+protected:
+    GameSceneRunTest() {
+        dataDir = fs::temp_directory_path() /
+                  (std::string("kelvora-scene-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dataDir);
+        StackManager::stack.clear();
+    }
+    ~GameSceneRunTest() override {
+        fs::remove_all(dataDir);
+        StackManager::stack.clear();
+    }
+
+    // Runs the script and returns the runner's output; the run must succeed.
+    std::string play(const std::string& script) {
+        RunnerOptions options;
+        options.scene = kAssets / "scene.json";
+        options.config = kAssets / "config.json";
+        options.dataDir = dataDir;
+        std::istringstream in(script);
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = HeadlessRunner(options).run(in, out, err);
+        EXPECT_EQ(status, kRunOk) << err.str();
+        StackManager::stack.clear();
+        return out.str();
+    }
+
+    static nlohmann::json lastState(const std::string& out) {
+        const auto states = linesStartingWith(out, "state ");
+        return states.empty() ? nlohmann::json() : nlohmann::json::parse(states.back().substr(6));
+    }
+
+    fs::path dataDir;
+};
+
+TEST_F(GameSceneRunTest, TheComputerWinsAMatchSideOneNeverPlays) {
+    // One script, run in 10 s chunks with a state line after each, up to 400 s.
+    std::string script = "frames 1\nclick ComputerBtnClick\n";
+    for (int i = 0; i < 40; ++i) script += "run 10\nstate\n";
+    const std::clock_t started = std::clock();
+    const std::string out = play(script);
+    const double cpuSeconds = static_cast<double>(std::clock() - started) / CLOCKS_PER_SEC;
+
+    double gameOverAt = -1.0;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("state ", 0) != 0) continue;
+        const auto state = nlohmann::json::parse(line.substr(6));
+        if (state["gameOver"] == true) {
+            gameOverAt = state["time"].get<double>();
+            EXPECT_EQ(state["scores"][0]["counter"], "0");
+            EXPECT_EQ(state["panels"]["win"], true);
+            EXPECT_EQ(state["winNames"][1], "Computer");
+            break;
+        }
+    }
+    ASSERT_GT(gameOverAt, 0.0) << "no game over in 400 s";
+    EXPECT_THAT(errorLines(out), ::testing::IsEmpty());
+    const auto frames = lastState(out)["frame"].get<double>();
+    std::cout << "computer match over by " << gameOverAt << " s; " << frames << " frames, " << frames / cpuSeconds
+              << " frames per CPU second\n";
+
+    // Again to the end of the match, then home.
+    const std::string home =
+        play("frames 1\nclick ComputerBtnClick\nrun " + std::to_string(gameOverAt) + "\nclick HomeBtnClick\nstate\n");
+    const auto state = lastState(home);
+    EXPECT_EQ(state["panels"]["home"], true);
+    EXPECT_EQ(state["panels"]["gamePlay"], false);
+    EXPECT_EQ(state["panels"]["win"], false);
+    EXPECT_EQ(state["panels"]["scoreCanvas"], false);
+    EXPECT_THAT(errorLines(home), ::testing::IsEmpty());
+}
+
+TEST_F(GameSceneRunTest, BothSidesTapLanesInALocalMatch) {
+    // The exit prompt over the home screen first: its "no" button must be
+    // shown to be clicked.
+    std::string script = "frames 1\nback\nstate\nclick ExitNoBtnClick\nclick LocalBtnClick\n";
+    for (int round = 0; round < 12; ++round) {
+        script += "lane 1 " + std::to_string(round % 5) + "\nrun 2\n";
+        script += "lane 2 " + std::to_string((round * 3) % 5) + "\nrun 3\n";
+    }
+    script += "state\n";
+    const std::string out = play(script);
+    EXPECT_THAT(errorLines(out), ::testing::IsEmpty());
+    const auto prompt = nlohmann::json::parse(linesStartingWith(out, "state ").front().substr(6));
+    EXPECT_EQ(prompt["panels"]["home"], true);
+    EXPECT_EQ(prompt["panels"]["exit"], true);
+    const auto state = lastState(out);
+    EXPECT_EQ(state["mode"], "local");
+    EXPECT_EQ(state["panels"]["exit"], false);
+    EXPECT_EQ(state["panels"]["scoreCanvas"], true);
+    EXPECT_EQ(state["firstClick"], 1);
+    // Sheep of both sides went out.
+    bool side1 = false;
+    bool side2 = false;
+    for (const auto& sheep : state["sheep"]) {
+        side1 = side1 || sheep["side"] == 1;
+        side2 = side2 || sheep["side"] == 2;
+    }
+    EXPECT_TRUE(side1 || state["scores"][1]["counter"] != "100");
+    EXPECT_TRUE(side2 || state["scores"][0]["counter"] != "100");
+}
+
+}  // namespace

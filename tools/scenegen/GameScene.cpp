@@ -1,0 +1,673 @@
+#include "tools/scenegen/GameScene.h"
+
+#include <array>
+#include <string>
+
+using json = nlohmann::ordered_json;
+
+namespace {
+
+// ----- Layout numbers (layout units, y up, origin at the screen's centre) ----
+
+// 10 world units of height on a 1920 high layout.
+constexpr double kCanvasScale = 0.005208333;
+constexpr double kCanvasWidth = 1080.0;
+constexpr double kCanvasHeight = 1920.0;
+
+constexpr int kLanes = 5;
+constexpr double kLaneWidth = 180.0;
+constexpr std::array<double, kLanes> kLaneX{-360.0, -180.0, 0.0, 180.0, 360.0};
+// Each side's lanes fill its half of the field, from the middle to 800 out.
+constexpr double kFieldHalf = 800.0;
+constexpr double kLaneCentreY = kFieldHalf / 2.0;
+// The spawn areas sit 640 out. A launched sheep starts 60 (side 1) or 67
+// (side 2) behind its spawn point's centre.
+constexpr double kSpawnY = 640.0;
+constexpr double kSpawnAreaWidth = 160.0;
+constexpr double kSpawnAreaHeight = 300.0;
+// The destroy zones begin 80 behind the far edge of the spawn areas: a sheep
+// of the fastest kind (211 layout units/s) needs 1.8 s from entering the other
+// side's spawn area to reaching its destroy zone, well over the 1.2 s a goal
+// takes, and the largest own sheep, launched 60 behind its spawn point, stays
+// 95 clear of its own side's zone.
+constexpr double kDestroyGap = 80.0;
+constexpr double kDestroyHeight = 60.0;
+constexpr double kDestroyY = kSpawnY + kSpawnAreaHeight / 2.0 + kDestroyGap + kDestroyHeight / 2.0;
+
+// The strips beyond the field (800..960 out) hold each side's queue and, on
+// side 1's, the pause button and the emoji bar.
+constexpr double kStripY = 880.0;
+constexpr std::array<double, 3> kSlotX{180.0, 310.0, 440.0};  // back, middle, front
+constexpr double kHeadSize = 100.0;
+constexpr double kButtonSize = 130.0;
+
+struct SheepKind {
+    double speed;  // world units per second
+    int fightPoint;
+    int scorePoint;
+    double size;
+};
+// Kind 0 is the one whose head never lowers in a group.
+constexpr std::array<SheepKind, 4> kKinds{
+    {{1.1, 10, 1, 90.0}, {1.0, 20, 2, 110.0}, {0.9, 30, 3, 130.0}, {0.8, 40, 4, 150.0}}};
+constexpr double kGroupSpeed = 0.5;
+
+constexpr std::array<const char*, 8> kClips{"launch",      "meet",       "meet_big", "score_side2",
+                                            "score_side1", "match_over", "join",     "click"};
+constexpr std::array<const char*, 4> kEmojis{"emoji_laugh", "emoji_angry", "emoji_cry", "emoji_love"};
+
+// The tutorial hand sweeps from below side 1's field to its middle lane.
+constexpr std::array<std::array<double, 2>, 5> kHandPath{
+    {{-300.0, -900.0}, {-260.0, -760.0}, {-120.0, -560.0}, {0.0, -420.0}, {60.0, -360.0}}};
+// Emoji fly from side 1's strip up across the field.
+constexpr std::array<std::array<double, 2>, 8> kEmojiPath{{{-180.0, -900.0},
+                                                           {-180.0, -760.0},
+                                                           {-120.0, -520.0},
+                                                           {-40.0, -240.0},
+                                                           {40.0, 40.0},
+                                                           {100.0, 320.0},
+                                                           {140.0, 600.0},
+                                                           {160.0, 760.0}}};
+
+const json kWaitingGrey = {0.6, 0.6, 0.6, 1.0};
+const json kClear = {1.0, 1.0, 1.0, 0.0};
+
+// ----- Building blocks ------------------------------------------------------
+
+json node(const std::string& name, double x = 0.0, double y = 0.0) {
+    json o;
+    o["name"] = name;
+    if (x != 0.0 || y != 0.0) o["position"] = {x, y};
+    return o;
+}
+
+json& withId(json& o, const std::string& id) {
+    o["id"] = id;
+    return o;
+}
+
+json marker(const std::string& name, const std::string& id, double x = 0.0, double y = 0.0) {
+    json o = node(name, x, y);
+    o["id"] = id;
+    return o;
+}
+
+json& hidden(json& o) {
+    o["active"] = false;
+    return o;
+}
+
+json& add(json& o, json component) {
+    o["components"].push_back(std::move(component));
+    return o;
+}
+
+json& put(json& parent, json child) {
+    parent["children"].push_back(std::move(child));
+    return parent["children"].back();
+}
+
+json rect(double w, double h) {
+    return {{"type", "RectTransform"}, {"size", {w, h}}};
+}
+
+json image(const std::string& sprite, bool receivesTaps = false) {
+    json i = {{"type", "Image"}, {"sprite", sprite}};
+    i["receivesTaps"] = receivesTaps;
+    return i;
+}
+
+json text(const std::string& content, double fontSize = 48.0) {
+    return {{"type", "Text"}, {"text", content}, {"fontSize", fontSize}, {"alignment", 1}, {"receivesTaps", false}};
+}
+
+json uiNode(const std::string& name, double x, double y, double w, double h) {
+    json o = node(name, x, y);
+    add(o, rect(w, h));
+    return o;
+}
+
+json label(const std::string& name, double x, double y, const std::string& content, double w = 240.0, double h = 70.0) {
+    json o = uiNode(name, x, y, w, h);
+    add(o, text(content));
+    return o;
+}
+
+json binding(const std::string& target, const std::string& handler, const std::string& argument = "") {
+    json b = {{"target", target}, {"handler", handler}};
+    if (!argument.empty()) b["argument"] = argument;
+    return b;
+}
+
+// A button with its own tappable image; `id` doubles as its picture's name.
+json button(const std::string& name, const std::string& id, double x, double y, const std::string& target,
+            const std::string& handler, bool withSelf = false, double w = kButtonSize, double h = kButtonSize) {
+    json o = uiNode(name, x, y, w, h);
+    withId(o, id);
+    add(o, image(id, true));
+    add(o, {{"type", "Button"}, {"onClick", {binding(target, handler, withSelf ? id : "")}}});
+    return o;
+}
+
+json soundButton(const std::string& id, double x, double y) {
+    json o = button("SoundButton", id, x, y, "ui", "SoundBtnClick");
+    json icon = uiNode("Icon", 0.0, 0.0, 90.0, 90.0);
+    add(icon, image("sound_on"));
+    put(o, icon);
+    return o;
+}
+
+// A panel's full-screen backdrop: it takes the taps that would otherwise
+// reach what lies beneath the panel.
+json backdrop(const std::string& sprite, const json& color) {
+    json o = uiNode("Backdrop", 0.0, 0.0, kCanvasWidth, kCanvasHeight);
+    json i = image(sprite, true);
+    i["color"] = color;
+    add(o, i);
+    return o;
+}
+
+std::string side(int s) {
+    return "Player" + std::to_string(s);
+}
+// Side 1 plays from the bottom.
+double out(int s) {
+    return s == 1 ? -1.0 : 1.0;
+}
+std::string laneId(int s, int i) {
+    return "p" + std::to_string(s) + "_lane" + std::to_string(i + 1);
+}
+std::string sheepId(int s, int k) {
+    return "sheep" + std::to_string(s) + "_" + std::to_string(k);
+}
+
+// ----- The field ------------------------------------------------------------
+
+json laneImage(int i) {
+    json img =
+        uiNode("Line" + std::to_string(i + 1), kLaneX[static_cast<std::size_t>(i)], 0.0, kLaneWidth, 2.0 * kFieldHalf);
+    withId(img, "laneImage" + std::to_string(i + 1));
+    add(img, image(i % 2 == 0 ? "lane_light" : "lane_dark"));
+    for (int s : {1, 2}) {
+        json half = node(side(s), 0.0, out(s) * kLaneCentreY);
+        json highlight = uiNode("Highlight", 0.0, 0.0, kLaneWidth, kFieldHalf);
+        add(highlight, image("half_line"));
+        put(half, hidden(highlight));
+        put(img, half);
+    }
+    return img;
+}
+
+json lane(int s, int i) {
+    json l = uiNode("Line" + std::to_string(i + 1), kLaneX[static_cast<std::size_t>(i)], out(s) * kLaneCentreY,
+                    kLaneWidth, kFieldHalf);
+    withId(l, laneId(s, i));
+    json tapArea = image("lane_tap", true);
+    tapArea["color"] = kClear;
+    add(l, tapArea);
+    add(l, {{"type", "Button"},
+            {"onClick", {binding(laneId(s, i), s == 1 ? "LineClick" : "P2_LineClick", laneId(s, i))}}});
+    add(l, {{"type", "LineController"}});
+    json spawn = uiNode("SpawnPoint", 0.0, out(s) * (kSpawnY - kLaneCentreY), kSpawnAreaWidth, kSpawnAreaHeight);
+    spawn["tag"] = "Spawn";
+    add(spawn, {{"type", "BoxCollider"}, {"size", {kSpawnAreaWidth, kSpawnAreaHeight}}, {"isTrigger", true}});
+    add(spawn, {{"type", "SpawnobjectController"}, {"parentName", side(s)}});
+    put(l, spawn);
+    return l;
+}
+
+json queue(int s) {
+    json root = node("Queue" + std::to_string(s));
+    withId(root, "queue" + std::to_string(s));
+    for (int i = 0; i < 3; ++i) {
+        // Side 2's queue is mirrored, its front slot at the far left.
+        const double x = (s == 1 ? 1.0 : -1.0) * kSlotX[static_cast<std::size_t>(i)];
+        json slot = node("Slot" + std::to_string(i), x, out(s) * kStripY);
+        withId(slot, "p" + std::to_string(s) + "_slot" + std::to_string(i));
+        if (i == 2) {
+            json refill = uiNode("RefillImage", 0.0, 0.0, kHeadSize + 20.0, kHeadSize + 20.0);
+            json ring = image("refill");
+            ring["fillMethod"] = 2;
+            add(refill, ring);
+            json ready = uiNode("Ready", 0.0, 0.0, kHeadSize + 20.0, kHeadSize + 20.0);
+            add(ready, image("ready"));
+            put(refill, ready);
+            put(slot, refill);
+            put(slot, uiNode("SheepPrefabClone3", 0.0, 0.0, kHeadSize, kHeadSize));
+        }
+        put(root, slot);
+    }
+    return root;
+}
+
+json scoreWidgets(int s) {
+    const std::string n = std::to_string(s);
+    json group = node(side(s) + "Score");
+    json bar = uiNode(side(s) + "scorevalue", 495.0, out(s) * kLaneCentreY, 30.0, kFieldHalf - 100.0);
+    withId(bar, "p" + n + "_scoreBar");
+    json fill = image("score_bar_" + n);
+    fill["fillMethod"] = 1;
+    add(bar, fill);
+    put(group, bar);
+    json counter = label(side(s) + "ScoreValueText", -495.0, out(s) * 720.0, "100", 90.0, 70.0);
+    withId(counter, "p" + n + "_scoreText");
+    if (s == 2) counter["rotation"] = {0.0, 0.0, 180.0};
+    put(group, counter);
+    json drop = label(side(s) + "AnimScoreText", -495.0, out(s) * 620.0, "", 90.0, 70.0);
+    withId(drop, "p" + n + "_scoreDrop");
+    if (s == 2) drop["rotation"] = {0.0, 0.0, 180.0};
+    put(group, hidden(drop));
+    return group;
+}
+
+json gamePlayPanal() {
+    json panel = node("GamePlayPanal");
+    withId(panel, "gamePlayPanal");
+    hidden(panel);
+    json images = node("LineImages");
+    for (int i = 0; i < kLanes; ++i) put(images, laneImage(i));
+    put(panel, images);
+    for (int s : {1, 2}) {
+        json root = node(side(s));
+        json lines = node("Lines");
+        for (int i = 0; i < kLanes; ++i) put(lines, lane(s, i));
+        put(root, lines);
+        put(panel, root);
+    }
+    put(panel, marker("LineParents", "lineParents"));
+    put(panel, queue(1));
+    put(panel, queue(2));
+    json head = node("ComputerHead", -kSlotX[2], kStripY);
+    put(panel, withId(head, "computerHead"));
+    for (int s : {1, 2}) {
+        json root = node("NoSpace" + std::to_string(s));
+        for (int i = 0; i < kLanes; ++i) {
+            json message = label("Line" + std::to_string(i + 1), kLaneX[static_cast<std::size_t>(i)], out(s) * 300.0,
+                                 "No space", 170.0, 60.0);
+            message["components"][1]["fontSize"] = 32.0;
+            if (s == 2) message["rotation"] = {0.0, 0.0, 180.0};
+            withId(message, "p" + std::to_string(s) + "_noSpace" + std::to_string(i + 1));
+            put(root, hidden(message));
+        }
+        put(panel, root);
+    }
+    json crackers = uiNode("Crackers", 0.0, kStripY, 200.0, 120.0);
+    add(crackers, image("crackers"));
+    put(panel, withId(crackers, "crackers"));
+    for (int s : {1, 2}) {
+        json zone = node(side(s) + "Destroy", 0.0, out(s) * kDestroyY);
+        withId(zone, "p" + std::to_string(s) + "_destroy");
+        zone["tag"] = "Destroy";
+        add(zone, {{"type", "BoxCollider"}, {"size", {kCanvasWidth, kDestroyHeight}}});
+        add(zone, {{"type", "Body"}, {"bodyType", "Static"}});
+        put(panel, zone);
+    }
+    put(panel, button("PauseButton", "pause_button", -460.0, -kStripY, "ui", "PauseAndPlayBtnClick"));
+    json emojiSpawn = node("EmojiSpawn", kEmojiPath[0][0], kEmojiPath[0][1]);
+    put(panel, withId(emojiSpawn, "emojiSpawn"));
+    json emojiPath = node("EmojiPath");
+    for (std::size_t i = 0; i < kEmojiPath.size(); ++i) {
+        json point = node("Point" + std::to_string(i), kEmojiPath[i][0], kEmojiPath[i][1]);
+        put(emojiPath, withId(point, "emojiPoint" + std::to_string(i)));
+    }
+    put(panel, emojiPath);
+    json handSpawn = node("HandSpawn", kHandPath[0][0], kHandPath[0][1]);
+    put(panel, withId(handSpawn, "handSpawn"));
+    json handParent = node("HandParent");
+    put(panel, withId(handParent, "handParent"));
+    json handPath = node("HandPath");
+    for (std::size_t i = 0; i < kHandPath.size(); ++i) {
+        json point = node("Point" + std::to_string(i), kHandPath[i][0], kHandPath[i][1]);
+        put(handPath, withId(point, "handPoint" + std::to_string(i)));
+    }
+    put(panel, handPath);
+    return panel;
+}
+
+// ----- Screens --------------------------------------------------------------
+
+json homePanal() {
+    json panel = node("HomePanal");
+    withId(panel, "homePanal");
+    hidden(panel);
+    put(panel, backdrop("home_background", {1.0, 1.0, 1.0, 1.0}));
+    put(panel, label("Title", 0.0, 560.0, "Sheep Fight", 800.0, 160.0));
+    panel["children"].back()["components"][1]["fontSize"] = 110.0;
+    // Three figures slide in from the left. Their holder's scale of 1920/10
+    // undoes the canvas's, so the targets' world positions, taken as local
+    // positions by the slide, are the targets' own layout positions.
+    json figures = node("Figures");
+    figures["scale"] = {1.0 / kCanvasScale, 1.0 / kCanvasScale};
+    put(panel, withId(figures, "figures"));
+    constexpr std::array<double, 3> kFigureX{-300.0, 0.0, 300.0};
+    for (std::size_t i = 0; i < kFigureX.size(); ++i) {
+        put(panel, marker("FigureStart" + std::to_string(i), "figureStart" + std::to_string(i),
+                          -900.0 - 300.0 * static_cast<double>(i), 160.0));
+        put(panel, marker("FigureEnd" + std::to_string(i), "figureEnd" + std::to_string(i), kFigureX[i], 160.0));
+    }
+    json loader = node("FigureLoader");
+    add(loader, {{"type", "loadPlayer"},
+                 {"players", {"figure0", "figure1", "figure2"}},
+                 {"playersOrigionalposition", {"figureStart0", "figureStart1", "figureStart2"}},
+                 {"playersAnimposition", {"figures", "figureEnd1", "figureEnd2"}}});
+    put(panel, loader);
+    put(panel, button("ComputerButton", "computer_button", 0.0, -160.0, "ui", "ComputerBtnClick", false, 460.0, 150.0));
+    put(panel, button("LocalButton", "local_button", 0.0, -360.0, "ui", "LocalBtnClick", false, 460.0, 150.0));
+    put(panel, soundButton("home_sound_button", -360.0, -760.0));
+    put(panel, button("RateUsButton", "rate_button", 0.0, -760.0, "admob", "RateUsButton"));
+    put(panel, button("ShareButton", "share_button", 360.0, -760.0, "admob", "ShareUs"));
+    return panel;
+}
+
+json emojiPanal() {
+    json panel = node("EmojiPanal");
+    withId(panel, "emojiPanal");
+    hidden(panel);
+    for (std::size_t i = 0; i < kEmojis.size(); ++i) {
+        // Between the pause button and side 1's queue.
+        put(panel, button("Emoji" + std::to_string(i), kEmojis[i], -330.0 + 125.0 * static_cast<double>(i), -kStripY,
+                          "ui", "GenerateEmoji", true, 120.0, 120.0));
+    }
+    return panel;
+}
+
+json pausePanal() {
+    json panel = node("PausePanal");
+    withId(panel, "pausePanal");
+    hidden(panel);
+    put(panel, backdrop("shade", {0.0, 0.0, 0.0, 0.6}));
+    put(panel, label("Paused", 0.0, 360.0, "Paused", 500.0, 120.0));
+    put(panel, button("ResumeButton", "resume_button", 0.0, 150.0, "ui", "PauseAndPlayBtnClick", false, 360.0, 140.0));
+    put(panel, button("HomeButton", "pause_home_button", 0.0, -50.0, "ui", "HomeBtnClick", false, 360.0, 140.0));
+    put(panel, soundButton("pause_sound_button", 0.0, -250.0));
+    return panel;
+}
+
+json winPanal() {
+    json panel = node("WinPanal");
+    withId(panel, "winPanal");
+    hidden(panel);
+    put(panel, backdrop("shade", {0.0, 0.0, 0.0, 0.7}));
+    for (int s : {1, 2}) {
+        json holder = node(side(s), 0.0, out(s) * 520.0);
+        if (s == 2) holder["rotation"] = {0.0, 0.0, 180.0};
+        put(holder, label("PlayerName", 0.0, 0.0, "", 500.0, 100.0));
+        put(panel, holder);
+    }
+    json result1 = label("Player1Result", 0.0, -400.0, "", 500.0, 100.0);
+    put(panel, withId(result1, "p1_result"));
+    json result2 = label("Player2Result", 0.0, 400.0, "", 500.0, 100.0);
+    result2["rotation"] = {0.0, 0.0, 180.0};
+    put(panel, withId(result2, "p2_result"));
+    struct Counter {
+        const char* box;
+        const char* name;
+        double x;
+        double y;
+        const char* caption;
+    };
+    constexpr std::array<Counter, 4> kCounters{{{"Player1WinBox", "player1WinningCount", -150.0, -260.0, "Wins"},
+                                                {"Player1LossBox", "player1LossingCount", 150.0, -260.0, "Losses"},
+                                                {"Player2WinBox", "player2WinningCount", 150.0, 260.0, "Wins"},
+                                                {"Player2LossBox", "player2LossingCount", -150.0, 260.0, "Losses"}}};
+    for (const Counter& c : kCounters) {
+        json box = node(c.box, c.x, c.y);
+        if (c.y > 0.0) box["rotation"] = {0.0, 0.0, 180.0};
+        put(box, label("Caption", 0.0, 40.0, c.caption, 220.0, 60.0));
+        json count = label(c.name, 0.0, -30.0, "0", 220.0, 70.0);
+        put(box, withId(count, c.name));
+        put(panel, hidden(box));
+    }
+    put(panel, button("HomeButton", "win_home_button", -150.0, 0.0, "ui", "HomeBtnClick", false, 240.0, 140.0));
+    put(panel, button("ReplayButton", "replay_button", 150.0, 0.0, "ui", "RePlayBtnClick", false, 240.0, 140.0));
+    return panel;
+}
+
+json exitPanal() {
+    json panel = node("ExitPanal");
+    withId(panel, "exitPanal");
+    hidden(panel);
+    put(panel, backdrop("shade", {0.0, 0.0, 0.0, 0.7}));
+    put(panel, label("Question", 0.0, 200.0, "Exit the game?", 800.0, 120.0));
+    put(panel, button("YesButton", "yes_button", -170.0, -20.0, "ui", "ExitYesBtnClick", false, 260.0, 140.0));
+    put(panel, button("NoButton", "no_button", 170.0, -20.0, "ui", "ExitNoBtnClick", false, 260.0, 140.0));
+    return panel;
+}
+
+// Opened with the match. Its first children are the score display, shown
+// while the canvas is; its last four are overlays that start hidden and that
+// "no" on the home screen's exit prompt leaves hidden. The exit prompt is one
+// of them so that it shows over the home screen and over a match alike.
+json scoreCanvas() {
+    json canvas = node("ScoreCanvas");
+    withId(canvas, "scoreCanvas");
+    hidden(canvas);
+    put(canvas, scoreWidgets(1));
+    put(canvas, scoreWidgets(2));
+    put(canvas, emojiPanal());
+    put(canvas, pausePanal());
+    put(canvas, winPanal());
+    put(canvas, exitPanal());
+    return canvas;
+}
+
+// ----- Templates --------------------------------------------------------------
+
+json sheepTemplate(int s, int k) {
+    const SheepKind& kind = kKinds[static_cast<std::size_t>(k)];
+    const std::string n = std::to_string(s);
+    json root = node("Sheep" + n + "_" + std::to_string(k));
+    withId(root, sheepId(s, k));
+    root["tag"] = n;
+    add(root, rect(kind.size, kind.size));
+    add(root, {{"type", "BoxCollider"}, {"size", {kind.size, kind.size}}, {"enabled", false}});
+    // Side 2's bodies are dynamic already: the computer leaves a sheep's body as
+    // the template has it, and a pair only reports when one body is dynamic.
+    add(root, {{"type", "Body"}, {"bodyType", s == 1 ? "Kinematic" : "Dynamic"}});
+    add(root, {{"type", "SheepController"},
+               {"speed", kind.speed},
+               {"fightPoint", kind.fightPoint},
+               {"scorePoint", kind.scorePoint},
+               {"direction", {0.0, s == 1 ? 1.0 : -1.0, 0.0}},
+               {"PlayerName", side(s)}});
+    const double size = kind.size;
+    json head = uiNode("Head", 0.0, out(s) * -size * 0.3, size * 0.6, size * 0.6);
+    json headImage = image("p" + n + "_head" + std::to_string(k));
+    headImage["color"] = kWaitingGrey;
+    add(head, headImage);
+    put(root, head);
+    json parts = uiNode("GameObject", 0.0, 0.0, size, size);
+    json leg = uiNode("Leg", 0.0, -size * 0.3, size * 0.8, size * 0.3);
+    json legImage = image("p" + n + "_leg");
+    legImage["color"] = kWaitingGrey;
+    add(leg, legImage);
+    put(parts, leg);
+    json body = uiNode("Body", 0.0, 0.0, size, size * 0.7);
+    json bodyImage = image("p" + n + "_body");
+    bodyImage["color"] = kWaitingGrey;
+    add(body, bodyImage);
+    put(parts, body);
+    put(root, parts);
+    put(root, label("ZText", size * 0.3, size * 0.4, "Z", 60.0, 60.0));
+    return root;
+}
+
+json groupTemplate() {
+    json root = node("LineParent");
+    withId(root, "lineParent");
+    add(root, rect(kLaneWidth, 200.0));
+    add(root, {{"type", "LineParentController"}, {"speed", kGroupSpeed}});
+    put(root, node("Player1Sheep"));
+    put(root, node("Player2Sheep"));
+    for (const char* total : {"Player2Total", "Player1Total"}) {
+        json holder = node(total, 70.0, total[6] == '2' ? 60.0 : -60.0);
+        put(holder, label("Text", 0.0, 0.0, "0", 80.0, 50.0));
+        put(root, hidden(holder));
+    }
+    json cloud = uiNode("Cloud", 0.0, 0.0, 160.0, 90.0);
+    add(cloud, image("cloud"));
+    put(root, hidden(cloud));
+    return root;
+}
+
+json simpleTemplate(const std::string& name, const std::string& id, double w, double h, const std::string& sprite) {
+    json root = uiNode(name, 0.0, 0.0, w, h);
+    withId(root, id);
+    add(root, image(sprite));
+    return root;
+}
+
+json handTemplate() {
+    json root = simpleTemplate("Hand", "hand", 120.0, 120.0, "hand");
+    json ring = uiNode("Ring", 0.0, 0.0, 120.0, 120.0);
+    add(ring, image("ring"));
+    put(root, ring);
+    return root;
+}
+
+json figureTemplate(int i) {
+    json root = simpleTemplate("Figure" + std::to_string(i), "figure" + std::to_string(i), 240.0, 240.0,
+                               "figure" + std::to_string(i));
+    // Sized for the figures' holder, whose scale undoes the canvas's.
+    root["scale"] = {kCanvasScale, kCanvasScale};
+    return root;
+}
+
+// ----- Controllers ------------------------------------------------------------
+
+json spriteList(const std::string& prefix, int s) {
+    json list = json::array();
+    for (std::size_t k = 0; k < kKinds.size(); ++k)
+        list.push_back("p" + std::to_string(s) + prefix + std::to_string(k));
+    return list;
+}
+
+json idList(const std::string& prefix, std::size_t count, int first = 0) {
+    json list = json::array();
+    for (std::size_t i = 0; i < count; ++i) list.push_back(prefix + std::to_string(static_cast<int>(i) + first));
+    return list;
+}
+
+json gameController() {
+    json sheep1 = json::array();
+    json sheep2 = json::array();
+    json lanes1 = json::array();
+    json lanes2 = json::array();
+    for (int k = 0; k < static_cast<int>(kKinds.size()); ++k) {
+        sheep1.push_back(sheepId(1, k));
+        sheep2.push_back(sheepId(2, k));
+    }
+    for (int i = 0; i < kLanes; ++i) {
+        lanes1.push_back(laneId(1, i));
+        lanes2.push_back(laneId(2, i));
+    }
+    return {{"type", "GameController"},
+            {"selectstage", 0},
+            {"adioManager", "audio"},
+            {"lineParentprefab", "lineParent"},
+            {"FullLineHighLighterPrefabRef", "fullLine"},
+            {"LineImageRef", idList("laneImage", kLanes, 1)},
+            {"noSpaceText", idList("p1_noSpace", kLanes, 1)},
+            {"p2_NoSpaceText", idList("p2_noSpace", kLanes, 1)},
+            {"p1_SheepHead", spriteList("_head", 1)},
+            {"p1_SheepDownHead", spriteList("_down", 1)},
+            {"p1_SheepList", sheep1},
+            {"p1_sheepLines", lanes1},
+            {"loadSpawnObjPosList", idList("p1_slot", 3)},
+            {"p2_SheepList", sheep2},
+            {"p2_SheepHead", spriteList("_head", 2)},
+            {"p2_SheepDownHead", spriteList("_down", 2)},
+            {"p2_sheepPrefabPos", "computerHead"},
+            {"p2_LoadSpawnObjList", idList("p2_slot", 3)},
+            {"p2_sheepLines", lanes2},
+            {"Player1scorevalue", "p1_scoreBar"},
+            {"Player2scorevalue", "p2_scoreBar"},
+            {"Player1ScoreValueText", "p1_scoreText"},
+            {"Player2ScoreValueText", "p2_scoreText"},
+            {"Player1AnimScoreText", "p1_scoreDrop"},
+            {"Player2AnimScoreText", "p2_scoreDrop"},
+            {"generateLineParent", "lineParents"},
+            {"loadSpawnObjList", "loadImage"},
+            {"player1Destroy", "p1_destroy"},
+            {"player2Destroy", "p2_destroy"},
+            {"crackersObjs", "crackers"}};
+}
+
+json uiController() {
+    return {{"type", "UIController"},
+            {"adioManager", "audio"},
+            {"scoreCanvasRef", "scoreCanvas"},
+            {"homePanal", "homePanal"},
+            {"gamePlayPanal", "gamePlayPanal"},
+            {"pausePanal", "pausePanal"},
+            {"winPanal", "winPanal"},
+            {"exitPanal", "exitPanal"},
+            {"soundOff", "sound_off"},
+            {"soundOn", "sound_on"},
+            {"homePanalSoundBtton", "home_sound_button"},
+            {"pausePanalSoundButton", "pause_sound_button"},
+            {"emojipanal", "emojiPanal"},
+            {"emojiPrefab", "emoji"},
+            {"emojiSpawnPoint", "emojiSpawn"},
+            {"pathObj", idList("emojiPoint", kEmojiPath.size())},
+            {"player1LossAndWinText", "p1_result"},
+            {"player1WinningCount", "player1WinningCount"},
+            {"player1LossingCount", "player1LossingCount"},
+            {"player2LossAndWinText", "p2_result"},
+            {"player2WinningCount", "player2WinningCount"},
+            {"player2LossingCount", "player2LossingCount"},
+            {"handPrefab", "hand"},
+            {"handSpawnPoint", "handSpawn"},
+            {"handParentRef", "handParent"},
+            {"handPathObj", idList("handPoint", kHandPath.size())},
+            {"halfLineSprite", "half_line"}};
+}
+
+json serviceObject(const std::string& name, const std::string& id, json component) {
+    json o = node(name);
+    withId(o, id);
+    add(o, std::move(component));
+    return o;
+}
+
+}  // namespace
+
+json buildGameScene() {
+    json scene;
+    json& objects = scene["objects"];
+    objects.push_back(serviceObject("GameController", "gameController", gameController()));
+    json clips = json::array();
+    for (const char* clip : kClips) clips.push_back(clip);
+    objects.push_back(serviceObject("Audio", "audio", {{"type", "AdioManager"}, {"audioClipList", clips}}));
+    objects.push_back(serviceObject("UI", "ui", uiController()));
+    objects.push_back(serviceObject("Stack", "stack", {{"type", "StackManager"}}));
+    objects.push_back(serviceObject("Admob", "admob", {{"type", "AdmobManager"}}));
+    objects.push_back(serviceObject("Plugin", "plugin", {{"type", "PluginWrapper"}}));
+    objects.push_back(serviceObject("Slider", "slider", {{"type", "sliderScript"}}));
+
+    json canvas = node("Canvas");
+    canvas["scale"] = {kCanvasScale, kCanvasScale};
+    json background = uiNode("Background", 0.0, 0.0, kCanvasWidth, kCanvasHeight);
+    withId(background, "background");
+    add(background, image("field_background"));
+    add(background, {{"type", "ScreenAdaption"}, {"parent", "background"}});
+    put(canvas, background);
+    // Drawing order is sibling order: the score canvas, which carries the
+    // overlays, comes after both the field and the home screen.
+    put(canvas, gamePlayPanal());
+    put(canvas, homePanal());
+    put(canvas, scoreCanvas());
+    objects.push_back(canvas);
+
+    json& templates = scene["templates"];
+    for (int s : {1, 2}) {
+        for (int k = 0; k < static_cast<int>(kKinds.size()); ++k) templates.push_back(sheepTemplate(s, k));
+    }
+    templates.push_back(groupTemplate());
+    templates.push_back(simpleTemplate("LoadImage", "loadImage", kHeadSize, kHeadSize, ""));
+    templates.push_back(simpleTemplate("FullLineHighlight", "fullLine", kLaneWidth, 2.0 * kFieldHalf, "full_line"));
+    templates.push_back(simpleTemplate("Emoji", "emoji", 100.0, 100.0, ""));
+    templates.push_back(handTemplate());
+    for (int i = 0; i < 3; ++i) templates.push_back(figureTemplate(i));
+    return scene;
+}
