@@ -331,7 +331,7 @@ json homePanal() {
     withId(panel, "homePanal");
     hidden(panel);
     put(panel, backdrop("home_background", {1.0, 1.0, 1.0, 1.0}));
-    put(panel, label("Title", 0.0, 560.0, "Sheep Fight", 800.0, 160.0));
+    put(panel, label("Title", 0.0, 560.0, "Kelvora", 800.0, 160.0));
     panel["children"].back()["components"][1]["fontSize"] = 110.0;
     // Three figures slide in from the left. Their holder's scale of 1920/10
     // undoes the canvas's, so the targets' world positions, taken as local
