@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -87,8 +88,9 @@ protected:
     }
 
     // Runs the script and returns the runner's output; the run must succeed.
-    std::string play(const std::string& script) {
+    std::string play(const std::string& script, std::uint64_t seed = 1) {
         RunnerOptions options;
+        options.seed = seed;
         options.scene = kAssets / "scene.json";
         options.config = kAssets / "config.json";
         options.dataDir = dataDir;
@@ -175,6 +177,16 @@ TEST_F(GameSceneRunTest, BothSidesTapLanesInALocalMatch) {
     }
     EXPECT_TRUE(side1 || state["scores"][1]["counter"] != "100");
     EXPECT_TRUE(side2 || state["scores"][0]["counter"] != "100");
+}
+
+TEST_F(GameSceneRunTest, TheSameSeedReplaysTheSameMatch) {
+    const std::string script =
+        "frames 1\nclick ComputerBtnClick\nlane 1 0\nrun 6\nlane 1 3\nrun 6\nlane 1 2\nrun 20\nstate\n";
+    const std::string first = play(script, 5);
+    fs::remove_all(dataDir);
+    EXPECT_EQ(first, play(script, 5));
+    fs::remove_all(dataDir);
+    EXPECT_NE(lastState(first)["sheep"], lastState(play(script, 6))["sheep"]);
 }
 
 }  // namespace
