@@ -18,8 +18,6 @@
 #include "engine/services/Input.h"
 #include "engine/services/JsonFileSettingsStore.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/match/GameController.h"
@@ -36,17 +34,6 @@ public:
 private:
     std::ostream& out_;
 };
-
-// Where a finger would press to hit the object: its rectangle's centre (its
-// origin when it has no rectangle), in layout units.
-engine::Vec2 tapPoint(const engine::SceneObject& object) {
-    engine::Vec3 local(0.0f);
-    if (const auto* rect = object.getComponent<engine::RectTransform>()) {
-        local = engine::Vec3((rect->localMin() + rect->localMax()) * 0.5f, 0.0f);
-    }
-    const engine::Vec3 world = engine::Vec3(object.localToWorld() * glm::vec4(local, 1.0f));
-    return engine::Vec2(world) / engine::kWorldUnitsPerLayoutUnit;
-}
 
 }  // namespace
 
@@ -96,7 +83,7 @@ int HeadlessRunner::run(std::istream& script, std::ostream& out, std::ostream& e
         return !app.quitRequested();
     };
     auto tapAndStep = [&](const engine::SceneObject& object) {
-        input.tap(tapPoint(object));
+        input.tap(engine::UiSystem::tapPoint(object));
         return step();
     };
 

@@ -110,4 +110,11 @@ std::vector<Button*> UiSystem::shownButtonsWithHandler(std::string_view handler)
     return found;
 }
 
+Vec2 UiSystem::tapPoint(const SceneObject& object) {
+    const auto* rect = object.getComponent<RectTransform>();
+    const Vec2 centre = rect != nullptr ? (rect->localMin() + rect->localMax()) * 0.5f : Vec2(0.0f);
+    const glm::vec4 point = object.localToWorld() * glm::vec4(centre, 0.0f, 1.0f);
+    return Vec2(point.x, point.y) / kWorldUnitsPerLayoutUnit;
+}
+
 }  // namespace engine

@@ -48,6 +48,10 @@ public:
     Button* buttonAt(Vec2 layoutPoint) const;
     // Shown buttons whose click bindings name the handler, in drawing order.
     std::vector<Button*> shownButtonsWithHandler(std::string_view handler) const;
+    // Where a finger presses to tap the object, in layout units: the centre
+    // of its rectangle (its origin when it has none). Whatever lies in front
+    // still gets the tap.
+    static Vec2 tapPoint(const SceneObject& object);
 
 private:
     World& world_;

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/lanes/LineController.h"
 #include "game/lanes/LineParentController.h"
@@ -449,10 +450,7 @@ bool MatchFixture::stepUntil(const std::function<bool()>& done, double maxSecond
 }
 
 Vec2 MatchFixture::tapPoint(const SceneObject& object) const {
-    const auto* rect = object.getComponent<engine::RectTransform>();
-    const Vec2 centre = rect != nullptr ? (rect->localMin() + rect->localMax()) * 0.5f : Vec2(0.0f);
-    const glm::vec4 point = object.localToWorld() * glm::vec4(centre, 0.0f, 1.0f);
-    return Vec2(point.x, point.y) / engine::kWorldUnitsPerLayoutUnit;
+    return engine::UiSystem::tapPoint(object);
 }
 
 void MatchFixture::tap(const SceneObject& object) {
