@@ -8,6 +8,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libglm-dev libcli11-dev libbox2d-dev
   clang-format clang-tidy
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
+  openjdk-17-jdk-headless
+  xvfb xauth sox
 )
 
 missing=()

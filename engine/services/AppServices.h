@@ -1,4 +1,6 @@
-// Application services: quit, open an address, which operating system.
+// Application services: quit, open an address, which operating system, and
+// the window's own services the platform plugin uses (minimise, clipboard,
+// a short message over the game).
 #pragma once
 
 #include <string>
@@ -18,6 +20,11 @@ public:
     virtual bool openUrl(std::string_view url) = 0;
     // "Android", "Linux", "Windows", "macOS", ...
     virtual std::string operatingSystem() const = 0;
+    virtual void minimizeWindow() = 0;
+    // Returns false when the system refused the text.
+    virtual bool setClipboardText(std::string_view text) = 0;
+    // A short message drawn over the game for this many real seconds.
+    virtual void showToast(std::string_view text, double seconds) = 0;
 };
 
 // Headless services: remember what was asked.
@@ -31,12 +38,29 @@ public:
         return true;
     }
     std::string operatingSystem() const override { return os_; }
+    void minimizeWindow() override { ++minimized_; }
+    bool setClipboardText(std::string_view text) override {
+        clipboard_ = text;
+        return true;
+    }
+    void showToast(std::string_view text, double seconds) override { toasts_.push_back({std::string(text), seconds}); }
+
+    struct Toast {
+        std::string text;
+        double seconds;
+    };
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+    int minimizeCount() const { return minimized_; }
+    const std::string& clipboardText() const { return clipboard_; }
+    const std::vector<Toast>& toasts() const { return toasts_; }
 
 private:
     std::string os_;
     bool quitRequested_ = false;
     std::vector<std::string> openedUrls_;
+    int minimized_ = 0;
+    std::string clipboard_;
+    std::vector<Toast> toasts_;
 };
 
 }  // namespace engine
