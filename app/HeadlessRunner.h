@@ -1,23 +1,10 @@
 // Plays a script against the game scene with no window and no audio device.
 #pragma once
 
-#include <cstdint>
-#include <filesystem>
 #include <iosfwd>
+#include <utility>
 
-struct RunnerOptions {
-    std::filesystem::path scene;
-    // The game's configuration file; the scene's folder's config.json when empty.
-    std::filesystem::path config;
-    std::filesystem::path dataDir;  // empty: the per-user data folder
-    std::uint64_t seed = 1;
-    int fps = 60;
-};
-
-// Exit statuses of a run.
-inline constexpr int kRunOk = 0;
-inline constexpr int kRunFailed = 1;     // the scene, the configuration or the data folder
-inline constexpr int kRunBadScript = 2;  // a script line that is not a command, or names nothing
+#include "app/RunnerOptions.h"
 
 class HeadlessRunner {
 public:

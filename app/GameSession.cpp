@@ -1,0 +1,49 @@
+#include "app/GameSession.h"
+
+#include <ostream>
+
+#include "engine/scene/SceneError.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/services/DataFolder.h"
+#include "game/GameTypes.h"
+#include "game/services/GameConfig.h"
+
+std::unique_ptr<GameSession> GameSession::open(const RunnerOptions& options, const SessionServices& services,
+                                               std::ostream& err) {
+    try {
+        const auto configFile = options.config.empty() ? options.scene.parent_path() / "config.json" : options.config;
+        // The behaviours read the configured values as they are created, so
+        // this comes before the scene.
+        GameConfig::load(configFile).apply();
+    } catch (const GameConfigError& e) {
+        err << "kelvora: " << e.what() << '\n';
+        return nullptr;
+    }
+
+    const engine::DataFolder folder = engine::openDataFolder(options.dataDir);
+    if (!folder.ok()) {
+        err << "kelvora: " << folder.error << '\n';
+        return nullptr;
+    }
+
+    std::unique_ptr<GameSession> session(new GameSession);
+    session->settings_ =
+        std::make_unique<engine::JsonFileSettingsStore>(folder.path / engine::kSettingsFileName, *services.log);
+    registerGameTypes(session->registry_);
+    session->world_ = std::make_unique<engine::World>(engine::WorldOptions{.seed = options.seed,
+                                                                           .registry = &session->registry_,
+                                                                           .log = services.log,
+                                                                           .input = services.input,
+                                                                           .settings = session->settings_.get(),
+                                                                           .audio = services.audio,
+                                                                           .app = services.app,
+                                                                           .ads = services.ads,
+                                                                           .java = services.java});
+    try {
+        engine::loadScene(*session->world_, options.scene);
+    } catch (const engine::SceneError& e) {
+        err << "kelvora: " << e.what() << '\n';
+        return nullptr;
+    }
+    return session;
+}

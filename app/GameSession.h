@@ -1,0 +1,42 @@
+// The game as both runners start it: the configuration applied, the data
+// folder and its settings file, the game's types and the world with the
+// scene loaded.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+
+#include "app/RunnerOptions.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/services/JsonFileSettingsStore.h"
+
+// The platform's side of the world; null ones are the world's own headless
+// services. The caller keeps them alive as long as the session.
+struct SessionServices {
+    engine::Log* log = nullptr;  // required: the settings file warns on it
+    engine::Input* input = nullptr;
+    engine::AudioOutput* audio = nullptr;
+    engine::AppServices* app = nullptr;
+    engine::Advertising* ads = nullptr;
+    engine::JavaBridge* java = nullptr;
+};
+
+class GameSession {
+public:
+    // Null, after one "kelvora: ..." line on `err` naming the file and the
+    // problem, when the configuration, the data folder or the scene cannot be
+    // used.
+    static std::unique_ptr<GameSession> open(const RunnerOptions& options, const SessionServices& services,
+                                             std::ostream& err);
+
+    engine::World& world() { return *world_; }
+
+private:
+    GameSession() = default;
+
+    std::unique_ptr<engine::JsonFileSettingsStore> settings_;
+    engine::TypeRegistry registry_;
+    // Last, so the world goes before the settings and types it uses.
+    std::unique_ptr<engine::World> world_;
+};

@@ -1,0 +1,20 @@
+// What both runners (headless and windowed) need to start the game.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+struct RunnerOptions {
+    std::filesystem::path scene;
+    // The game's configuration file; the scene's folder's config.json when empty.
+    std::filesystem::path config;
+    std::filesystem::path dataDir;  // empty: the per-user data folder
+    std::uint64_t seed = 1;
+    int fps = 60;
+};
+
+// Exit statuses of a run.
+inline constexpr int kRunOk = 0;
+inline constexpr int kRunFailed = 1;     // the scene, the configuration, the data folder, the art or the font
+inline constexpr int kRunBadScript = 2;  // a script line that is not a command, or names nothing
+inline constexpr int kRunNoDisplay = 3;  // no window could be opened

@@ -1,0 +1,31 @@
+// Plays script lines against a world: taps and the back key go through a
+// scripted input, time through a step function the runner gives, so the
+// headless and the windowed runner play scripts alike.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <utility>
+
+namespace engine {
+class ScriptedInput;
+class World;
+}  // namespace engine
+
+class ScriptPlayer {
+public:
+    // `step` runs one frame of 1/fps s and returns false when the program
+    // is to end (the game asked to quit, the window was closed).
+    ScriptPlayer(engine::World& world, engine::ScriptedInput& input, int fps, std::function<bool()> step)
+        : world_(world), input_(input), fps_(fps), step_(std::move(step)) {}
+
+    // Reads the script line by line as it goes and writes state lines to
+    // `out`, script errors to `err`. Returns a run status (RunnerOptions.h).
+    int play(std::istream& script, std::ostream& out, std::ostream& err);
+
+private:
+    engine::World& world_;
+    engine::ScriptedInput& input_;
+    int fps_;
+    std::function<bool()> step_;
+};
