@@ -3,25 +3,11 @@
 #include <ostream>
 
 #include "app/GameSession.h"
+#include "app/PrintingLog.h"
 #include "app/ScriptPlayer.h"
-#include "engine/core/Log.h"
 #include "engine/services/AppServices.h"
 #include "engine/services/AudioOutput.h"
 #include "engine/services/Input.h"
-
-namespace {
-
-// Every debug line goes to the output as it is written.
-class PrintingLog final : public engine::Log {
-public:
-    explicit PrintingLog(std::ostream& out) : out_(out) {}
-    void write(std::string_view line) override { out_ << "log " << line << '\n' << std::flush; }
-
-private:
-    std::ostream& out_;
-};
-
-}  // namespace
 
 int HeadlessRunner::run(std::istream& script, std::ostream& out, std::ostream& err) {
     PrintingLog log(out);

@@ -1,48 +1,104 @@
 // Entry point: reads the command line, picks the backend and runs the game.
-#include <cstdio>
+#include <charconv>
+#include <chrono>
+#include <exception>
 #include <fstream>
 #include <iostream>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
 
+#include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+// "540x960" into the window options; false when it is not two positive sizes.
+bool parseSize(std::string_view text, engine::WindowOptions& window) {
+    const auto cross = text.find('x');
+    if (cross == std::string_view::npos) return false;
+    int width = 0;
+    int height = 0;
+    const auto w = std::from_chars(text.data(), text.data() + cross, width);
+    const auto h = std::from_chars(text.data() + cross + 1, text.data() + text.size(), height);
+    if (w.ec != std::errc() || w.ptr != text.data() + cross || h.ec != std::errc() ||
+        h.ptr != text.data() + text.size() || width < 1 || height < 1 || width > 16384 || height > 16384) {
+        return false;
+    }
+    window.width = width;
+    window.height = height;
+    return true;
+}
+
+int play(int argc, char** argv, std::chrono::steady_clock::time_point started) {
     CLI::App cli{"Kelvora: send your sheep, push the flock, reach the far end."};
     cli.set_version_flag("--version", std::string("kelvora ") + KELVORA_VERSION);
     bool headless = false;
     std::string script;
-    RunnerOptions options;
+    DesktopOptions desktop;
+    desktop.started = started;
+    RunnerOptions& options = desktop.game;
     options.scene = std::filesystem::path(KELVORA_ASSET_DIR) / "scene.json";
     std::string scene;
     std::string dataDir;
-    cli.add_flag("--headless", headless, "Run without a window or audio device");
-    cli.add_option("--script", script, "The script to play headless (- for standard input)");
+    std::string size;
+    std::string screenshot;
+    cli.add_flag("--headless", headless, "Run without a window or audio device (needs --script)");
+    cli.add_option("--script", script, "A script to play instead of the player's input (- for standard input)");
     cli.add_option("--seed", options.seed, "Seed of the match's random draws")->capture_default_str();
-    cli.add_option("--fps", options.fps, "Frames per second of game time")
+    cli.add_option("--fps", options.fps, "Frames per second of game time while a script plays")
         ->check(CLI::Range(1, 1000))
         ->capture_default_str();
     cli.add_option("--data-dir", dataDir, "Folder of the stored settings (default: the per-user data folder)");
     cli.add_option("--scene", scene, "Scene file to play (default: the game's own)");
+    cli.add_option("--size", size, "Window size in pixels, WIDTHxHEIGHT (default: 540x960)");
+    cli.add_flag("--fullscreen", desktop.window.fullscreen, "Fill the screen");
+    cli.add_option("--screenshot", screenshot,
+                   "Write the window as a PNG after the script ends (or after the first frame) and exit");
+    cli.add_flag("--timings", desktop.timings, "Print the start-up time and the CPU cost of the frames");
     CLI11_PARSE(cli, argc, argv);
     if (!scene.empty()) options.scene = scene;
     options.dataDir = dataDir;
+    if (!size.empty() && !parseSize(size, desktop.window)) {
+        std::cerr << "kelvora: --size wants WIDTHxHEIGHT in pixels, such as 540x960, not \"" << size << "\"\n";
+        return kRunBadScript;
+    }
+    desktop.screenshot = screenshot;
+    if (scene.empty()) desktop.assetDir = KELVORA_ASSET_DIR;
 
-    if (!headless) {
-        std::printf("kelvora %s\nThe window comes with the desktop backend; for now run --headless --script FILE.\n",
-                    KELVORA_VERSION);
-        return 0;
+    std::ifstream file;
+    std::istream* input = nullptr;
+    if (script == "-") {
+        input = &std::cin;
+    } else if (!script.empty()) {
+        file.open(script);
+        if (!file) {
+            std::cerr << "kelvora: cannot open the script " << script << '\n';
+            return kRunBadScript;
+        }
+        input = &file;
     }
-    if (script.empty()) {
+
+    if (!headless) return DesktopRunner(desktop).run(input, std::cout, std::cerr);
+    if (input == nullptr) {
         std::cerr << "kelvora: --headless needs --script FILE (or --script - for standard input)\n";
-        return 2;
+        return kRunBadScript;
     }
-    HeadlessRunner runner(options);
-    if (script == "-") return runner.run(std::cin, std::cout, std::cerr);
-    std::ifstream file(script);
-    if (!file) {
-        std::cerr << "kelvora: cannot open the script " << script << '\n';
-        return 2;
+    if (!screenshot.empty()) {
+        std::cerr << "kelvora: --screenshot needs the window; leave out --headless\n";
+        return kRunBadScript;
     }
-    return runner.run(file, std::cout, std::cerr);
+    return HeadlessRunner(options).run(*input, std::cout, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        return play(argc, argv, started);
+    } catch (const std::exception& e) {
+        std::cerr << "kelvora: " << e.what() << '\n';
+        return kRunFailed;
+    }
 }

@@ -1,0 +1,203 @@
+#include "app/DesktopRunner.h"
+
+#include <SDL.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <thread>
+
+#include "app/GameSession.h"
+#include "app/PrintingLog.h"
+#include "app/ScriptPlayer.h"
+#include "engine/core/Check.h"
+#include "engine/core/World.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Overlay.h"
+#include "engine/sdl/SdlAppServices.h"
+#include "engine/sdl/SdlAudioOutput.h"
+#include "engine/sdl/SdlInput.h"
+#include "engine/sdl/SdlRenderer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kTargetFps = 60.0;
+
+double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+double threadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+std::string fixed(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+// CPU time of the frames: the loop's own thread, from polling the events to
+// presenting, without the pacing sleep.
+class FrameCost {
+public:
+    void begin() { start_ = threadCpuMilliseconds(); }
+    void end() {
+        const double cost = threadCpuMilliseconds() - start_;
+        ++frames_;
+        total_ += cost;
+        max_ = std::max(max_, cost);
+    }
+    std::string summary() const {
+        return "timings: " + std::to_string(frames_) + " frames, CPU per frame " +
+               fixed(frames_ > 0 ? total_ / static_cast<double>(frames_) : 0.0) + " ms mean, " + fixed(max_) +
+               " ms max";
+    }
+
+private:
+    double start_ = 0.0;
+    long frames_ = 0;
+    double total_ = 0.0;
+    double max_ = 0.0;
+};
+
+}  // namespace
+
+int DesktopRunner::run(std::istream* script, std::ostream& out, std::ostream& err) {
+    PrintingLog log(out);
+    const auto assetDir = options_.assetDir.empty() ? options_.game.scene.parent_path() : options_.assetDir;
+
+    std::unique_ptr<engine::SdlWindow> window;
+    try {
+        window = std::make_unique<engine::SdlWindow>(options_.window, log);
+    } catch (const engine::EngineError& e) {
+        err << "kelvora: " << e.what() << "\n"
+            << "kelvora: with no display, play with --headless --script FILE, or set SDL_VIDEODRIVER=offscreen "
+               "to draw without showing a window (--screenshot still writes the picture)\n";
+        return kRunNoDisplay;
+    }
+    const auto windowOpen = Clock::now();
+
+    std::unique_ptr<engine::SdlRenderer> renderer;
+    try {
+        renderer = std::make_unique<engine::SdlRenderer>(window->renderer(), assetDir, log);
+    } catch (const engine::EngineError& e) {
+        err << "kelvora: " << e.what() << '\n';
+        return kRunFailed;
+    }
+    engine::SdlAudioOutput audio(assetDir / "sounds", log);
+    engine::OverlayStack overlays;
+    // The toast overlay joins the stack here once it exists.
+    engine::SdlAppServices app(
+        window->window(),
+        [&log](std::string_view text, double seconds) {
+            log.write("toast for " + fixed(seconds) + " s: " + std::string(text));
+        },
+        log);
+    engine::SdlInput playerInput(window->window());
+    engine::ScriptedInput scriptedInput;
+    engine::OverlayFilteredInput input(script != nullptr ? static_cast<engine::Input&>(scriptedInput) : playerInput,
+                                       overlays);
+    // Advertising and the Java bridge: the world's scripted ads and no
+    // bridge, until the desktop's own come.
+    const SessionServices services{.log = &log, .input = &input, .audio = &audio, .app = &app};
+    const auto session = GameSession::open(options_.game, services, err);
+    if (!session) return kRunFailed;
+    engine::World& world = session->world();
+    const auto sceneLoaded = Clock::now();
+
+    engine::DrawList list;
+    auto draw = [&] {
+        list.clear();
+        engine::appendWorld(world, list);
+        overlays.appendDrawItems(list);
+        renderer->draw(list);
+    };
+    // One frame of `seconds` real time, drawn but not presented; false when
+    // the run is to end.
+    auto frame = [&](double seconds) {
+        playerInput.pollEvents();
+        // Closing the window ends the program at once: every setting is on
+        // disk already.
+        if (playerInput.closeRequested()) return false;
+        // While a script plays, its taps stand in for the player's.
+        if (script != nullptr) playerInput.beginFrame();
+        const engine::PixelSize size = window->pixelSize();
+        world.screen().width = size.width;
+        world.screen().height = size.height;
+        world.step(seconds);
+        if (app.quitRequested()) return false;
+        overlays.advance(seconds);
+        draw();
+        return true;
+    };
+    auto screenshot = [&] {
+        draw();
+        if (renderer->savePng(options_.screenshot)) return kRunOk;
+        err << "kelvora: cannot write the screenshot " << options_.screenshot.string() << ": " << SDL_GetError()
+            << '\n';
+        return kRunFailed;
+    };
+    FrameCost cost;
+    bool firstPresented = false;
+    auto present = [&] {
+        SDL_RenderPresent(window->renderer());
+        cost.end();
+        if (firstPresented || !options_.timings) return;
+        firstPresented = true;
+        const auto now = Clock::now();
+        out << "timings: first frame on screen " << fixed(millisecondsBetween(options_.started, now))
+            << " ms after start (window " << fixed(millisecondsBetween(options_.started, windowOpen)) << " ms, game "
+            << fixed(millisecondsBetween(windowOpen, sceneLoaded)) << " ms, first frame "
+            << fixed(millisecondsBetween(sceneLoaded, now)) << " ms; " << window->rendererName() << " renderer"
+            << (window->vsync() ? " with vsync" : "") << ")\n"
+            << std::flush;
+    };
+    auto finish = [&](int status) {
+        if (options_.timings) out << cost.summary() << '\n' << std::flush;
+        return status;
+    };
+
+    if (script != nullptr) {
+        const double step = 1.0 / options_.game.fps;
+        ScriptPlayer player(world, scriptedInput, options_.game.fps, [&] {
+            cost.begin();
+            if (!frame(step)) return false;
+            present();
+            return true;
+        });
+        const int status = player.play(*script, out, err);
+        if (status != kRunOk || options_.screenshot.empty()) return finish(status);
+        return finish(screenshot());
+    }
+
+    const auto framePeriod =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kTargetFps));
+    auto last = Clock::now();
+    auto deadline = last;
+    double elapsed = 1.0 / kTargetFps;
+    for (;;) {
+        cost.begin();
+        if (!frame(elapsed)) break;
+        present();
+        if (!options_.screenshot.empty()) return finish(screenshot());
+        // Without vsync (or while hidden, when presenting need not wait) the
+        // loop sleeps to keep to 60 frames a second.
+        const bool hidden = (SDL_GetWindowFlags(window->window()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+        if (!window->vsync() || hidden) {
+            deadline = std::max(deadline + framePeriod, Clock::now());
+            std::this_thread::sleep_until(deadline);
+        }
+        const auto now = Clock::now();
+        elapsed = std::chrono::duration<double>(now - last).count();
+        last = now;
+    }
+    return finish(kRunOk);
+}

@@ -1,0 +1,74 @@
+#include "engine/sdl/SdlAudioOutput.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <utility>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+// The one channel every effect plays on.
+constexpr int kChannel = 0;
+
+}  // namespace
+
+SdlAudioOutput::SdlAudioOutput(std::filesystem::path soundFolder, Log& log)
+    : folder_(std::move(soundFolder)), log_(log) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log_.write(std::string("warning: no audio device (") + SDL_GetError() + "); the game plays without sound");
+        return;
+    }
+    // Small buffers: an effect follows its tap within about 12 ms.
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
+        log_.write(std::string("warning: no audio device (") + Mix_GetError() + "); the game plays without sound");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    Mix_AllocateChannels(1);
+    device_ = true;
+}
+
+SdlAudioOutput::~SdlAudioOutput() {
+    if (!device_) return;
+    Mix_HaltChannel(-1);
+    for (auto& entry : chunks_) Mix_FreeChunk(entry.second);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlAudioOutput::chunk(const std::string& name) {
+    if (const auto found = chunks_.find(name); found != chunks_.end()) return found->second;
+    const auto file = folder_ / (name + ".wav");
+    Mix_Chunk* loaded = Mix_LoadWAV(file.string().c_str());
+    if (loaded == nullptr) {
+        log_.write("warning: the sound \"" + name + "\" cannot be played: " + file.string() + ": " + Mix_GetError());
+    }
+    chunks_.emplace(name, loaded);
+    return loaded;
+}
+
+void SdlAudioOutput::play() {
+    if (!device_ || !enabled_ || clip_.empty()) return;
+    Mix_Chunk* sound = chunk(clip_.name);
+    // Playing on a busy channel replaces what it was playing.
+    if (sound != nullptr) Mix_PlayChannel(kChannel, sound, 0);
+}
+
+void SdlAudioOutput::stop() {
+    if (device_) Mix_HaltChannel(kChannel);
+}
+
+bool SdlAudioOutput::isPlaying() const {
+    return device_ && Mix_Playing(kChannel) != 0;
+}
+
+void SdlAudioOutput::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (!enabled) stop();
+}
+
+}  // namespace engine
