@@ -1,0 +1,111 @@
+// The kelvora program in its window, end to end, under SDL's offscreen video
+// driver and dummy audio driver: scripts, screenshots and the failures a
+// player can meet.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/RunnerOptions.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Width and height from a PNG's header; 0 x 0 for anything else.
+std::pair<int, int> pngSize(const fs::path& file) {
+    const std::string bytes = readFile(file);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0 || bytes.compare(12, 4, "IHDR") != 0) return {0, 0};
+    auto big = [&](std::size_t at) {
+        int value = 0;
+        for (std::size_t i = 0; i < 4; ++i) value = value * 256 + static_cast<unsigned char>(bytes[at + i]);
+        return value;
+    };
+    return {big(16), big(20)};
+}
+
+class DesktopRunnerTest : public ::testing::Test {
+protected:
+    DesktopRunnerTest() {
+        folder = fs::temp_directory_path() /
+                 (std::string("kelvora-desktop-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    ~DesktopRunnerTest() override { fs::remove_all(folder); }
+
+    fs::path write(const std::string& name, const std::string& text) {
+        std::ofstream(folder / name) << text;
+        return folder / name;
+    }
+
+    Outcome kelvora(const std::string& arguments, const std::string& videoDriver = "offscreen") {
+        const std::string command = "SDL_VIDEODRIVER=" + videoDriver + " SDL_AUDIODRIVER=dummy '" KELVORA_BINARY "' " +
+                                    "--data-dir '" + (folder / "data").string() + "' " + arguments + " >'" +
+                                    (folder / "out").string() + "' 2>'" + (folder / "err").string() + "'";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(folder / "out"), readFile(folder / "err")};
+    }
+
+    fs::path folder;
+};
+
+TEST_F(DesktopRunnerTest, AScriptPlaysInTheWindowAndTheScreenshotIsTheWindow) {
+    const auto script = write("match.txt", "frames 1\nclick ComputerBtnClick\nlane 1 2\nrun 1\nstate\n");
+    const Outcome run = kelvora("--size 270x480 --script '" + script.string() + "' --screenshot '" +
+                                (folder / "match.png").string() + "'");
+    ASSERT_EQ(run.status, kRunOk) << run.err;
+    EXPECT_NE(run.out.find("state {"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"mode\":\"computer\""), std::string::npos) << run.out;
+    EXPECT_EQ(pngSize(folder / "match.png"), std::make_pair(270, 480));
+}
+
+TEST_F(DesktopRunnerTest, WithoutAScriptTheScreenshotFollowsTheFirstFrame) {
+    const Outcome run = kelvora("--screenshot '" + (folder / "home.png").string() + "' --timings");
+    ASSERT_EQ(run.status, kRunOk) << run.err;
+    EXPECT_EQ(pngSize(folder / "home.png"), std::make_pair(540, 960));
+    EXPECT_NE(run.out.find("timings: first frame on screen"), std::string::npos) << run.out;
+}
+
+TEST_F(DesktopRunnerTest, FailuresAreClearMessagesWithTheirOwnStatus) {
+    const auto broken = write("broken.json", "{\"objects\": [");
+    fs::copy_file(fs::path(KELVORA_ASSET_DIR) / "config.json", folder / "config.json");
+    const auto badLine = write("bad.txt", "frames 1\njump\n");
+    struct Case {
+        std::string arguments;
+        std::string videoDriver;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--script '" + badLine.string() + "'", "no-such-display", kRunNoDisplay, "--headless"},
+        {"--scene '" + broken.string() + "'", "offscreen", kRunFailed, broken.string()},
+        {"--script '" + badLine.string() + "'", "offscreen", kRunBadScript, "script line 2"},
+        {"--size 540by960", "offscreen", kRunBadScript, "WIDTHxHEIGHT"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = kelvora(c.arguments, c.videoDriver);
+        EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << "\n" << run.err;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// The one-channel sound output on SDL's dummy audio driver: a new effect cuts
+// the one playing, the switch mutes, and missing files or devices only warn.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/sdl/SdlAudioOutput.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A mono 16-bit tone of the given length.
+void writeWav(const fs::path& file, double seconds) {
+    constexpr std::uint32_t kRate = 22050;
+    const auto samples = static_cast<std::uint32_t>(seconds * kRate);
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + samples * 2);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(kRate);
+    u32(kRate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(samples * 2);
+    for (std::uint32_t i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>((i / 25) % 2 == 0 ? 4000 : -4000));
+}
+
+int warnings(const engine::CapturingLog& log) {
+    int count = 0;
+    for (const auto& line : log.lines()) count += line.rfind("warning:", 0) == 0 ? 1 : 0;
+    return count;
+}
+
+bool stopsWithin(const engine::SdlAudioOutput& audio, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (audio.isPlaying() && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return !audio.isPlaying();
+}
+
+class SdlAudioOutputTest : public ::testing::Test {
+protected:
+    SdlAudioOutputTest() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        folder = fs::temp_directory_path() /
+                 (std::string("kelvora-audio-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(folder);
+        writeWav(folder / "long.wav", 5.0);
+        writeWav(folder / "click.wav", 0.05);
+    }
+    ~SdlAudioOutputTest() override { fs::remove_all(folder); }
+
+    fs::path folder;
+    engine::CapturingLog log;
+};
+
+TEST_F(SdlAudioOutputTest, ANewEffectCutsTheOnePlaying) {
+    engine::SdlAudioOutput audio(folder, log);
+    ASSERT_TRUE(audio.hasDevice());
+    audio.setClip({"long"});
+    audio.play();
+    EXPECT_TRUE(audio.isPlaying());
+    audio.setClip({"click"});
+    audio.play();
+    EXPECT_TRUE(audio.isPlaying());
+    // Had the long tone gone on beside the click, the channel would stay busy
+    // for seconds.
+    EXPECT_TRUE(stopsWithin(audio, std::chrono::milliseconds(2000)));
+    EXPECT_EQ(warnings(log), 0);
+}
+
+TEST_F(SdlAudioOutputTest, TheSwitchMutesThePlayingEffectAndLaterOnes) {
+    engine::SdlAudioOutput audio(folder, log);
+    audio.setClip({"long"});
+    audio.play();
+    audio.setEnabled(false);
+    EXPECT_FALSE(audio.isPlaying());
+    audio.play();
+    EXPECT_FALSE(audio.isPlaying());
+    audio.setEnabled(true);
+    audio.play();
+    EXPECT_TRUE(audio.isPlaying());
+    audio.stop();
+    EXPECT_FALSE(audio.isPlaying());
+}
+
+TEST_F(SdlAudioOutputTest, AMissingClipIsOneWarningNamingItAndSilence) {
+    engine::SdlAudioOutput audio(folder, log);
+    audio.setClip({"bleat"});
+    audio.play();
+    audio.play();
+    EXPECT_FALSE(audio.isPlaying());
+    ASSERT_EQ(warnings(log), 1);
+    EXPECT_NE(log.lines()[0].find("\"bleat\""), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find((folder / "bleat.wav").string()), std::string::npos) << log.lines()[0];
+    audio.setClip({"click"});
+    audio.play();
+    EXPECT_TRUE(audio.isPlaying());
+}
+
+TEST_F(SdlAudioOutputTest, NoAudioDeviceIsOneWarningAndASilentGame) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    engine::SdlAudioOutput audio(folder, log);
+    EXPECT_FALSE(audio.hasDevice());
+    audio.setClip({"click"});
+    audio.play();
+    audio.setEnabled(false);
+    audio.setEnabled(true);
+    audio.play();
+    audio.stop();
+    EXPECT_FALSE(audio.isPlaying());
+    ASSERT_EQ(warnings(log), 1);
+    EXPECT_NE(log.lines()[0].find("no audio device"), std::string::npos) << log.lines()[0];
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// Window events into pointer events and the back key, under SDL's offscreen
+// video driver.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/sdl/SdlInput.h"
+#include "engine/sdl/SdlWindow.h"
+
+namespace {
+
+using engine::PointerEvent;
+using Kind = engine::PointerEvent::Kind;
+
+// A square window: the canvas fills its middle 540 x 960 pixels, with bars of
+// 210 pixels on either side.
+class SdlInputTest : public ::testing::Test {
+protected:
+    SdlInputTest() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        window_ = std::make_unique<engine::SdlWindow>(engine::WindowOptions{.width = 960, .height = 960}, log_);
+        input_ = std::make_unique<engine::SdlInput>(window_->window());
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+
+    void mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.windowID = SDL_GetWindowID(window_->window());
+        event.button.which = which;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = x;
+        event.button.y = y;
+        SDL_PushEvent(&event);
+    }
+    void finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID touch = 7) {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.touchId = touch;
+        event.tfinger.fingerId = id;
+        event.tfinger.x = x;
+        event.tfinger.y = y;
+        SDL_PushEvent(&event);
+    }
+    void key(SDL_Keycode sym) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = sym;
+        SDL_PushEvent(&event);
+    }
+    std::vector<PointerEvent> frame() {
+        input_->pollEvents();
+        return input_->beginFrame();
+    }
+
+    engine::CapturingLog log_;
+    std::unique_ptr<engine::SdlWindow> window_;
+    std::unique_ptr<engine::SdlInput> input_;
+};
+
+void expectEvent(const PointerEvent& event, Kind kind, int pointer, engine::Vec2 position) {
+    EXPECT_EQ(event.kind, kind);
+    EXPECT_EQ(event.pointer, pointer);
+    EXPECT_NEAR(event.position.x, position.x, 0.01f);
+    EXPECT_NEAR(event.position.y, position.y, 0.01f);
+}
+
+TEST_F(SdlInputTest, MouseAndTwoFingersAreIndependentPointersAtLetterboxedCanvasPoints) {
+    ASSERT_EQ(window_->pixelSize().width, 960);
+    mouse(SDL_MOUSEBUTTONDOWN, 480, 480);
+    finger(SDL_FINGERDOWN, 101, 0.21875f, 0.75f);  // pixel (210, 720): the canvas's left edge
+    finger(SDL_FINGERDOWN, 202, 0.78125f, 0.0f);   // pixel (750, 0): the top-right corner
+    // The copies SDL makes of a finger as a mouse click, and of a click as a
+    // finger, are not taken twice.
+    mouse(SDL_MOUSEBUTTONDOWN, 600, 600, SDL_TOUCH_MOUSEID);
+    finger(SDL_FINGERDOWN, 0, 0.5f, 0.5f, SDL_MOUSE_TOUCHID);
+    finger(SDL_FINGERUP, 101, 0.21875f, 0.75f);
+    mouse(SDL_MOUSEBUTTONUP, 100, 0);  // in the left bar: off the canvas
+    finger(SDL_FINGERUP, 202, 0.78125f, 0.0f);
+
+    const auto events = frame();
+    ASSERT_EQ(events.size(), 6u);
+    expectEvent(events[0], Kind::Press, 0, {0.0f, 0.0f});
+    expectEvent(events[1], Kind::Press, 1, {-540.0f, -480.0f});
+    expectEvent(events[2], Kind::Press, 2, {540.0f, 960.0f});
+    expectEvent(events[3], Kind::Release, 1, {-540.0f, -480.0f});
+    expectEvent(events[4], Kind::Release, 0, {-760.0f, 960.0f});
+    expectEvent(events[5], Kind::Release, 2, {540.0f, 960.0f});
+    EXPECT_TRUE(frame().empty());
+
+    // A lifted finger's id is free for the next one.
+    finger(SDL_FINGERDOWN, 303, 0.5f, 0.5f);
+    const auto next = frame();
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next[0].pointer, 1);
+}
+
+TEST_F(SdlInputTest, EscapeAndTheAndroidBackKeyAreTheBackKeyForOneFrame) {
+    for (const SDL_Keycode sym : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+        key(sym);
+        frame();
+        EXPECT_TRUE(input_->backKeyWentDown()) << SDL_GetKeyName(sym);
+        frame();
+        EXPECT_FALSE(input_->backKeyWentDown()) << SDL_GetKeyName(sym);
+    }
+    key(SDLK_SPACE);
+    frame();
+    EXPECT_FALSE(input_->backKeyWentDown());
+    EXPECT_FALSE(input_->closeRequested());
+}
+
+TEST_F(SdlInputTest, ClosingTheWindowAsksToQuit) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    event.window.windowID = SDL_GetWindowID(window_->window());
+    SDL_PushEvent(&event);
+    frame();
+    EXPECT_TRUE(input_->closeRequested());
+}
+
+}  // namespace
