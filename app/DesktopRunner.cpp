@@ -188,13 +188,12 @@ int DesktopRunner::run(std::istream* script, std::ostream& out, std::ostream& er
         if (!frame(elapsed)) break;
         present();
         if (!options_.screenshot.empty()) return finish(screenshot());
-        // Without vsync (or while hidden, when presenting need not wait) the
-        // loop sleeps to keep to 60 frames a second.
-        const bool hidden = (SDL_GetWindowFlags(window->window()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
-        if (!window->vsync() || hidden) {
-            deadline = std::max(deadline + framePeriod, Clock::now());
-            std::this_thread::sleep_until(deadline);
-        }
+        // Vsync alone is not trusted to hold the pace: some drivers report it
+        // and return at once (the software renderer on X), and a hidden window
+        // is never waited for. Where vsync works the deadline has already
+        // passed when present returns, so this sleeps for nothing.
+        deadline = std::max(deadline + framePeriod, Clock::now());
+        std::this_thread::sleep_until(deadline);
         const auto now = Clock::now();
         elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
