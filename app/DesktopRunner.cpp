@@ -93,6 +93,7 @@ int DesktopRunner::run(std::istream* script, std::ostream& out, std::ostream& er
         return kRunFailed;
     }
     engine::SdlAudioOutput audio(assetDir / "sounds", log);
+    const auto mediaOpen = Clock::now();
     engine::OverlayStack overlays;
     // The toast overlay joins the stack here once it exists.
     engine::SdlAppServices app(
@@ -154,8 +155,9 @@ int DesktopRunner::run(std::istream* script, std::ostream& out, std::ostream& er
         firstPresented = true;
         const auto now = Clock::now();
         out << "timings: first frame on screen " << fixed(millisecondsBetween(options_.started, now))
-            << " ms after start (window " << fixed(millisecondsBetween(options_.started, windowOpen)) << " ms, game "
-            << fixed(millisecondsBetween(windowOpen, sceneLoaded)) << " ms, first frame "
+            << " ms after start (window " << fixed(millisecondsBetween(options_.started, windowOpen))
+            << " ms, pictures, text and sound " << fixed(millisecondsBetween(windowOpen, mediaOpen)) << " ms, game "
+            << fixed(millisecondsBetween(mediaOpen, sceneLoaded)) << " ms, first frame "
             << fixed(millisecondsBetween(sceneLoaded, now)) << " ms; " << window->rendererName() << " renderer"
             << (window->vsync() ? " with vsync" : "") << ")\n"
             << std::flush;
