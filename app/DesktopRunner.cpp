@@ -1,6 +1,5 @@
 #include "app/DesktopRunner.h"
 
-#include <SDL.h>
 #include <time.h>
 
 #include <algorithm>
@@ -142,14 +141,14 @@ int DesktopRunner::run(std::istream* script, std::ostream& out, std::ostream& er
     auto screenshot = [&] {
         draw();
         if (renderer->savePng(options_.screenshot)) return kRunOk;
-        err << "kelvora: cannot write the screenshot " << options_.screenshot.string() << ": " << SDL_GetError()
-            << '\n';
+        err << "kelvora: cannot write the screenshot " << options_.screenshot.string() << ": "
+            << engine::SdlWindow::lastError() << '\n';
         return kRunFailed;
     };
     FrameCost cost;
     bool firstPresented = false;
     auto present = [&] {
-        SDL_RenderPresent(window->renderer());
+        window->present();
         cost.end();
         if (firstPresented || !options_.timings) return;
         firstPresented = true;

@@ -23,8 +23,6 @@
 #include "engine/services/AudioOutput.h"
 #include "engine/services/Input.h"
 
-#include <SDL.h>
-
 namespace {
 
 constexpr int kFps = 60;
@@ -66,7 +64,7 @@ void BM_DesktopBusyFrame(benchmark::State& state) {
             list.clear();
             engine::appendWorld(world, list);
             renderer.draw(list);
-            SDL_RenderPresent(window.renderer());
+            window.present();
             return true;
         };
         ScriptPlayer player(world, input, kFps, frame);

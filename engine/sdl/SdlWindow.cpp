@@ -66,6 +66,14 @@ std::string SdlWindow::rendererName() const {
     return SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "unknown";
 }
 
+void SdlWindow::present() {
+    SDL_RenderPresent(renderer_);
+}
+
+std::string SdlWindow::lastError() {
+    return SDL_GetError();
+}
+
 PixelSize SdlWindow::pixelSize() {
     int width = 0;
     int height = 0;

@@ -38,6 +38,10 @@ public:
     // The renderer waits for the display's refresh in present().
     bool vsync() const { return vsync_; }
     std::string rendererName() const;
+    // Shows what was drawn since the last present.
+    void present();
+    // SDL's message for the last thing that failed.
+    static std::string lastError();
 
     // The drawable size in pixels, read afresh. A minimised window has
     // none; then the last positive size is kept.
