@@ -43,7 +43,13 @@ SdlWindow::SdlWindow(const WindowOptions& options, Log& log) {
             log.write(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
         }
     }
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ == nullptr) {
+        // Otherwise SDL backs the software renderer's window surface with an
+        // OpenGL texture where it can, loading the whole GL driver (tens of
+        // megabytes) to show pictures drawn without it.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (renderer_ == nullptr) {
         const std::string reason = SDL_GetError();
         SDL_DestroyWindow(window_);
