@@ -85,6 +85,25 @@ TEST_F(DesktopRunnerTest, WithoutAScriptTheScreenshotFollowsTheFirstFrame) {
     EXPECT_NE(run.out.find("timings: first frame on screen"), std::string::npos) << run.out;
 }
 
+TEST_F(DesktopRunnerTest, ClosingTheWindowEndsTheGameAtOnceAndCleanly) {
+    // SDL turns the terminate signal into the same quit event as the
+    // window's close button. The signal waits for the first frame, so it
+    // reaches SDL's handler rather than ending the process outright.
+    const std::string out = (folder / "out").string();
+    // timeout passes the signal on, and ends a game that did not stop (a
+    // failure, not a hang).
+    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout -k 5 20 '" KELVORA_BINARY
+                                "' --timings --data-dir '" +
+                                (folder / "data").string() + "' >'" + out + "' 2>&1 & pid=$!; " +
+                                "for i in $(seq 200); do grep -q 'first frame' '" + out +
+                                "' && break; sleep 0.05; done; kill -TERM $pid; wait $pid";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kRunOk) << readFile(folder / "out");
+    // The loop ended by itself: its closing summary is there.
+    EXPECT_NE(readFile(folder / "out").find(" frames, CPU per frame"), std::string::npos) << readFile(folder / "out");
+}
+
 TEST_F(DesktopRunnerTest, FailuresAreClearMessagesWithTheirOwnStatus) {
     const auto broken = write("broken.json", "{\"objects\": [");
     fs::copy_file(fs::path(KELVORA_ASSET_DIR) / "config.json", folder / "config.json");
