@@ -42,6 +42,10 @@ std::pair<int, int> pngSize(const fs::path& file) {
     return {big(16), big(20)};
 }
 
+// No sound card, and the software renderer: the GL driver is not loaded, so
+// the sanitizers see only our leaks.
+constexpr const char* kQuietEnvironment = "SDL_AUDIODRIVER=dummy KELVORA_RENDERER=software";
+
 class DesktopRunnerTest : public ::testing::Test {
 protected:
     DesktopRunnerTest() {
@@ -58,9 +62,10 @@ protected:
     }
 
     Outcome kelvora(const std::string& arguments, const std::string& videoDriver = "offscreen") {
-        const std::string command = "SDL_VIDEODRIVER=" + videoDriver + " SDL_AUDIODRIVER=dummy '" KELVORA_BINARY "' " +
-                                    "--data-dir '" + (folder / "data").string() + "' " + arguments + " >'" +
-                                    (folder / "out").string() + "' 2>'" + (folder / "err").string() + "'";
+        const std::string command = "SDL_VIDEODRIVER=" + videoDriver + " " + kQuietEnvironment +
+                                    " '" KELVORA_BINARY "' " + "--data-dir '" + (folder / "data").string() + "' " +
+                                    arguments + " >'" + (folder / "out").string() + "' 2>'" +
+                                    (folder / "err").string() + "'";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(folder / "out"), readFile(folder / "err")};
     }
@@ -92,8 +97,8 @@ TEST_F(DesktopRunnerTest, ClosingTheWindowEndsTheGameAtOnceAndCleanly) {
     const std::string out = (folder / "out").string();
     // timeout passes the signal on, and ends a game that did not stop (a
     // failure, not a hang).
-    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout -k 5 20 '" KELVORA_BINARY
-                                "' --timings --data-dir '" +
+    const std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + kQuietEnvironment +
+                                " timeout -k 5 20 '" KELVORA_BINARY "' --timings --data-dir '" +
                                 (folder / "data").string() + "' >'" + out + "' 2>&1 & pid=$!; " +
                                 "for i in $(seq 200); do grep -q 'first frame' '" + out +
                                 "' && break; sleep 0.05; done; kill -TERM $pid; wait $pid";

@@ -22,6 +22,8 @@ class SdlInputTest : public ::testing::Test {
 protected:
     SdlInputTest() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // Keeps the GL driver, and the leaks the sanitizers find in it, out.
+        setenv("KELVORA_RENDERER", "software", 1);
         window_ = std::make_unique<engine::SdlWindow>(engine::WindowOptions{.width = 960, .height = 960}, log_);
         input_ = std::make_unique<engine::SdlInput>(window_->window());
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
