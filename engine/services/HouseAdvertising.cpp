@@ -84,7 +84,21 @@ void HouseAdvertising::load(Interstitial handle, const AdRequest& /*request*/) {
         const std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
     }
-    if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+    if (!worker_.joinable()) {
+        try {
+            worker_ = std::thread([this] { work(); });
+        } catch (const std::system_error& e) {
+            // Without a thread nothing would ever report; the load fails
+            // instead, and the next load tries again.
+            {
+                const std::lock_guard lock(mutex_);
+                jobs_.clear();
+            }
+            ad->state = State::Failed;
+            queue_.push_back({handle, AdEvent::FailedToLoad, std::string("Cannot start loading: ") + e.what()});
+            return;
+        }
+    }
     wake_.notify_all();
 }
 
