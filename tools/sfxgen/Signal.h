@@ -25,6 +25,7 @@ void normalisePeak(Signal& signal, double peakDbfs);
 // Raised-cosine ramps at both ends, so playback starts and stops at silence.
 void fadeEnds(Signal& signal, double inSeconds, double outSeconds);
 
-// tanh saturation: lifts the body of a short percussive sound against its
-// first transient, so it reads about as loud as the sustained effects.
+// tanh saturation, scaled to keep small samples as they are: it rounds off the
+// loudest moments, so a sound with a sharp peak gains loudness once it is
+// normalised.
 void saturate(Signal& signal, double drive);

@@ -11,8 +11,9 @@ namespace {
 constexpr double kFadeIn = 0.003;
 constexpr double kFadeOut = 0.005;
 
-// Fades, then brings the peak to the shared level. `drive` saturates short
-// percussive effects so they sit near the others in loudness.
+// Fades, then brings the peak to the shared level. `drive` (see saturate)
+// evens out the loudness of effects whose first moment is far louder than
+// the rest: the pop, the thuds, the lone bleat.
 Signal finish(Signal signal, double drive = 0.0) {
     saturate(signal, drive);
     fadeEnds(signal, kFadeIn, kFadeOut);
