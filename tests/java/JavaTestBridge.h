@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "engine/java/DesktopJavaBridge.h"
+#ifdef KELVORA_HAVE_JAVA
 #include "engine/java/JniJavaBridge.h"
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KELVORA_UNDER_ASAN 1
@@ -22,6 +24,7 @@
 
 namespace java_test {
 
+#ifdef KELVORA_HAVE_JAVA
 inline std::vector<std::string> testClassPath() {
     std::vector<std::string> path = engine::desktopJavaClassPath();
     path.emplace_back(KELVORA_TEST_JAR);
@@ -31,6 +34,7 @@ inline std::vector<std::string> testClassPath() {
 inline std::unique_ptr<engine::JniJavaBridge> makeTestBridge(engine::AppServices& app) {
     return std::make_unique<engine::JniJavaBridge>(app, testClassPath());
 }
+#endif
 
 // The JVM relies on signals and on touching guard pages that
 // AddressSanitizer takes for faults, so the bridge is only tested without it.

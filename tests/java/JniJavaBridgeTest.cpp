@@ -213,5 +213,27 @@ TEST_F(JniJavaBridgeTest, EveryBridgeOfTheProcessSharesOneJvm) {
         << "the class path is fixed when the JVM starts";
 }
 
+TEST_F(JniJavaBridgeTest, AClosedBridgesActivityDropsPostsAndRefusesServices) {
+    const JavaObject player = java->openClass(engine::JavaBridge::kPlayerClass);
+    const JavaObject activity = java->getStaticObject(player, engine::JavaBridge::kActivityField);
+    java->releaseClass(player);
+    const JavaObject side = java->newObject("org.kelvora.test.JavaSide", {});
+    java->call(side, "keep", {activity});
+    java->call(side, "postToKept", {std::string("ping"), std::string("one")});
+    ASSERT_EQ(java->takeCallbacks().size(), 1u);
+    java.reset();
+
+    engine::HeadlessAppServices otherApp;
+    const auto second = makeTestBridge(otherApp);
+    const JavaObject sideAgain = second->newObject("org.kelvora.test.JavaSide", {});
+    EXPECT_TRUE(second->callBool(sideAgain, "keptIsClosed", {}));
+    second->call(sideAgain, "postToKept", {std::string("ping"), std::string("late")});
+    EXPECT_TRUE(second->takeCallbacks().empty()) << "the old activity's posts reach no bridge";
+    EXPECT_EQ(errorOf([&] { second->call(sideAgain, "toastOnKept", {std::string("late")}); }),
+              "java.lang.IllegalStateException: the game has closed");
+    EXPECT_TRUE(app.toasts().empty());
+    EXPECT_TRUE(otherApp.toasts().empty());
+}
+
 }  // namespace
 }  // namespace java_test

@@ -6,7 +6,7 @@ import org.kelvora.engine.DesktopActivity;
 
 /** What the tests do on the Java side: change the locale, call the activity from threads of Java's own. */
 public class JavaSide {
-    private DesktopActivity kept;
+    private static DesktopActivity kept;
 
     public JavaSide() {}
 
