@@ -47,8 +47,8 @@ JavaVm& JavaVm::start(const std::vector<std::string>& classPath) {
     // -XX:-UsePerfData: no statistics file under /tmp.
     // Serial GC and a small heap: the plugin makes little garbage, and fewer
     // threads start faster.
-    std::vector<std::string> optionTexts = {classPathOption, "-Xrs", "-Xmx64m", "-XX:+UseSerialGC",
-                                            "-XX:TieredStopAtLevel=1", "-XX:-UsePerfData"};
+    std::vector<std::string> optionTexts = {
+        classPathOption, "-Xrs", "-Xmx64m", "-XX:+UseSerialGC", "-XX:TieredStopAtLevel=1", "-XX:-UsePerfData"};
     std::vector<JavaVMOption> options;
     for (std::string& text : optionTexts) options.push_back({text.data(), nullptr});
     JavaVMInitArgs args{};

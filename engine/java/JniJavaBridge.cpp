@@ -76,8 +76,9 @@ jboolean JNICALL nativeSetClipboardText(JNIEnv* env, jclass, jlong id, jstring t
 }
 
 jboolean JNICALL nativeOpenUrl(JNIEnv* env, jclass, jlong id, jstring url) {
-    return serve<jboolean>(env, id, JNI_FALSE,
-                           [&](AppServices& app) { return app.openUrl(fromJavaString(env, url)) ? JNI_TRUE : JNI_FALSE; });
+    return serve<jboolean>(env, id, JNI_FALSE, [&](AppServices& app) {
+        return app.openUrl(fromJavaString(env, url)) ? JNI_TRUE : JNI_FALSE;
+    });
 }
 
 void JNICALL nativeMinimizeWindow(JNIEnv* env, jclass, jlong id) {
@@ -108,9 +109,9 @@ void JNICALL nativePostCallback(JNIEnv* env, jclass, jlong id, jstring method, j
 }
 
 char typeLetter(const std::string& javaName) {
-    static const std::pair<const char*, char> kPrimitives[] = {{"void", 'V'},  {"boolean", 'Z'}, {"byte", 'B'},
-                                                               {"char", 'C'},  {"short", 'S'},   {"int", 'I'},
-                                                               {"long", 'J'},  {"float", 'F'},   {"double", 'D'}};
+    static const std::pair<const char*, char> kPrimitives[] = {{"void", 'V'}, {"boolean", 'Z'}, {"byte", 'B'},
+                                                               {"char", 'C'}, {"short", 'S'},   {"int", 'I'},
+                                                               {"long", 'J'}, {"float", 'F'},   {"double", 'D'}};
     for (const auto& [name, letter] : kPrimitives) {
         if (javaName == name) return letter;
     }
@@ -120,9 +121,9 @@ char typeLetter(const std::string& javaName) {
 }  // namespace
 
 struct JniJavaBridge::Reflection {
-    jclass classClass = nullptr;  // global
+    jclass classClass = nullptr;   // global
     jclass stringClass = nullptr;  // global
-    jclass intClass = nullptr;  // global: int.class
+    jclass intClass = nullptr;     // global: int.class
     jmethodID classGetName = nullptr;
     jmethodID classGetMethods = nullptr;
     jmethodID classGetConstructors = nullptr;
@@ -339,23 +340,43 @@ jvalue JniJavaBridge::invoke(JavaObject target, std::string_view method, const J
     const Handle& h = handle(target, method);
     const Method& m = findMethod(h.type, method, args);
     if (!wanted(m)) {
-        throw JavaError("Java method " + quoted(className(classes_[h.type]) + "." + std::string(method)) +
-                        " returns " + m.resultType + ", not " + wantedName);
+        throw JavaError("Java method " + quoted(className(classes_[h.type]) + "." + std::string(method)) + " returns " +
+                        m.resultType + ", not " + wantedName);
     }
     std::vector<jvalue> values = javaArguments(args);
     const jvalue* a = values.data();
     jvalue result{};
     switch (m.result) {
-        case 'V': env_->CallVoidMethodA(h.ref, m.id, a); break;
-        case 'Z': result.z = env_->CallBooleanMethodA(h.ref, m.id, a); break;
-        case 'B': result.b = env_->CallByteMethodA(h.ref, m.id, a); break;
-        case 'C': result.c = env_->CallCharMethodA(h.ref, m.id, a); break;
-        case 'S': result.s = env_->CallShortMethodA(h.ref, m.id, a); break;
-        case 'I': result.i = env_->CallIntMethodA(h.ref, m.id, a); break;
-        case 'J': result.j = env_->CallLongMethodA(h.ref, m.id, a); break;
-        case 'F': result.f = env_->CallFloatMethodA(h.ref, m.id, a); break;
-        case 'D': result.d = env_->CallDoubleMethodA(h.ref, m.id, a); break;
-        default: result.l = env_->CallObjectMethodA(h.ref, m.id, a); break;
+        case 'V':
+            env_->CallVoidMethodA(h.ref, m.id, a);
+            break;
+        case 'Z':
+            result.z = env_->CallBooleanMethodA(h.ref, m.id, a);
+            break;
+        case 'B':
+            result.b = env_->CallByteMethodA(h.ref, m.id, a);
+            break;
+        case 'C':
+            result.c = env_->CallCharMethodA(h.ref, m.id, a);
+            break;
+        case 'S':
+            result.s = env_->CallShortMethodA(h.ref, m.id, a);
+            break;
+        case 'I':
+            result.i = env_->CallIntMethodA(h.ref, m.id, a);
+            break;
+        case 'J':
+            result.j = env_->CallLongMethodA(h.ref, m.id, a);
+            break;
+        case 'F':
+            result.f = env_->CallFloatMethodA(h.ref, m.id, a);
+            break;
+        case 'D':
+            result.d = env_->CallDoubleMethodA(h.ref, m.id, a);
+            break;
+        default:
+            result.l = env_->CallObjectMethodA(h.ref, m.id, a);
+            break;
     }
     if (env_->ExceptionCheck()) fail();
     return result;
@@ -378,8 +399,7 @@ std::vector<jvalue> JniJavaBridge::javaArguments(const JavaArgs& args) {
 
 // ----- lookups ------------------------------------------------------------------------
 
-const JniJavaBridge::Method& JniJavaBridge::findMethod(std::size_t type, std::string_view name,
-                                                       const JavaArgs& args) {
+const JniJavaBridge::Method& JniJavaBridge::findMethod(std::size_t type, std::string_view name, const JavaArgs& args) {
     // The key names the class, the method and each argument's type, so one
     // lookup serves every later call with arguments of the same types.
     std::string key = std::to_string(type);
@@ -408,10 +428,10 @@ JniJavaBridge::Method JniJavaBridge::lookUp(std::size_t type, std::string_view n
     const std::string ownerName = className(owner);
     const std::string what = constructor ? "Java class " + quoted(ownerName) + " has no public constructor taking (" +
                                                describeArguments(args) + ")"
-                                         : "Java class " + quoted(ownerName) + " has no public method " +
-                                               quoted(name) + " taking (" + describeArguments(args) + ")";
-    auto candidates =
-        static_cast<jobjectArray>(env_->CallObjectMethod(owner, constructor ? r.classGetConstructors : r.classGetMethods));
+                                         : "Java class " + quoted(ownerName) + " has no public method " + quoted(name) +
+                                               " taking (" + describeArguments(args) + ")";
+    auto candidates = static_cast<jobjectArray>(
+        env_->CallObjectMethod(owner, constructor ? r.classGetConstructors : r.classGetMethods));
     if (env_->ExceptionCheck()) fail(what);
     const jsize count = env_->GetArrayLength(candidates);
     for (jsize i = 0; i < count; ++i) {
@@ -429,7 +449,8 @@ JniJavaBridge::Method JniJavaBridge::lookUp(std::size_t type, std::string_view n
         if (env_->GetArrayLength(parameters) != static_cast<jsize>(args.size())) continue;
         bool fits = true;
         for (std::size_t k = 0; fits && k < args.size(); ++k) {
-            fits = accepts(static_cast<jclass>(env_->GetObjectArrayElement(parameters, static_cast<jsize>(k))), args[k]);
+            fits =
+                accepts(static_cast<jclass>(env_->GetObjectArrayElement(parameters, static_cast<jsize>(k))), args[k]);
         }
         if (!fits) continue;
         Method method{env_->FromReflectedMethod(candidate), 'V', "void"};

@@ -67,7 +67,7 @@ private:
         std::string resultType;  // the Java name, for messages
     };
     struct Handle {
-        jobject ref;  // global
+        jobject ref;       // global
         std::size_t type;  // index in classes_ of the object's class
         bool isClass;
     };
@@ -102,7 +102,7 @@ private:
     std::thread::id thread_;
     jlong id_;
     std::unique_ptr<Reflection> reflection_;
-    jobject activity_ = nullptr;  // global
+    jobject activity_ = nullptr;   // global
     std::vector<jclass> classes_;  // global; the index is a class's identity here
     std::unordered_map<std::string, std::size_t> classesByName_;
     std::unordered_map<std::string, Method> methods_;

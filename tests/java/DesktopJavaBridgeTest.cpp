@@ -15,7 +15,6 @@ TEST(DesktopJavaBridgeTest, GivesTheGamesClassesOrOneWarningAndTheFailingBridge)
     engine::HeadlessAppServices app;
     engine::CapturingLog log;
 #ifdef KELVORA_HAVE_JAVA
-    KELVORA_SKIP_JVM_UNDER_SANITIZERS();
     const auto java = engine::makeDesktopJavaBridge(app, log, {KELVORA_TEST_JAR});
     EXPECT_TRUE(log.lines().empty());
     const engine::JavaObject player = java->openClass(engine::JavaBridge::kPlayerClass);

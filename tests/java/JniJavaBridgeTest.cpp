@@ -28,7 +28,6 @@ constexpr const char* kProbe = "org.kelvora.test.Probe";
 class JniJavaBridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        KELVORA_SKIP_JVM_UNDER_SANITIZERS();
         java = makeTestBridge(app);
         probe = java->newObject(kProbe, {std::string("probe"), std::int32_t{7}});
     }
@@ -63,8 +62,8 @@ TEST_F(JniJavaBridgeTest, VoidStringAndBooleanResults) {
 }
 
 TEST_F(JniJavaBridgeTest, TextsCrossUnchangedBothWays) {
-    const std::vector<std::string> texts = {"", "plain", "naïve café", "sheep 🐑 and 🐏", std::string("nul\0inside", 10),
-                                            "line\nbreak"};
+    const std::vector<std::string> texts = {
+        "", "plain", "naïve café", "sheep 🐑 and 🐏", std::string("nul\0inside", 10), "line\nbreak"};
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
         EXPECT_EQ(java->callString(probe, "echo", {text}), text);
@@ -102,9 +101,10 @@ TEST_F(JniJavaBridgeTest, ConstructorsAreChosenByTheirArguments) {
 TEST_F(JniJavaBridgeTest, AJavaExceptionReachesTheCallerWithItsClassAndMessageAndIsCleared) {
     EXPECT_EQ(errorOf([&] { java->call(probe, "fail", {std::string("boom")}); }),
               "java.lang.IllegalStateException: boom");
-    EXPECT_EQ(errorOf([&] { java->call(probe, "failWithoutMessage", {}); }),
-              "java.lang.UnsupportedOperationException");
-    EXPECT_EQ(errorOf([&] { java->newObject(kProbe, {std::string(""), std::int32_t{1}}); }),
+    EXPECT_EQ(errorOf([&] { java->call(probe, "failWithoutMessage", {}); }), "java.lang.UnsupportedOperationException");
+    EXPECT_EQ(errorOf([&] {
+                  java->newObject(kProbe, {std::string(""), std::int32_t{1}});
+              }),
               "java.lang.IllegalArgumentException: a probe needs a name");
     // Nothing is left pending: the next calls work.
     EXPECT_EQ(java->callString(probe, "echo", {std::string("after")}), "after");
@@ -152,9 +152,11 @@ TEST_F(JniJavaBridgeTest, WhatCannotBeFoundOrCalledFailsNamingIt) {
         {"missing static field",
          [](engine::JavaBridge& j, JavaObject) { j.getStaticObject(j.openClass(kProbe), "absent"); },
          {"org.kelvora.test.Probe.absent", "not a public field"}},
-        {"instance field", [](engine::JavaBridge& j, JavaObject) { j.getStaticObject(j.openClass(kProbe), "notStatic"); },
+        {"instance field",
+         [](engine::JavaBridge& j, JavaObject) { j.getStaticObject(j.openClass(kProbe), "notStatic"); },
          {"notStatic", "not static"}},
-        {"primitive field", [](engine::JavaBridge& j, JavaObject) { j.getStaticObject(j.openClass(kProbe), "primitive"); },
+        {"primitive field",
+         [](engine::JavaBridge& j, JavaObject) { j.getStaticObject(j.openClass(kProbe), "primitive"); },
          {"primitive", "does not hold an object"}},
         {"static field of an object handle",
          [](engine::JavaBridge& j, JavaObject p) { j.getStaticObject(p, "shared"); },

@@ -34,7 +34,6 @@ using Lines = std::vector<std::string>;
 class KelvoraPluginTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        KELVORA_SKIP_JVM_UNDER_SANITIZERS();
         registerGameTypes(registry);
         config = GameConfig::load(KELVORA_ASSET_DIR "/config.json");
         config.apply();
@@ -94,7 +93,8 @@ TEST_F(KelvoraPluginTest, TheFirstConnectivityReportReachesNetworkStatusCallback
     PluginWrapper::InternetStatusChanged.unsubscribe(subscription);
 
     const bool connected = wrapper.IsInternetAvailable();
-    EXPECT_EQ(statusLines(), Lines{connected ? "NET STATUS => Internet Connected" : "NET STATUS => Internet Disconnected"});
+    EXPECT_EQ(statusLines(),
+              Lines{connected ? "NET STATUS => Internet Connected" : "NET STATUS => Internet Disconnected"});
     EXPECT_EQ(heardOn, std::vector<std::thread::id>{std::this_thread::get_id()});
     EXPECT_TRUE(log.contains("NET STATUS CHECK"));
 }
@@ -120,8 +120,8 @@ TEST_F(KelvoraPluginTest, OnlyTheTextTrueFromAJavaThreadCountsAsConnected) {
     PluginWrapper& wrapper = startedPlugin();
     framesUntilReports(1);
     for (const char* text : {"true", "offline", "True", ""}) {
-        java->call(side, "postFromThread", {wrapper.activityContext, std::string("networkStatusCallback"),
-                                            std::string(text)});
+        java->call(side, "postFromThread",
+                   {wrapper.activityContext, std::string("networkStatusCallback"), std::string(text)});
     }
     EXPECT_EQ(statusLines().size(), 1u) << "nothing is handled until the next frame";
     frames(1);
