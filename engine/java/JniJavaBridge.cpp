@@ -241,6 +241,7 @@ void JniJavaBridge::releaseAll() {
         jclass activityClass = env->FindClass(kActivityClass);
         jmethodID close = activityClass ? env->GetMethodID(activityClass, "close", "()V") : nullptr;
         if (close != nullptr) env->CallVoidMethod(activity_, close);
+        if (env->ExceptionCheck()) env->ExceptionClear();
         jclass player = env->FindClass("org/kelvora/engine/KelvoraPlayer");
         jfieldID current = player ? env->GetStaticFieldID(player, "currentActivity", "Ljava/lang/Object;") : nullptr;
         if (current != nullptr && env->IsSameObject(env->GetStaticObjectField(player, current), activity_)) {
@@ -282,10 +283,13 @@ JavaObject JniJavaBridge::getStaticObject(JavaObject javaClass, std::string_view
     jobject reflected = env_->CallObjectMethod(type, r.classGetField, toJavaString(env_, field));
     if (env_->ExceptionCheck()) fail(where + " is not a public field");
     const jint modifiers = env_->CallIntMethod(reflected, r.fieldGetModifiers);
+    check(where);
     auto fieldType = static_cast<jclass>(env_->CallObjectMethod(reflected, r.fieldGetType));
-    if (env_->ExceptionCheck()) fail(where + " cannot be read");
+    check(where);
     if ((modifiers & kStatic) == 0) throw JavaError(where + " is not static");
-    if (env_->CallBooleanMethod(fieldType, r.classIsPrimitive)) throw JavaError(where + " does not hold an object");
+    const bool primitive = env_->CallBooleanMethod(fieldType, r.classIsPrimitive);
+    check(where);
+    if (primitive) throw JavaError(where + " does not hold an object");
     jobject value = env_->GetStaticObjectField(type, env_->FromReflectedField(reflected));
     if (env_->ExceptionCheck()) fail(where + " cannot be read");
     return keep(value, false);
@@ -438,11 +442,12 @@ JniJavaBridge::Method JniJavaBridge::lookUp(std::size_t type, std::string_view n
         LocalFrame frame(env_, 16);
         jobject candidate = env_->GetObjectArrayElement(candidates, i);
         if (!constructor) {
-            if (fromJavaString(env_, static_cast<jstring>(env_->CallObjectMethod(candidate, r.executableGetName))) !=
-                name) {
-                continue;
-            }
-            if ((env_->CallIntMethod(candidate, r.executableGetModifiers) & kStatic) != 0) continue;
+            auto candidateName = static_cast<jstring>(env_->CallObjectMethod(candidate, r.executableGetName));
+            check(what);
+            if (fromJavaString(env_, candidateName) != name) continue;
+            const jint modifiers = env_->CallIntMethod(candidate, r.executableGetModifiers);
+            check(what);
+            if ((modifiers & kStatic) != 0) continue;
         }
         auto parameters = static_cast<jobjectArray>(env_->CallObjectMethod(candidate, r.executableGetParameterTypes));
         if (env_->ExceptionCheck()) fail(what);
@@ -455,8 +460,9 @@ JniJavaBridge::Method JniJavaBridge::lookUp(std::size_t type, std::string_view n
         if (!fits) continue;
         Method method{env_->FromReflectedMethod(candidate), 'V', "void"};
         if (!constructor) {
-            method.resultType =
-                className(static_cast<jclass>(env_->CallObjectMethod(candidate, r.methodGetReturnType)));
+            auto resultType = static_cast<jclass>(env_->CallObjectMethod(candidate, r.methodGetReturnType));
+            check(what);
+            method.resultType = className(resultType);
             method.result = typeLetter(method.resultType);
         }
         if (env_->ExceptionCheck() || method.id == nullptr) fail(what);
@@ -465,12 +471,16 @@ JniJavaBridge::Method JniJavaBridge::lookUp(std::size_t type, std::string_view n
     throw JavaError(what);
 }
 
-bool JniJavaBridge::accepts(jclass parameterType, const JavaValue& arg) const {
+bool JniJavaBridge::accepts(jclass parameterType, const JavaValue& arg) {
     const Reflection& r = *reflection_;
     if (std::holds_alternative<std::string>(arg)) return env_->IsAssignableFrom(r.stringClass, parameterType);
     if (std::holds_alternative<std::int32_t>(arg)) return env_->IsSameObject(r.intClass, parameterType);
     const JavaObject object = std::get<JavaObject>(arg);
-    if (!object) return !env_->CallBooleanMethod(parameterType, r.classIsPrimitive);
+    if (!object) {
+        const bool primitive = env_->CallBooleanMethod(parameterType, r.classIsPrimitive);
+        check("a parameter's type cannot be read");
+        return !primitive;
+    }
     return env_->IsAssignableFrom(classes_[handle(object, "argument").type], parameterType);
 }
 
@@ -565,6 +575,10 @@ std::string JniJavaBridge::takeException() {
     env_->DeleteLocalRef(type);
     env_->DeleteLocalRef(thrown);
     return text;
+}
+
+void JniJavaBridge::check(const std::string& context) {
+    if (env_->ExceptionCheck()) fail(context);
 }
 
 void JniJavaBridge::fail(const std::string& context) {

@@ -82,7 +82,7 @@ private:
     std::size_t findClass(std::string_view className);
     const Method& findMethod(std::size_t type, std::string_view name, const JavaArgs& args);
     Method lookUp(std::size_t type, std::string_view name, const JavaArgs& args);
-    bool accepts(jclass parameterType, const JavaValue& arg) const;
+    bool accepts(jclass parameterType, const JavaValue& arg);
     std::string describeArguments(const JavaArgs& args);
     std::vector<jvalue> javaArguments(const JavaArgs& args);
     // Calls a method of the target's class. The caller holds a LocalFrame for
@@ -94,6 +94,8 @@ private:
     std::string takeException();
     // Throws the pending exception as JavaError, or `context` with it when given.
     [[noreturn]] void fail(const std::string& context = {});
+    // fail(context) when a Java exception is pending.
+    void check(const std::string& context);
     void releaseAll();
 
     AppServices& app_;
