@@ -15,7 +15,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "engine/services/Advertising.h"
+#include "engine/services/ScriptedAdvertising.h"
 #include "engine/services/AppServices.h"
 #include "engine/ui/Button.h"
 #include "game/GameTypes.h"
