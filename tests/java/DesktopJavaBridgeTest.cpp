@@ -6,6 +6,9 @@
 
 #include <string>
 
+#ifdef KELVORA_HAVE_JAVA
+#include "engine/java/JavaVm.h"
+#endif
 #include "java/JavaTestBridge.h"
 
 namespace java_test {
@@ -27,6 +30,19 @@ TEST(DesktopJavaBridgeTest, GivesTheGamesClassesOrOneWarningAndTheFailingBridge)
     EXPECT_THROW(java->openClass(engine::JavaBridge::kPlayerClass), engine::JavaError);
 #endif
 }
+
+#ifdef KELVORA_HAVE_JAVA
+TEST(DesktopJavaBridgeTest, ClassesTheRunningJvmCannotReachGiveOneWarningAndTheFailingBridge) {
+    engine::JavaVm::start(testClassPath());
+    engine::HeadlessAppServices app;
+    engine::CapturingLog log;
+    const auto java = engine::makeDesktopJavaBridge(app, log, {"/nowhere/plugin.jar"});
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].rfind("Java bridge unavailable: ", 0), 0u) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("/nowhere/plugin.jar"), std::string::npos) << log.lines()[0];
+    EXPECT_THROW(java->openClass(engine::JavaBridge::kPlayerClass), engine::JavaError);
+}
+#endif
 
 }  // namespace
 }  // namespace java_test
