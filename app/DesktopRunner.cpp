@@ -20,6 +20,7 @@
 #include "engine/sdl/SdlAudioOutput.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlRenderer.h"
+#include "engine/ui/ToastOverlay.h"
 
 namespace {
 
@@ -94,19 +95,18 @@ int DesktopRunner::run(std::istream* script, std::ostream& out, std::ostream& er
     engine::SdlAudioOutput audio(assetDir / "sounds", log);
     const auto mediaOpen = Clock::now();
     engine::OverlayStack overlays;
-    // The toast overlay joins the stack here once it exists.
     engine::SdlAppServices app(
         window->window(),
-        [&log](std::string_view text, double seconds) {
-            log.write("toast for " + fixed(seconds) + " s: " + std::string(text));
-        },
+        [&overlays](std::string_view text, double seconds) { engine::showToast(overlays, std::string(text), seconds); },
         log);
     engine::SdlInput playerInput(window->window());
     engine::ScriptedInput scriptedInput;
     engine::OverlayFilteredInput input(script != nullptr ? static_cast<engine::Input&>(scriptedInput) : playerInput,
                                        overlays);
-    // Advertising and the Java bridge: the world's scripted ads and no
-    // bridge, until the desktop's own come.
+    // Advertising and the Java bridge are chosen here: for now the world's
+    // scripted ads and no bridge (engine/services/HouseAdvertising and
+    // engine::makeDesktopJavaBridge are the desktop's own, still to be
+    // weighed against start-up time and memory).
     const SessionServices services{.log = &log, .input = &input, .audio = &audio, .app = &app};
     const auto session = GameSession::open(options_.game, services, err);
     if (!session) return kRunFailed;
