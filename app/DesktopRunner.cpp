@@ -158,7 +158,7 @@ int DesktopRunner::run(std::istream* script, std::ostream& out, std::ostream& er
             << " ms, pictures, text and sound " << fixed(millisecondsBetween(windowOpen, mediaOpen)) << " ms, game "
             << fixed(millisecondsBetween(mediaOpen, sceneLoaded)) << " ms, first frame "
             << fixed(millisecondsBetween(sceneLoaded, now)) << " ms; " << window->rendererName() << " renderer"
-            << (window->vsync() ? " with vsync" : "") << ")\n"
+            << (window->vsync() ? " with vsync" : "") << " on " << engine::SdlWindow::videoDriver() << ")\n"
             << std::flush;
     };
     auto finish = [&](int status) {

@@ -25,6 +25,14 @@ SdlWindow::SdlWindow(const WindowOptions& options, Log& log) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw EngineError(std::string("cannot start SDL's video: ") + SDL_GetError());
     }
+    // With no display SDL falls back to drawing into memory, and the game
+    // would play where nobody can see it; that driver is only for whoever
+    // asks for it by name.
+    const std::string driver = videoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw EngineError("no display found (SDL could only draw off screen)");
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
@@ -70,6 +78,11 @@ SdlWindow::~SdlWindow() {
 std::string SdlWindow::rendererName() const {
     SDL_RendererInfo info{};
     return SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "unknown";
+}
+
+std::string SdlWindow::videoDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr ? driver : "none";
 }
 
 void SdlWindow::present() {

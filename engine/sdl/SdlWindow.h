@@ -38,6 +38,8 @@ public:
     // The renderer waits for the display's refresh in present().
     bool vsync() const { return vsync_; }
     std::string rendererName() const;
+    // SDL's video driver: "x11", "wayland", "offscreen", ...
+    static std::string videoDriver();
     // Shows what was drawn since the last present.
     void present();
     // SDL's message for the last thing that failed.
