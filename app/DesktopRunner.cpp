@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -88,7 +89,7 @@ int DesktopRunner::run(std::istream* script, std::ostream& out, std::ostream& er
     std::unique_ptr<engine::SdlRenderer> renderer;
     try {
         renderer = std::make_unique<engine::SdlRenderer>(window->renderer(), assetDir, log);
-    } catch (const engine::EngineError& e) {
+    } catch (const std::exception& e) {  // a missing font, for one
         err << "kelvora: " << e.what() << '\n';
         return kRunFailed;
     }
