@@ -1,0 +1,59 @@
+// The pictures of assets/pictures/<name>.svg as textures, each rasterised at
+// about the pixel size it is drawn at and kept while it is in use.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class Log;
+
+class TextureCache {
+public:
+    // The renderer must outlive the cache.
+    TextureCache(SDL_Renderer* renderer, std::filesystem::path pictureFolder, Log& log);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The picture for a rectangle of this many pixels, or nullptr when the
+    // file is missing or broken (warned about once, then never read again).
+    // Sizes are rounded up to a step, so a tween of scale rasterises a
+    // handful of times, not every frame. Valid until the next endFrame.
+    SDL_Texture* get(const std::string& name, float pixelWidth, float pixelHeight);
+    // Drops the textures no frame has used for a while.
+    void endFrame();
+
+    // The step sizes: the smallest of 16 × 2^(k/2) pixels that is at least
+    // `pixels`, up to kMaxPixels.
+    static int roundedSize(float pixels);
+    static constexpr int kMaxPixels = 4096;
+    // Rasterisations made so far, for tests and measurements.
+    std::uint64_t rasterisations() const { return rasterisations_; }
+    std::size_t size() const { return textures_.size(); }
+
+private:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastUsed = 0;
+    };
+    SDL_Texture* rasterise(const std::string& name, int width, int height);
+
+    SDL_Renderer* renderer_;
+    std::filesystem::path folder_;
+    Log& log_;
+    std::map<std::tuple<std::string, int, int>, Entry> textures_;
+    std::set<std::string> broken_;
+    std::uint64_t frame_ = 0;
+    std::uint64_t rasterisations_ = 0;
+};
+
+}  // namespace engine

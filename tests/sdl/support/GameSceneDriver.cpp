@@ -1,0 +1,98 @@
+#include "sdl/support/GameSceneDriver.h"
+
+#include <filesystem>
+
+#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameTypes.h"
+#include "game/lanes/LineParentController.h"
+#include "game/match/GameController.h"
+#include "game/services/GameConfig.h"
+#include "game/services/StackManager.h"
+#include "game/sheep/SheepController.h"
+
+namespace sdl_test {
+
+namespace {
+
+const std::filesystem::path kAssets = KELVORA_ASSET_DIR;
+
+const engine::TypeRegistry* registered(engine::TypeRegistry& registry) {
+    registerGameTypes(registry);
+    // The configuration reaches the behaviours through class-wide settings,
+    // so it is in place before the scene's behaviours are made.
+    GameConfig::load(kAssets / "config.json").apply();
+    StackManager::stack.clear();
+    return &registry;
+}
+
+template <class T>
+std::size_t countShown(const engine::World& world) {
+    std::size_t count = 0;
+    for (const engine::SceneObject* object : world.ui().shownInDrawingOrder()) {
+        if (object->getComponent<T>() != nullptr) ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+GameSceneDriver::GameSceneDriver(std::uint64_t seed)
+    : world({.seed = seed,
+             .registry = registered(registry_),
+             .log = &log_,
+             .input = &input_,
+             .settings = &settings_,
+             .audio = &audio_,
+             .app = &app_}) {
+    engine::loadScene(world, kAssets / "scene.json");
+}
+
+GameSceneDriver::~GameSceneDriver() {
+    StackManager::stack.clear();
+}
+
+void GameSceneDriver::step(int frames) {
+    for (int i = 0; i < frames; ++i) world.step(kFrame);
+}
+
+bool GameSceneDriver::click(std::string_view handler) {
+    const auto buttons = world.ui().shownButtonsWithHandler(handler);
+    if (buttons.empty()) return false;
+    input_.tap(engine::UiSystem::tapPoint(buttons.front()->object()));
+    step();
+    return true;
+}
+
+bool GameSceneDriver::tapLane(int side, int index) {
+    const GameController* game = GameController::instance.get();
+    if (game == nullptr) return false;
+    const auto& lanes = side == 1 ? game->p1_sheepLines : game->p2_sheepLines;
+    if (index < 0 || static_cast<std::size_t>(index) >= lanes.size() || !lanes[static_cast<std::size_t>(index)]) {
+        return false;
+    }
+    input_.tap(engine::UiSystem::tapPoint(*lanes[static_cast<std::size_t>(index)]));
+    step();
+    return true;
+}
+
+std::size_t GameSceneDriver::sheepOnField() const {
+    return countShown<SheepController>(world);
+}
+
+std::size_t GameSceneDriver::groupsOnField() const {
+    return countShown<LineParentController>(world);
+}
+
+bool GameSceneDriver::shown(std::string_view path) const {
+    for (const engine::SceneObject* root : world.roots()) {
+        if (root->name() != "Canvas") continue;
+        const engine::SceneObject* object = root->find(path);
+        return object != nullptr && object->shown();
+    }
+    return false;
+}
+
+}  // namespace sdl_test
