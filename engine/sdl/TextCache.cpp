@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -111,7 +112,7 @@ TextCache::Rendered TextCache::render(const std::string& text, int pixelSize, bo
     if (outlined) {
         // The outline is the same text drawn thicker and dark, with the
         // white text centred over it.
-        const int outline = std::max(1, pixelSize / 14);
+        const int outline = std::max(1, static_cast<int>(std::lround(pixelSize / 12.0)));
         TTF_SetFontOutline(font, outline);
         SDL_Surface* back = TTF_RenderUTF8_Blended(font, text.c_str(), kOutline);
         TTF_SetFontOutline(font, 0);
