@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
@@ -75,6 +77,36 @@ bool GameSceneDriver::tapLane(int side, int index) {
     }
     input_.tap(engine::UiSystem::tapPoint(*lanes[static_cast<std::size_t>(index)]));
     step();
+    return true;
+}
+
+bool GameSceneDriver::addWalkingSheep(int side, int lane, int kind, float along) {
+    GameController* game = GameController::instance.get();
+    if (game == nullptr) return false;
+    const auto& lanes = side == 1 ? game->p1_sheepLines : game->p2_sheepLines;
+    const auto& kinds = side == 1 ? game->p1_SheepList : game->p2_SheepList;
+    if (lane < 0 || static_cast<std::size_t>(lane) >= lanes.size() || kind < 0 ||
+        static_cast<std::size_t>(kind) >= kinds.size()) {
+        return false;
+    }
+    engine::SceneObject* laneObject = lanes[static_cast<std::size_t>(lane)].get();
+    const engine::SceneObject* original = kinds[static_cast<std::size_t>(kind)].get();
+    engine::SceneObject* spawn = laneObject != nullptr ? laneObject->child(0) : nullptr;
+    if (original == nullptr || spawn == nullptr) return false;
+
+    engine::SceneObject& sheep = world.instantiate(*original, spawn->position());
+    sheep.setParent(laneObject);
+    sheep.setLocalScale(engine::Vec3(1.0f));
+    engine::Vec3 local = spawn->localPosition();
+    local.y += side == 1 ? along : -along;
+    sheep.setLocalPosition(local);
+    if (auto* controller = sheep.getComponent<SheepController>()) {
+        controller->isMove = true;
+        controller->oldParentNameRef = laneObject->ref();
+        controller->sheepIndex = kind;
+    }
+    if (auto* box = sheep.getComponent<engine::BoxCollider>()) box->enabled = true;
+    if (auto* body = sheep.getComponent<engine::Body>()) body->type = engine::BodyType::Dynamic;
     return true;
 }
 

@@ -33,6 +33,10 @@ public:
     bool click(std::string_view handler);
     // Taps a lane of side 1 or 2 (index from 0); false if there is none.
     bool tapLane(int side, int index);
+    // Puts a sheep of the kind walking in a lane of side 1 or 2, `along`
+    // layout units out from its spawn point, as the computer launches one
+    // (for a field busier than taps make). False if there is no such lane.
+    bool addWalkingSheep(int side, int lane, int kind, float along);
     // Shown sheep on the field, waiting sheep included.
     std::size_t sheepOnField() const;
     // Shown moving groups.
