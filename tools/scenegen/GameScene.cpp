@@ -71,6 +71,14 @@ constexpr std::array<std::array<double, 2>, 8> kEmojiPath{{{-180.0, -900.0},
 
 const json kWaitingGrey = {0.6, 0.6, 0.6, 1.0};
 const json kClear = {1.0, 1.0, 1.0, 0.0};
+// Text: white on the field and the dimmed screens, ink on the light buttons.
+const json kWhiteText = {1.0, 1.0, 1.0, 1.0};
+const json kInkText = {0.169, 0.169, 0.169, 1.0};
+
+// The tutorial hand's fingertip, from the hand picture's centre: where its
+// tap ring pulses.
+constexpr double kFingertipX = -14.0;
+constexpr double kFingertipY = 48.0;
 
 // ----- Building blocks ------------------------------------------------------
 
@@ -121,6 +129,17 @@ json text(const std::string& content, double fontSize = 48.0) {
     return {{"type", "Text"}, {"text", content}, {"fontSize", fontSize}, {"alignment", 1}, {"receivesTaps", false}};
 }
 
+// Sets a label's colour and weight.
+json& styled(json& o, const json& colour, bool bold = true) {
+    for (json& component : o["components"]) {
+        if (component["type"] == "Text") {
+            component["color"] = colour;
+            component["bold"] = bold;
+        }
+    }
+    return o;
+}
+
 json uiNode(const std::string& name, double x, double y, double w, double h) {
     json o = node(name, x, y);
     add(o, rect(w, h));
@@ -146,6 +165,27 @@ json button(const std::string& name, const std::string& id, double x, double y, 
     withId(o, id);
     add(o, image(id, true));
     add(o, {{"type", "Button"}, {"onClick", {binding(target, handler, withSelf ? id : "")}}});
+    return o;
+}
+
+// A caption over a button's picture, beside (or under) the picture's icon
+// badge; the offsets follow the badge's place in tools/artgen/Buttons.cpp.
+// Added after the button's other children and deaf to taps, so the tap
+// still reaches the button.
+json captioned(json o, const std::string& caption) {
+    const double w = o["components"][0]["size"][0].get<double>();
+    const double h = o["components"][0]["size"][1].get<double>();
+    json l;
+    if (w <= 240.0) {
+        // The badge sits above the caption.
+        l = label("Caption", 0.0, -0.21 * h, caption, w - 20.0, 0.36 * h);
+        l["components"][1]["fontSize"] = 38.0;
+    } else {
+        const double badge = 16.0 + 0.6 * h;
+        l = label("Caption", (badge + 10.0) / 2.0 - 10.0, 0.04 * h, caption, w - badge - 30.0, 0.5 * h);
+        l["components"][1]["fontSize"] = 46.0;
+    }
+    put(o, styled(l, kInkText));
     return o;
 }
 
@@ -250,10 +290,14 @@ json scoreWidgets(int s) {
     add(bar, fill);
     put(group, bar);
     json counter = label(side(s) + "ScoreValueText", -495.0, out(s) * 720.0, "100", 90.0, 70.0);
+    counter["components"][1]["fontSize"] = 40.0;
+    styled(counter, kWhiteText);
     withId(counter, "p" + n + "_scoreText");
     if (s == 2) counter["rotation"] = {0.0, 0.0, 180.0};
     put(group, counter);
     json drop = label(side(s) + "AnimScoreText", -495.0, out(s) * 620.0, "", 90.0, 70.0);
+    drop["components"][1]["fontSize"] = 40.0;
+    styled(drop, kWhiteText);
     withId(drop, "p" + n + "_scoreDrop");
     if (s == 2) drop["rotation"] = {0.0, 0.0, 180.0};
     put(group, hidden(drop));
@@ -285,6 +329,7 @@ json gamePlayPanal() {
             json message = label("Line" + std::to_string(i + 1), kLaneX[static_cast<std::size_t>(i)], out(s) * 300.0,
                                  "No space", 170.0, 60.0);
             message["components"][1]["fontSize"] = 32.0;
+            styled(message, kWhiteText);
             if (s == 2) message["rotation"] = {0.0, 0.0, 180.0};
             withId(message, "p" + std::to_string(s) + "_noSpace" + std::to_string(i + 1));
             put(root, hidden(message));
@@ -331,8 +376,9 @@ json homePanal() {
     withId(panel, "homePanal");
     hidden(panel);
     put(panel, backdrop("home_background", {1.0, 1.0, 1.0, 1.0}));
-    put(panel, label("Title", 0.0, 560.0, "Kelvora", 800.0, 160.0));
-    panel["children"].back()["components"][1]["fontSize"] = 110.0;
+    json title = label("Title", 0.0, 560.0, "Kelvora", 800.0, 160.0);
+    title["components"][1]["fontSize"] = 110.0;
+    put(panel, styled(title, kWhiteText));
     // Three figures slide in from the left. Their holder's scale of 1920/10
     // undoes the canvas's, so the targets' world positions, taken as local
     // positions by the slide, are the targets' own layout positions.
@@ -351,8 +397,11 @@ json homePanal() {
                  {"playersOrigionalposition", {"figureStart0", "figureStart1", "figureStart2"}},
                  {"playersAnimposition", {"figures", "figureEnd1", "figureEnd2"}}});
     put(panel, loader);
-    put(panel, button("ComputerButton", "computer_button", 0.0, -160.0, "ui", "ComputerBtnClick", false, 460.0, 150.0));
-    put(panel, button("LocalButton", "local_button", 0.0, -360.0, "ui", "LocalBtnClick", false, 460.0, 150.0));
+    put(panel, captioned(button("ComputerButton", "computer_button", 0.0, -160.0, "ui", "ComputerBtnClick", false,
+                                460.0, 150.0),
+                         "Computer"));
+    put(panel, captioned(button("LocalButton", "local_button", 0.0, -360.0, "ui", "LocalBtnClick", false, 460.0, 150.0),
+                         "Two players"));
     put(panel, soundButton("home_sound_button", -360.0, -760.0));
     put(panel, button("RateUsButton", "rate_button", 0.0, -760.0, "admob", "RateUsButton"));
     put(panel, button("ShareButton", "share_button", 360.0, -760.0, "admob", "ShareUs"));
@@ -376,9 +425,15 @@ json pausePanal() {
     withId(panel, "pausePanal");
     hidden(panel);
     put(panel, backdrop("shade", {0.0, 0.0, 0.0, 0.6}));
-    put(panel, label("Paused", 0.0, 360.0, "Paused", 500.0, 120.0));
-    put(panel, button("ResumeButton", "resume_button", 0.0, 150.0, "ui", "PauseAndPlayBtnClick", false, 360.0, 140.0));
-    put(panel, button("HomeButton", "pause_home_button", 0.0, -50.0, "ui", "HomeBtnClick", false, 360.0, 140.0));
+    json paused = label("Paused", 0.0, 360.0, "Paused", 500.0, 120.0);
+    paused["components"][1]["fontSize"] = 80.0;
+    put(panel, styled(paused, kWhiteText));
+    put(panel, captioned(button("ResumeButton", "resume_button", 0.0, 150.0, "ui", "PauseAndPlayBtnClick", false, 360.0,
+                                140.0),
+                         "Resume"));
+    put(panel,
+        captioned(button("HomeButton", "pause_home_button", 0.0, -50.0, "ui", "HomeBtnClick", false, 360.0, 140.0),
+                  "Home"));
     put(panel, soundButton("pause_sound_button", 0.0, -250.0));
     return panel;
 }
@@ -391,12 +446,17 @@ json winPanal() {
     for (int s : {1, 2}) {
         json holder = node(side(s), 0.0, out(s) * 520.0);
         if (s == 2) holder["rotation"] = {0.0, 0.0, 180.0};
-        put(holder, label("PlayerName", 0.0, 0.0, "", 500.0, 100.0));
+        json name = label("PlayerName", 0.0, 0.0, "", 500.0, 100.0);
+        name["components"][1]["fontSize"] = 64.0;
+        put(holder, styled(name, kWhiteText));
         put(panel, holder);
     }
     json result1 = label("Player1Result", 0.0, -400.0, "", 500.0, 100.0);
-    put(panel, withId(result1, "p1_result"));
+    result1["components"][1]["fontSize"] = 72.0;
+    put(panel, withId(styled(result1, kWhiteText), "p1_result"));
     json result2 = label("Player2Result", 0.0, 400.0, "", 500.0, 100.0);
+    result2["components"][1]["fontSize"] = 72.0;
+    styled(result2, kWhiteText);
     result2["rotation"] = {0.0, 0.0, 180.0};
     put(panel, withId(result2, "p2_result"));
     struct Counter {
@@ -413,13 +473,20 @@ json winPanal() {
     for (const Counter& c : kCounters) {
         json box = node(c.box, c.x, c.y);
         if (c.y > 0.0) box["rotation"] = {0.0, 0.0, 180.0};
-        put(box, label("Caption", 0.0, 40.0, c.caption, 220.0, 60.0));
+        json caption = label("Caption", 0.0, 40.0, c.caption, 220.0, 60.0);
+        caption["components"][1]["fontSize"] = 40.0;
+        put(box, styled(caption, kWhiteText, false));
         json count = label(c.name, 0.0, -30.0, "0", 220.0, 70.0);
-        put(box, withId(count, c.name));
+        count["components"][1]["fontSize"] = 56.0;
+        put(box, withId(styled(count, kWhiteText), c.name));
         put(panel, hidden(box));
     }
-    put(panel, button("HomeButton", "win_home_button", -150.0, 0.0, "ui", "HomeBtnClick", false, 240.0, 140.0));
-    put(panel, button("ReplayButton", "replay_button", 150.0, 0.0, "ui", "RePlayBtnClick", false, 240.0, 140.0));
+    put(panel,
+        captioned(button("HomeButton", "win_home_button", -150.0, 0.0, "ui", "HomeBtnClick", false, 240.0, 140.0),
+                  "Home"));
+    put(panel,
+        captioned(button("ReplayButton", "replay_button", 150.0, 0.0, "ui", "RePlayBtnClick", false, 240.0, 140.0),
+                  "Replay"));
     return panel;
 }
 
@@ -428,9 +495,13 @@ json exitPanal() {
     withId(panel, "exitPanal");
     hidden(panel);
     put(panel, backdrop("shade", {0.0, 0.0, 0.0, 0.7}));
-    put(panel, label("Question", 0.0, 200.0, "Exit the game?", 800.0, 120.0));
-    put(panel, button("YesButton", "yes_button", -170.0, -20.0, "ui", "ExitYesBtnClick", false, 260.0, 140.0));
-    put(panel, button("NoButton", "no_button", 170.0, -20.0, "ui", "ExitNoBtnClick", false, 260.0, 140.0));
+    json question = label("Question", 0.0, 200.0, "Exit the game?", 800.0, 120.0);
+    question["components"][1]["fontSize"] = 64.0;
+    put(panel, styled(question, kWhiteText));
+    put(panel, captioned(button("YesButton", "yes_button", -170.0, -20.0, "ui", "ExitYesBtnClick", false, 260.0, 140.0),
+                         "Yes"));
+    put(panel,
+        captioned(button("NoButton", "no_button", 170.0, -20.0, "ui", "ExitNoBtnClick", false, 260.0, 140.0), "No"));
     return panel;
 }
 
@@ -471,13 +542,10 @@ json sheepTemplate(int s, int k) {
                {"direction", {0.0, s == 1 ? 1.0 : -1.0, 0.0}},
                {"PlayerName", side(s)}});
     const double size = kind.size;
-    json head = uiNode("Head", 0.0, out(s) * -size * 0.3, size * 0.6, size * 0.6);
-    json headImage = image("p" + n + "_head" + std::to_string(k));
-    headImage["color"] = kWaitingGrey;
-    add(head, headImage);
-    put(root, head);
+    // Both sides are one sheep turned half a turn: the head ahead, the legs
+    // behind. The head comes after the wool so that the face shows over it.
     json parts = uiNode("GameObject", 0.0, 0.0, size, size);
-    json leg = uiNode("Leg", 0.0, -size * 0.3, size * 0.8, size * 0.3);
+    json leg = uiNode("Leg", 0.0, out(s) * size * 0.3, size * 0.8, size * 0.3);
     json legImage = image("p" + n + "_leg");
     legImage["color"] = kWaitingGrey;
     add(leg, legImage);
@@ -488,7 +556,13 @@ json sheepTemplate(int s, int k) {
     add(body, bodyImage);
     put(parts, body);
     put(root, parts);
-    put(root, label("ZText", size * 0.3, size * 0.4, "Z", 60.0, 60.0));
+    json head = uiNode("Head", 0.0, out(s) * -size * 0.3, size * 0.6, size * 0.6);
+    json headImage = image("p" + n + "_head" + std::to_string(k));
+    headImage["color"] = kWaitingGrey;
+    add(head, headImage);
+    put(root, head);
+    json z = label("ZText", size * 0.3, size * 0.4, "Z", 60.0, 60.0);
+    put(root, styled(z, kWhiteText));
     return root;
 }
 
@@ -501,7 +575,9 @@ json groupTemplate() {
     put(root, node("Player2Sheep"));
     for (const char* total : {"Player2Total", "Player1Total"}) {
         json holder = node(total, 70.0, total[6] == '2' ? 60.0 : -60.0);
-        put(holder, label("Text", 0.0, 0.0, "0", 80.0, 50.0));
+        json count = label("Text", 0.0, 0.0, "0", 80.0, 50.0);
+        count["components"][1]["fontSize"] = 40.0;
+        put(holder, styled(count, kWhiteText));
         put(root, hidden(holder));
     }
     json cloud = uiNode("Cloud", 0.0, 0.0, 160.0, 90.0);
@@ -519,7 +595,7 @@ json simpleTemplate(const std::string& name, const std::string& id, double w, do
 
 json handTemplate() {
     json root = simpleTemplate("Hand", "hand", 120.0, 120.0, "hand");
-    json ring = uiNode("Ring", 0.0, 0.0, 120.0, 120.0);
+    json ring = uiNode("Ring", kFingertipX, kFingertipY, 120.0, 120.0);
     add(ring, image("ring"));
     put(root, ring);
     return root;

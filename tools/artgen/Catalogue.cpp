@@ -1,0 +1,80 @@
+#include "tools/artgen/Catalogue.h"
+
+#include <array>
+
+#include "tools/artgen/Buttons.h"
+#include "tools/artgen/Field.h"
+#include "tools/artgen/Flock.h"
+#include "tools/artgen/Icons.h"
+#include "tools/artgen/Screens.h"
+
+namespace art {
+
+std::vector<Picture> allPictures() {
+    std::vector<Picture> list;
+    auto add = [&list](std::string name, double w, double h, std::string svg) {
+        list.push_back({std::move(name), w, h, std::move(svg)});
+    };
+
+    // The field.
+    add("field_background", 1080, 1920, fieldBackground());
+    add("lane_light", 180, 1600, laneStripe(true));
+    add("lane_dark", 180, 1600, laneStripe(false));
+    add("lane_tap", 180, 800, plainRect(180, 800));
+    add("full_line", 180, 1600, laneHighlight(1600));
+    add("half_line", 180, 800, laneHighlight(800));
+    add("score_bar_1", 30, 700, scoreBar(1));
+    add("score_bar_2", 30, 700, scoreBar(2));
+    add("ready", 120, 120, readyRing());
+    add("refill", 120, 120, refillRing());
+    add("cloud", 160, 90, dustCloud());
+    add("crackers", 200, 120, crackers());
+    add("shade", 1080, 1920, plainRect(1080, 1920));
+
+    // The flock; sizes are those of the smallest kind (90): the game draws
+    // each kind's parts at its own size.
+    constexpr std::array<double, kKinds> kSizes{90, 110, 130, 150};
+    for (int side : {1, 2}) {
+        const std::string p = "p" + std::to_string(side) + "_";
+        add(p + "body", 90, 63, sheepBody(side));
+        add(p + "leg", 72, 27, sheepLegs(side));
+        for (int kind = 0; kind < kKinds; ++kind) {
+            const double head = kSizes[static_cast<std::size_t>(kind)] * 0.6;
+            add(p + "head" + std::to_string(kind), head, head, sheepHead(side, kind, false));
+            add(p + "down" + std::to_string(kind), head, head, sheepHead(side, kind, true));
+        }
+    }
+    for (int i = 0; i < 3; ++i) add("figure" + std::to_string(i), 240, 240, homeFigure(i));
+
+    // Buttons and icons.
+    add("computer_button", 460, 150, captionButton(460, 150, ButtonIcon::Computer, false));
+    add("local_button", 460, 150, captionButton(460, 150, ButtonIcon::TwoPlayers, false));
+    add("resume_button", 360, 140, captionButton(360, 140, ButtonIcon::Play, false));
+    add("pause_home_button", 360, 140, captionButton(360, 140, ButtonIcon::Home, false));
+    add("win_home_button", 240, 140, captionButton(240, 140, ButtonIcon::Home, true));
+    add("replay_button", 240, 140, captionButton(240, 140, ButtonIcon::Replay, true));
+    add("yes_button", 260, 140, captionButton(260, 140, ButtonIcon::Yes, false));
+    add("no_button", 260, 140, captionButton(260, 140, ButtonIcon::No, false));
+    add("pause_button", 130, 130, roundButton(130, ButtonIcon::Pause));
+    add("rate_button", 130, 130, roundButton(130, ButtonIcon::Star));
+    add("share_button", 130, 130, roundButton(130, ButtonIcon::Share));
+    add("home_sound_button", 130, 130, roundButton(130, ButtonIcon::None));
+    add("pause_sound_button", 130, 130, roundButton(130, ButtonIcon::None));
+    add("sound_on", 90, 90, soundIcon(true));
+    add("sound_off", 90, 90, soundIcon(false));
+    add("emoji_laugh", 120, 120, emoji(Mood::Laugh));
+    add("emoji_angry", 120, 120, emoji(Mood::Angry));
+    add("emoji_cry", 120, 120, emoji(Mood::Cry));
+    add("emoji_love", 120, 120, emoji(Mood::Love));
+    add("hand", 120, 120, hand());
+    add("ring", 120, 120, tapRing());
+
+    // Screens and overlays.
+    add("home_background", 1080, 1920, homeBackground());
+    add("house_ad_kelvora-interstitial-home", 1080, 1920, houseAd());
+    add("house_ad_close", 100, 100, closeButton());
+    add("toast", 600, 120, toast());
+    return list;
+}
+
+}  // namespace art

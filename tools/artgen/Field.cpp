@@ -1,0 +1,163 @@
+#include "tools/artgen/Field.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "tools/artgen/Palette.h"
+#include "tools/artgen/Shapes.h"
+#include "tools/artgen/Svg.h"
+
+namespace art {
+
+namespace {
+
+// A fixed little generator, so scattered details land in the same places on
+// every run.
+class Scatter {
+public:
+    explicit Scatter(std::uint32_t seed) : state_(seed) {}
+    double next(double from, double to) {
+        state_ = state_ * 1664525u + 1013904223u;
+        return from + (to - from) * static_cast<double>(state_ >> 8) / static_cast<double>(1u << 24);
+    }
+
+private:
+    std::uint32_t state_;
+};
+
+std::string grassTuft(double x, double y, double size, const char* colour) {
+    const std::string d = "M" + num(x - size) + " " + num(y) + " L" + num(x - size * 0.5) + " " + num(y - size * 1.4) +
+                          " L" + num(x) + " " + num(y - size * 0.3) + " L" + num(x + size * 0.5) + " " +
+                          num(y - size * 1.6) + " L" + num(x + size) + " " + num(y) + " Z";
+    return path(d, filled(colour));
+}
+
+}  // namespace
+
+std::string fieldBackground() {
+    std::string defs =
+        linearGradient("light", true, {{0, colour::kGrassLight}, {0.5, colour::kGrass}, {1, colour::kGrass}});
+    std::string out = rect(0, 0, 1080, 1920, 0, filled(gradientFill("light")));
+    // The strips beyond the lanes, where the queues wait: a deeper green
+    // with a soft edge line.
+    for (double y : {0.0, 1760.0}) out += rect(0, y, 1080, 160, 0, filled(colour::kGrassDeep));
+    out += line(0, 160, 1080, 160, stroked(colour::kLaneBorder, 6));
+    out += line(0, 1760, 1080, 1760, stroked(colour::kLaneBorder, 6));
+    Scatter scatter(7);
+    for (int i = 0; i < 70; ++i) {
+        // Only outside the lanes (x 90..990), where the grass shows.
+        const double x = i % 2 == 0 ? scatter.next(8, 80) : scatter.next(1000, 1072);
+        const double y = scatter.next(40, 1900);
+        out += grassTuft(x, y, scatter.next(6, 11), colour::kLaneDark);
+    }
+    for (int i = 0; i < 24; ++i) {
+        const double x = scatter.next(110, 970);
+        const double y = i % 2 == 0 ? scatter.next(30, 140) : scatter.next(1780, 1900);
+        out += grassTuft(x, y, scatter.next(6, 10), colour::kLaneBorder);
+    }
+    // Little daisies at the edges.
+    for (int i = 0; i < 10; ++i) {
+        const double x = i % 2 == 0 ? scatter.next(20, 70) : scatter.next(1010, 1060);
+        const double y = scatter.next(200, 1720);
+        for (int p = 0; p < 5; ++p) {
+            const double a = 2.0 * std::numbers::pi * p / 5.0;
+            out += circle(x + 6 * std::cos(a), y + 6 * std::sin(a), 4.5, filled(colour::kWhite));
+        }
+        out += circle(x, y, 3.5, filled(colour::kGold));
+    }
+    return document(1080, 1920, out, defs);
+}
+
+std::string laneStripe(bool light) {
+    const char* fill = light ? colour::kLaneLight : colour::kLaneDark;
+    std::string out = rect(0, 0, 180, 1600, 0, filled(fill));
+    // Mown rows: faint bands across the lane.
+    for (int i = 0; i < 16; ++i) {
+        if (i % 2 == 0) out += rect(0, i * 100.0, 180, 100, 0, filled("#ffffff", 0.05));
+    }
+    out += line(1.5, 0, 1.5, 1600, stroked(colour::kLaneBorder, 3));
+    out += line(178.5, 0, 178.5, 1600, stroked(colour::kLaneBorder, 3));
+    // The halfway mark, where the two sides' lanes meet.
+    out += rect(30, 797, 120, 6, 3, filled("#ffffff", 0.55));
+    return document(180, 1600, out);
+}
+
+std::string laneHighlight(double h) {
+    std::string defs = linearGradient("glow", false, {{0, colour::kGold}, {0.5, "#ffe9a6"}, {1, colour::kGold}});
+    std::string out = rect(0, 0, 180, h, 0, filled(gradientFill("glow"), 0.45));
+    out += rect(4, 4, 172, h - 8, 18, stroked(colour::kGold, 8, 0.9));
+    return document(180, h, out, defs);
+}
+
+std::string scoreBar(int side) {
+    const char* fill = side == 1 ? colour::kBlue : colour::kRed;
+    const char* deep = side == 1 ? colour::kBlueDeep : colour::kRedDeep;
+    std::string out = rect(2, 2, 26, 696, 13, outlined(fill, deep, 4));
+    out += rect(8, 12, 6, 676, 3, filled("#ffffff", 0.4));
+    return document(30, 700, out);
+}
+
+std::string readyRing() {
+    std::string out;
+    out += circle(60, 60, 52, stroked(colour::kGold, 10));
+    out += circle(60, 60, 57, stroked("#ffffff", 2, 0.8));
+    out += circle(60, 60, 47, stroked("#ffffff", 2, 0.8));
+    return document(120, 120, out);
+}
+
+std::string refillRing() {
+    std::string out;
+    out += circle(60, 60, 48, filled("#ffffff", 0.35));
+    out += circle(60, 60, 52, stroked("#ffffff", 10, 0.9));
+    return document(120, 120, out);
+}
+
+std::string dustCloud() {
+    std::string out;
+    out += cloudOf({{30, 58, 20},
+                    {56, 44, 26},
+                    {86, 38, 28},
+                    {114, 46, 24},
+                    {136, 60, 18},
+                    {80, 62, 24},
+                    {50, 66, 18},
+                    {110, 66, 18}},
+                   "#efe4cc", "#c9b690", 3);
+    out += circle(14, 30, 8, outlined("#efe4cc", "#c9b690", 3));
+    out += circle(148, 26, 7, outlined("#efe4cc", "#c9b690", 3));
+    out += circle(74, 12, 6, outlined("#efe4cc", "#c9b690", 3));
+    out += path("M62 52 Q70 46 78 52", stroked("#c9b690", 3));
+    out += path("M96 48 Q104 42 112 48", stroked("#c9b690", 3));
+    return document(160, 90, out);
+}
+
+std::string crackers() {
+    std::string out;
+    const char* colours[] = {colour::kGold, colour::kBlue, colour::kRed, colour::kGreen, "#b06ad9"};
+    // Two bursts of rays, confetti between them.
+    for (const auto& [cx, cy, r] : {std::array<double, 3>{60, 56, 42}, std::array<double, 3>{146, 50, 36}}) {
+        for (int i = 0; i < 12; ++i) {
+            const double a = 2.0 * std::numbers::pi * i / 12.0;
+            out += line(cx + r * 0.35 * std::cos(a), cy + r * 0.35 * std::sin(a), cx + r * std::cos(a),
+                        cy + r * std::sin(a), stroked(colours[i % 5], 5));
+        }
+        out += circle(cx, cy, r * 0.18, filled(colour::kGold));
+    }
+    Scatter scatter(11);
+    for (int i = 0; i < 22; ++i) {
+        const double x = scatter.next(10, 190);
+        const double y = scatter.next(10, 112);
+        const double a = scatter.next(0, 180);
+        out += group("translate(" + num(x) + " " + num(y) + ") rotate(" + num(a) + ")",
+                     rect(-5, -2.5, 10, 5, 1.5, filled(colours[i % 5])));
+    }
+    return document(200, 120, out);
+}
+
+std::string plainRect(double w, double h) {
+    return document(w, h, rect(0, 0, w, h, 0, filled(colour::kWhite)));
+}
+
+}  // namespace art

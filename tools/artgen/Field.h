@@ -1,0 +1,20 @@
+// The match's pictures: the grass, lane stripes and highlights, score
+// bars, the queue's rings, the dust cloud of a push, the win's crackers
+// and the plain rectangles the scene tints.
+#pragma once
+
+#include <string>
+
+namespace art {
+
+std::string fieldBackground();              // 1080 x 1920
+std::string laneStripe(bool light);         // 180 x 1600
+std::string laneHighlight(double h);        // 180 x h
+std::string scoreBar(int side);             // 30 x 700
+std::string readyRing();                    // 120 x 120
+std::string refillRing();                   // 120 x 120
+std::string dustCloud();                    // 160 x 90
+std::string crackers();                     // 200 x 120
+std::string plainRect(double w, double h);  // white
+
+}  // namespace art

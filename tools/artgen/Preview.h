@@ -1,0 +1,17 @@
+// The contact sheet: every picture rasterised by SDL_image (the rasteriser
+// the game uses) at half its layout size on a checkerboard, then each sheep
+// kind and side composed from its parts as the scene stacks them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/artgen/Catalogue.h"
+
+namespace art {
+
+// Writes the sheet as a PNG; false with a message in `error` when a picture
+// does not load or the file cannot be written.
+bool writeContactSheet(const std::vector<Picture>& pictures, const std::string& pngPath, std::string& error);
+
+}  // namespace art

@@ -1,0 +1,95 @@
+#include "tools/artgen/Screens.h"
+
+#include "tools/artgen/Flock.h"
+#include "tools/artgen/Palette.h"
+#include "tools/artgen/Shapes.h"
+#include "tools/artgen/Svg.h"
+
+namespace art {
+
+namespace {
+
+std::string skyCloud(double x, double y, double s) {
+    return cloudOf({{x, y, 30 * s},
+                    {x + 36 * s, y - 16 * s, 38 * s},
+                    {x + 78 * s, y - 4 * s, 32 * s},
+                    {x + 40 * s, y + 10 * s, 30 * s}},
+                   colour::kWhite, "#cfe9f6", 3);
+}
+
+std::string sun(double x, double y) {
+    std::string out = circle(x, y, 96, filled(colour::kGold, 0.25));
+    out += circle(x, y, 70, outlined(colour::kGold, colour::kGoldDeep, 5));
+    return out;
+}
+
+std::string flower(double x, double y, const char* petals) {
+    std::string out;
+    for (const auto& [dx, dy] : {std::pair{0.0, -9.0}, {8.5, -3.0}, {5.5, 7.0}, {-5.5, 7.0}, {-8.5, -3.0}})
+        out += circle(x + dx, y + dy, 6.5, filled(petals));
+    return out + circle(x, y, 5, filled(colour::kGold));
+}
+
+// Rolling hills and a meadow from `top` down to the bottom edge.
+std::string meadow(double w, double h, double top) {
+    std::string out;
+    out += path("M0 " + num(top - 40) + " C" + num(w * 0.25) + " " + num(top - 130) + " " + num(w * 0.45) + " " +
+                    num(top - 90) + " " + num(w * 0.6) + " " + num(top - 60) + " C" + num(w * 0.8) + " " +
+                    num(top - 30) + " " + num(w * 0.9) + " " + num(top - 120) + " " + num(w) + " " + num(top - 100) +
+                    " L" + num(w) + " " + num(h) + " L0 " + num(h) + " Z",
+                outlined("#a5dc7e", "#8cc766", 5));
+    out +=
+        path("M0 " + num(top) + " C" + num(w * 0.3) + " " + num(top - 40) + " " + num(w * 0.7) + " " + num(top - 40) +
+                 " " + num(w) + " " + num(top) + " L" + num(w) + " " + num(h) + " L0 " + num(h) + " Z",
+             outlined(colour::kGrass, colour::kLaneBorder, 5));
+    return out;
+}
+
+}  // namespace
+
+std::string homeBackground() {
+    std::string defs = linearGradient("sky", true, {{0, colour::kSky}, {1, colour::kSkyLight}});
+    std::string out = rect(0, 0, 1080, 1920, 0, filled(gradientFill("sky")));
+    out += sun(900, 170);
+    out += skyCloud(90, 190, 1.0);
+    out += skyCloud(640, 600, 0.8);
+    out += skyCloud(60, 620, 0.6);
+    // The title's banner; the title itself is a text label over it.
+    out += rect(130, 318, 820, 176, 60, outlined(colour::kBlueDeep, colour::kBlueDeep, 6));
+    out += rect(130, 306, 820, 170, 60, outlined(colour::kBlue, colour::kBlueDeep, 6));
+    out += rect(190, 318, 700, 30, 15, filled(colour::kWhite, 0.25));
+    out += meadow(1080, 1920, 900);
+    const char* petals[] = {colour::kWhite, "#f7a1c4", colour::kWhite, "#b7a6f0"};
+    const double spots[][2] = {{90, 1010},  {980, 1060}, {60, 1480},  {1010, 1440}, {180, 1620},
+                               {900, 1600}, {540, 1570}, {320, 1860}, {760, 1880},  {40, 1820}};
+    for (std::size_t i = 0; i < std::size(spots); ++i) out += flower(spots[i][0], spots[i][1], petals[i % 4]);
+    return document(1080, 1920, out, defs);
+}
+
+std::string houseAd() {
+    std::string defs = linearGradient("sky", true, {{0, "#6fc1ee"}, {1, colour::kSkyLight}});
+    std::string out = rect(0, 0, 1080, 1920, 0, filled(gradientFill("sky")));
+    out += sun(880, 640);
+    out += skyCloud(80, 640, 0.9);
+    out += meadow(1080, 1920, 1250);
+    // The title band.
+    out += rect(90, 200, 900, 280, 70, outlined(colour::kCream, colour::kGoldDeep, 8));
+    // The flock: a big friendly sheep with two smaller ones.
+    out += ellipse(540, 1372, 330, 40, filled("#000000", 0.12));
+    out += fitted(100, 110, 90, 1010, 260, 286, standingSheep(1, 0));
+    out += fitted(100, 110, 730, 990, 280, 308, standingSheep(2, 2));
+    out += fitted(100, 110, 245, 640, 590, 649, standingSheep(1, 3));
+    // The call to act: a gold pill for the engine's text.
+    out += rect(250, 1520, 580, 170, 85, outlined("#d99e22", colour::kGoldDeep, 6));
+    out += rect(250, 1508, 580, 164, 82, outlined(colour::kGold, colour::kGoldDeep, 6));
+    out += rect(320, 1522, 440, 30, 15, filled(colour::kWhite, 0.35));
+    return document(1080, 1920, out, defs);
+}
+
+std::string toast() {
+    Style pill = outlined(colour::kInk, "#5a5a5a", 3);
+    pill.opacity = 0.85;
+    return document(600, 120, rect(3, 3, 594, 114, 57, pill));
+}
+
+}  // namespace art

@@ -1,0 +1,51 @@
+// Writes every picture of the game: kelvora_artgen [folder], by default
+// assets/pictures. With --preview FILE.png it draws the contact sheet
+// instead (when built with SDL_image).
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "tools/artgen/Catalogue.h"
+#ifdef KELVORA_ARTGEN_PREVIEW
+#include "tools/artgen/Preview.h"
+#endif
+
+int main(int argc, char** argv) {
+    const std::vector<art::Picture> pictures = art::allPictures();
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (first == "--preview") {
+        if (argc < 3) {
+            std::cerr << "kelvora_artgen: --preview needs a PNG file name\n";
+            return 2;
+        }
+#ifdef KELVORA_ARTGEN_PREVIEW
+        std::string error;
+        if (!art::writeContactSheet(pictures, argv[2], error)) {
+            std::cerr << "kelvora_artgen: " << error << '\n';
+            return 1;
+        }
+        return 0;
+#else
+        std::cerr << "kelvora_artgen: built without SDL_image, so no preview\n";
+        return 1;
+#endif
+    }
+    const std::filesystem::path folder = first.empty() ? "assets/pictures" : first;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        std::cerr << "kelvora_artgen: cannot make " << folder.string() << ": " << ec.message() << '\n';
+        return 1;
+    }
+    for (const art::Picture& picture : pictures) {
+        const std::filesystem::path file = folder / (picture.name + ".svg");
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << picture.svg;
+        if (!out) {
+            std::cerr << "kelvora_artgen: cannot write " << file.string() << '\n';
+            return 1;
+        }
+    }
+    return 0;
+}
