@@ -91,12 +91,14 @@ void BM_BusyMatchDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyMatchDraw)->Unit(benchmark::kMicrosecond);
 
-// A whole frame as the window shows it: the game's step, the list, the
-// drawing and presenting. The field is topped up to 30 sheep every second.
+// A whole frame: the game's step, the list and the drawing (presenting is
+// measured on its own below). The field is topped up to 30 sheep every
+// second; the bob's sizes are rasterised as they come.
 void BM_BusyMatchFrame(benchmark::State& state) {
     BusyMatch match;
     engine::DrawList list;
     std::int64_t frames = 0;
+    const auto rasterisedBefore = match.renderer.pictures().rasterisations();
     for (auto _ : state) {
         if (++frames % 60 == 0) {
             state.PauseTiming();
@@ -107,11 +109,21 @@ void BM_BusyMatchFrame(benchmark::State& state) {
         list.clear();
         engine::appendWorld(match.game.world, list);
         match.renderer.draw(list);
-        SDL_RenderPresent(match.window.renderer());
+        SDL_RenderFlush(match.window.renderer());
     }
     report(state, match, list);
+    state.counters["rasterised"] = static_cast<double>(match.renderer.pictures().rasterisations() - rasterisedBefore);
 }
 BENCHMARK(BM_BusyMatchFrame)->Unit(benchmark::kMicrosecond);
+
+// Handing the drawn frame to the window: the offscreen driver's copy of
+// the 720 × 1280 frame buffer.
+void BM_Present(benchmark::State& state) {
+    BusyMatch match;
+    match.renderer.draw(match.list());
+    for (auto _ : state) SDL_RenderPresent(match.window.renderer());
+}
+BENCHMARK(BM_Present)->Unit(benchmark::kMicrosecond);
 
 // The first frame of a fresh renderer: every picture rasterised, every label
 // rendered (the start-up share of the renderer).

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/core/Log.h"
 
@@ -15,6 +16,31 @@ namespace {
 // shown again soon finds its pictures, short enough that the sizes a
 // tween went through do not pile up.
 constexpr std::uint64_t kUnusedFramesKept = 120;
+// Pictures up to this many pixels are rasterised at each size they are
+// drawn at, up to this many sizes each.
+constexpr int kSmallArea = 160 * 160;
+constexpr int kSizesPerPicture = 24;
+// Fully opaque, but for the last row and column: a size rounded up to whole
+// pixels leaves those partly covered, and copied solid they differ by a
+// fraction of a pixel. Any pixel left fully clear makes it not opaque.
+bool isOpaque(SDL_Surface* surface) {
+    if (surface->format->Amask == 0) return true;
+    if (surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) return false;
+    const Uint32 mask = surface->format->Amask;
+    bool solid = true;
+    for (int y = 0; y < surface->h && solid; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w && solid; ++x) {
+            const Uint32 alpha = row[x] & mask;
+            const bool edge = x == surface->w - 1 || y == surface->h - 1;
+            solid = edge ? alpha != 0 : alpha == mask;
+        }
+    }
+    SDL_UnlockSurface(surface);
+    return solid;
+}
+
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path pictureFolder, Log& log)
@@ -36,21 +62,63 @@ int TextureCache::roundedSize(float pixels) {
 
 SDL_Texture* TextureCache::get(const std::string& name, float pixelWidth, float pixelHeight) {
     if (broken_.contains(name)) return nullptr;
-    const auto key = std::make_tuple(name, roundedSize(pixelWidth), roundedSize(pixelHeight));
-    auto found = textures_.find(key);
-    if (found == textures_.end()) {
-        SDL_Texture* texture = rasterise(name, std::get<1>(key), std::get<2>(key));
-        if (texture == nullptr) return nullptr;
-        found = textures_.emplace(key, Entry{texture, frame_}).first;
+    auto pixels = [](float size) { return std::clamp(static_cast<int>(std::ceil(size - 0.01f)), 1, kMaxPixels); };
+    const Key exact{name, pixels(pixelWidth), pixels(pixelHeight)};
+    const int width = std::get<1>(exact);
+    const int height = std::get<2>(exact);
+    auto [asked, fresh] = asked_.try_emplace(exact, frame_);
+    const bool steady = !fresh && asked->second + 1 == frame_;
+    asked->second = frame_;
+
+    // The renderer copies a texture within two pixels of the drawn size pixel
+    // for pixel, so one that close serves; else the smallest larger one.
+    Entry* near = nullptr;
+    Entry* larger = nullptr;
+    int largerWidth = 0;
+    int sizes = 0;
+    for (auto it = textures_.lower_bound(Key{name, 0, 0}); it != textures_.end() && std::get<0>(it->first) == name;
+         ++it) {
+        ++sizes;
+        const int w = std::get<1>(it->first);
+        const int h = std::get<2>(it->first);
+        if (w == width && h == height) {
+            near = &it->second;
+            break;
+        }
+        if (near == nullptr && std::abs(w - width) <= 2 && std::abs(h - height) <= 2) near = &it->second;
+        if (w >= width && h >= height && (larger == nullptr || w < largerWidth)) {
+            larger = &it->second;
+            largerWidth = w;
+        }
     }
-    found->second.lastUsed = frame_;
-    return found->second.texture;
+    Entry* chosen = near;
+    if (chosen == nullptr && (steady || (width * height <= kSmallArea && sizes < kSizesPerPicture))) {
+        // Still, or small enough to rasterise at once (the bob of a sheep
+        // goes through a few sizes, again and again).
+        return make(exact);
+    }
+    if (chosen == nullptr) chosen = larger;
+    if (chosen == nullptr) return make(Key{name, roundedSize(pixelWidth), roundedSize(pixelHeight)});
+    chosen->lastUsed = frame_;
+    return chosen->texture;
+}
+
+SDL_Texture* TextureCache::make(const Key& key) {
+    if (auto found = textures_.find(key); found != textures_.end()) {
+        found->second.lastUsed = frame_;
+        return found->second.texture;
+    }
+    SDL_Texture* texture = rasterise(std::get<0>(key), std::get<1>(key), std::get<2>(key));
+    if (texture != nullptr) textures_.emplace(key, Entry{texture, frame_});
+    return texture;
 }
 
 void TextureCache::endFrame() {
+    std::erase_if(asked_, [this](const auto& item) { return item.second < frame_; });
     ++frame_;
     std::erase_if(textures_, [this](const auto& item) {
         if (frame_ - item.second.lastUsed <= kUnusedFramesKept) return false;
+        opaque_.erase(item.second.texture);
         SDL_DestroyTexture(item.second.texture);
         return true;
     });
@@ -74,12 +142,14 @@ SDL_Texture* TextureCache::rasterise(const std::string& name, int width, int hei
         if (surface != nullptr) SDL_FreeSurface(surface);
         return fail(std::string("is not a picture SDL_image can read (") + SDL_GetError() + ")");
     }
+    const bool solid = isOpaque(surface);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (texture == nullptr) return fail(std::string("could not become a texture (") + SDL_GetError() + ")");
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     ++rasterisations_;
+    if (solid) opaque_.insert(texture);
     return texture;
 }
 

@@ -26,9 +26,15 @@ public:
 
     // The picture for a rectangle of this many pixels, or nullptr when the
     // file is missing or broken (warned about once, then never read again).
-    // Sizes are rounded up to a step, so a tween of scale rasterises a
-    // handful of times, not every frame. Valid until the next endFrame.
+    // A size asked for two frames running is rasterised exactly, so that it
+    // is drawn pixel for pixel; a size that changes every frame (a tween of
+    // scale) gets the nearest larger texture there is, or one rasterised at
+    // a step size, so a tween rasterises a handful of times, not every
+    // frame. Valid until the next endFrame.
     SDL_Texture* get(const std::string& name, float pixelWidth, float pixelHeight);
+    // Whether every pixel of a texture get returned is fully opaque (such a
+    // picture can be copied without blending).
+    bool opaque(SDL_Texture* texture) const { return opaque_.contains(texture); }
     // Drops the textures no frame has used for a while.
     void endFrame();
 
@@ -50,8 +56,14 @@ private:
     SDL_Renderer* renderer_;
     std::filesystem::path folder_;
     Log& log_;
-    std::map<std::tuple<std::string, int, int>, Entry> textures_;
+    using Key = std::tuple<std::string, int, int>;
+    SDL_Texture* make(const Key& key);
+
+    std::map<Key, Entry> textures_;
+    // Exact sizes asked for, with the frame they were last asked for in.
+    std::map<Key, std::uint64_t> asked_;
     std::set<std::string> broken_;
+    std::set<SDL_Texture*> opaque_;
     std::uint64_t frame_ = 0;
     std::uint64_t rasterisations_ = 0;
 };

@@ -74,6 +74,8 @@ TEST_P(GoldenScreensTest, LooksAsItsGoldenPicture) {
     ASSERT_TRUE(screen.reach(game)) << "the scene never reached the screen " << screen.name;
     engine::DrawList list;
     engine::appendWorld(game.world, list);
+    // The second frame shows every picture at its own size, as a player sees it.
+    renderer.draw(list);
     renderer.draw(list);
 
     const fs::path golden = kGoldenFolder / (std::string(screen.name) + ".png");

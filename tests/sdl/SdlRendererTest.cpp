@@ -31,7 +31,9 @@ constexpr std::uint32_t kRed = 0xff0000;
 constexpr std::uint32_t kBlue = 0x0000ff;
 
 // The window pixel at a canvas point.
-Vec2 pixelAt(Vec2 canvas) { return {65.0f + (canvas.x + 540.0f) * 0.25f, (960.0f - canvas.y) * 0.25f}; }
+Vec2 pixelAt(Vec2 canvas) {
+    return {65.0f + (canvas.x + 540.0f) * 0.25f, (960.0f - canvas.y) * 0.25f};
+}
 
 DrawItem picture(Vec2 centre, Vec2 size, engine::Color color, std::string sprite = "") {
     DrawItem item;
@@ -48,10 +50,9 @@ protected:
     SdlRendererTest() {
         std::filesystem::create_directories(assets / "pictures");
         // Red over blue: shows which way up a picture is drawn.
-        write("halves.svg",
-              R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
-              R"(<rect x="0" y="0" width="100" height="50" fill="#ff0000"/>)"
-              R"(<rect x="0" y="50" width="100" height="50" fill="#0000ff"/></svg>)");
+        write("halves.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
+                            R"(<rect x="0" y="0" width="100" height="50" fill="#ff0000"/>)"
+                            R"(<rect x="0" y="50" width="100" height="50" fill="#0000ff"/></svg>)");
         write("broken.svg", "this is no picture");
     }
 
@@ -74,7 +75,9 @@ protected:
     engine::SdlRenderer renderer{window.renderer(), assets.path(), log};
 };
 
-MATCHER_P(IsColour, expected, "") { return sdl_test::channelDistance(arg, expected) <= 8; }
+MATCHER_P(IsColour, expected, "") {
+    return sdl_test::channelDistance(arg, expected) <= 8;
+}
 
 TEST_F(SdlRendererTest, CanvasIsLetterboxedAndNothingDrawsIntoTheBars) {
     ASSERT_TRUE(window.ok()) << window.error();
@@ -119,13 +122,14 @@ Vec2 around(float degrees, float radius = 250.0f) {
 
 INSTANTIATE_TEST_SUITE_P(
     Methods, FillTest,
-    ::testing::Values(FillCase{FillMethod::Horizontal, 0.25f, {{-350, 0}, {-250, 350}}, {{-150, 0}, {300, 0}}},
-                      FillCase{FillMethod::Vertical, 0.25f, {{0, -350}, {350, -250}}, {{0, -150}, {0, 300}}},
-                      FillCase{FillMethod::Radial, 0.25f, {around(10), around(80), {350, 350}},
-                               {around(-10), around(100), {-350, -350}}},
-                      FillCase{FillMethod::Radial, 0.6f, {around(100), around(190), around(205)},
-                               {around(230), around(300), around(-5)}},
-                      FillCase{FillMethod::Radial, 1.0f, {around(0), around(120), around(359), {-390, 390}}, {}}));
+    ::testing::Values(
+        FillCase{FillMethod::Horizontal, 0.25f, {{-350, 0}, {-250, 350}}, {{-150, 0}, {300, 0}}},
+        FillCase{FillMethod::Vertical, 0.25f, {{0, -350}, {350, -250}}, {{0, -150}, {0, 300}}},
+        FillCase{
+            FillMethod::Radial, 0.25f, {around(10), around(80), {350, 350}}, {around(-10), around(100), {-350, -350}}},
+        FillCase{
+            FillMethod::Radial, 0.6f, {around(100), around(190), around(205)}, {around(230), around(300), around(-5)}},
+        FillCase{FillMethod::Radial, 1.0f, {around(0), around(120), around(359), {-390, 390}}, {}}));
 
 TEST_F(SdlRendererTest, PicturesStandUpAndTurnWithTheirCorners) {
     DrawItem upright = picture({-250, 0}, {400, 400}, {1, 1, 1, 1}, "halves");

@@ -29,19 +29,21 @@ TEST(TextureCacheTest, ATweenOfScaleRasterisesAFewTimesAndUnusedSizesAreDropped)
     engine::CapturingLog log;
     engine::TextureCache cache(window.renderer(), folder.path(), log);
 
-    // A panel growing from nothing to 400 pixels over half a second.
-    for (int frame = 0; frame <= 30; ++frame) {
-        const float side = 400.0f * static_cast<float>(frame) / 30.0f;
+    // A panel growing from nothing to 400 pixels over two seconds: small
+    // sizes are cheap and rasterised as they come, larger ones in steps.
+    for (int frame = 0; frame <= 120; ++frame) {
+        const float side = 400.0f * static_cast<float>(frame) / 120.0f;
         EXPECT_NE(cache.get("dot", side, side), nullptr);
         cache.endFrame();
     }
-    EXPECT_LE(cache.rasterisations(), 12u);
+    EXPECT_LE(cache.rasterisations(), 36u);
+    // Standing still, it gets its own size once.
     const auto afterTween = cache.rasterisations();
     for (int frame = 0; frame < 300; ++frame) {
         cache.get("dot", 400.0f, 400.0f);
         cache.endFrame();
     }
-    EXPECT_EQ(cache.rasterisations(), afterTween);
+    EXPECT_EQ(cache.rasterisations(), afterTween + 1);
     EXPECT_EQ(cache.size(), 1u) << "the sizes the tween went through are dropped once unused";
     EXPECT_TRUE(log.lines().empty());
 }

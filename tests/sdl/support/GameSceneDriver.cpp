@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/lanes/LineParentController.h"
@@ -100,10 +101,18 @@ bool GameSceneDriver::addWalkingSheep(int side, int lane, int kind, float along)
     engine::Vec3 local = spawn->localPosition();
     local.y += side == 1 ? along : -along;
     sheep.setLocalPosition(local);
+    for (const char* part : {"Head", "GameObject/Leg", "GameObject/Body"}) {
+        engine::SceneObject* object = sheep.find(part);
+        if (auto* image = object != nullptr ? object->getComponent<engine::Image>() : nullptr) image->color = {};
+    }
+    if (engine::SceneObject* sleeping = sheep.find("ZText")) sleeping->setActive(false);
     if (auto* controller = sheep.getComponent<SheepController>()) {
         controller->isMove = true;
         controller->oldParentNameRef = laneObject->ref();
         controller->sheepIndex = kind;
+        for (const char* part : {"GameObject/Body", "GameObject/Leg"}) {
+            if (engine::SceneObject* object = sheep.find(part)) controller->SheepAnimation(object->ref());
+        }
     }
     if (auto* box = sheep.getComponent<engine::BoxCollider>()) box->enabled = true;
     if (auto* body = sheep.getComponent<engine::Body>()) body->type = engine::BodyType::Dynamic;
