@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string_view>
 
 #include "engine/core/Log.h"
 
@@ -39,6 +42,15 @@ bool isOpaque(SDL_Surface* surface) {
     }
     SDL_UnlockSurface(surface);
     return solid;
+}
+
+bool hasSizedSvgRoot(const std::string& text) {
+    const auto start = text.find("<svg");
+    if (start == std::string::npos) return false;
+    const auto end = text.find('>', start);
+    if (end == std::string::npos) return false;
+    const std::string_view root(text.data() + start, end - start);
+    return root.find("width") != std::string_view::npos || root.find("viewBox") != std::string_view::npos;
 }
 
 }  // namespace
@@ -133,7 +145,13 @@ SDL_Texture* TextureCache::rasterise(const std::string& name, int width, int hei
     };
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return fail("is missing");
-    SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
+    std::ifstream stream(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    if (!stream && !stream.eof()) return fail("cannot be read");
+    // SDL_image keeps a little memory for every picture it cannot size, so
+    // what is no sized SVG picture never reaches it.
+    if (!hasSizedSvgRoot(text)) return fail("is not an SVG picture with a width or a viewBox");
+    SDL_RWops* in = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
     if (in == nullptr) return fail(std::string("cannot be read (") + SDL_GetError() + ")");
     // The loader keeps the picture's proportions within the box it is given.
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(in, width, height);

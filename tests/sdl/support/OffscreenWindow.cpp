@@ -9,6 +9,9 @@ namespace sdl_test {
 OffscreenWindow::OffscreenWindow(int width, int height) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The window's frame buffer in plain memory: an accelerated one would
+    // load the system's EGL and GL drivers for nothing.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = std::string("SDL video: ") + SDL_GetError();
         return;
@@ -26,7 +29,8 @@ OffscreenWindow::OffscreenWindow(int width, int height) {
 OffscreenWindow::~OffscreenWindow() {
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // All of SDL, so that what it keeps per thread (its error text) goes too.
+    SDL_Quit();
 }
 
 }  // namespace sdl_test

@@ -12,7 +12,8 @@ namespace sdl_test {
 class OffscreenWindow {
 public:
     // Sets SDL_VIDEODRIVER=offscreen and SDL_AUDIODRIVER=dummy, starts SDL's
-    // video and makes the window. ok() is false (with error()) when it could not.
+    // video and makes the window. ok() is false (with error()) when it could
+    // not. One at a time: the destructor quits SDL.
     OffscreenWindow(int width, int height);
     ~OffscreenWindow();
     OffscreenWindow(const OffscreenWindow&) = delete;
