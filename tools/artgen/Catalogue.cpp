@@ -74,6 +74,10 @@ std::vector<Picture> allPictures() {
     add("house_ad_kelvora-interstitial-home", 1080, 1920, houseAd());
     add("house_ad_close", 100, 100, closeButton());
     add("toast", 600, 120, toast());
+    add("pause_panel", 600, 820, panelCard(600, 820, 190, 1));
+    add("exit_panel", 760, 480, panelCard(760, 480, 150, 1));
+    add("win_card_1", 760, 430, panelCard(760, 430, 125, 1));
+    add("win_card_2", 760, 430, panelCard(760, 430, 125, 2));
     return list;
 }
 

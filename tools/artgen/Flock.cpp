@@ -24,10 +24,10 @@ struct Fleece {
     const char* nose;
 };
 
-constexpr Fleece kLight{"#fbf7ee", "#c9bfae", "#ddd3c1", "#f2d4b8", "#c29a7a",
-                        "#eeaa9c", "#6b5a4a", "#e6c993", "#a8864f", "#f3a99b", "#2b2b2b", "#c29a7a"};
-constexpr Fleece kDark{"#3d3a44", "#24222a", "#55515e", "#2a2730", "#15131a",
-                       "#7a5564", "#1a1820", "#cdb68c", "#7d6a4a", "#8a5a6a", "#e6dcef", "#9a8fa6"};
+constexpr Fleece kLight{"#fbf7ee", "#c9bfae", "#ddd3c1", "#f2d4b8", "#c29a7a", "#eeaa9c",
+                        "#6b5a4a", "#e6c993", "#a8864f", "#f3a99b", "#2b2b2b", "#c29a7a"};
+constexpr Fleece kDark{"#3d3a44", "#24222a", "#55515e", "#2a2730", "#15131a", "#7a5564",
+                       "#1a1820", "#cdb68c", "#7d6a4a", "#8a5a6a", "#e6dcef", "#9a8fa6"};
 
 const Fleece& fleeceOf(int side) {
     return side == 1 ? kLight : kDark;
