@@ -242,7 +242,7 @@ void addMatchPieces(const json& scene, json& canvas) {
         pieces["children"].push_back(
             headBadge(kHeads[static_cast<std::size_t>(i)], kSlots[static_cast<std::size_t>(i)], -880, 0));
         pieces["children"].push_back(
-            headBadge("p2_head" + std::to_string(i + 1), -kSlots[static_cast<std::size_t>(i)], 880, 180));
+            headBadge("p2_head" + std::to_string(i + 1), -kSlots[static_cast<std::size_t>(i)], 880, 0));
     }
     json hand = templateCopy(scene, "hand", 0, -420, false);
     hand["rotation"] = {0, 0, 20};

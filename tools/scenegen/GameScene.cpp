@@ -264,6 +264,10 @@ json queue(int s) {
         const double x = (s == 1 ? 1.0 : -1.0) * kSlotX[static_cast<std::size_t>(i)];
         json slot = node("Slot" + std::to_string(i), x, out(s) * kStripY);
         withId(slot, "p" + std::to_string(s) + "_slot" + std::to_string(i));
+        // Turned to side 2's player. The game turns side 2's queue heads half
+        // a turn in their slot, which this undoes: the heads show as their
+        // pictures are drawn, upright to the player at the top.
+        if (s == 2) slot["rotation"] = {0.0, 0.0, 180.0};
         if (i == 2) {
             json refill = uiNode("RefillImage", 0.0, 0.0, kHeadSize + 20.0, kHeadSize + 20.0);
             json ring = image("refill");
@@ -579,7 +583,9 @@ json sheepTemplate(int s, int k) {
     headImage["color"] = kWaitingGrey;
     add(head, headImage);
     put(root, head);
-    json z = label("ZText", size * 0.3, size * 0.4, "Z", 60.0, 60.0);
+    // The sleeping "Z" of a waiting sheep, upright to its own player.
+    json z = label("ZText", -out(s) * size * 0.3, -out(s) * size * 0.4, "Z", 60.0, 60.0);
+    if (s == 2) z["rotation"] = {0.0, 0.0, 180.0};
     put(root, styled(z, kWhiteText));
     return root;
 }
