@@ -115,21 +115,21 @@ std::string refillRing() {
 }
 
 std::string dustCloud() {
+    // Dust thrown out to both sides of the clash, its middle left open so
+    // that the lowered heads show through.
+    const char* dust = "#efe4cc";
+    const char* edge = "#c9b690";
     std::string out;
-    out += cloudOf({{30, 58, 20},
-                    {56, 44, 26},
-                    {86, 38, 28},
-                    {114, 46, 24},
-                    {136, 60, 18},
-                    {80, 62, 24},
-                    {50, 66, 18},
-                    {110, 66, 18}},
-                   "#efe4cc", "#c9b690", 3);
-    out += circle(14, 30, 8, outlined("#efe4cc", "#c9b690", 3));
-    out += circle(148, 26, 7, outlined("#efe4cc", "#c9b690", 3));
-    out += circle(74, 12, 6, outlined("#efe4cc", "#c9b690", 3));
-    out += path("M62 52 Q70 46 78 52", stroked("#c9b690", 3));
-    out += path("M96 48 Q104 42 112 48", stroked("#c9b690", 3));
+    out += cloudOf({{26, 50, 20}, {44, 34, 16}, {42, 64, 15}, {14, 32, 10}}, dust, edge, 3);
+    out += cloudOf({{134, 44, 20}, {116, 60, 16}, {118, 28, 14}, {148, 66, 10}}, dust, edge, 3);
+    for (const auto& [x, y, r] : {std::array<double, 3>{70, 12, 8}, std::array<double, 3>{92, 80, 7},
+                                  std::array<double, 3>{60, 82, 5}, std::array<double, 3>{100, 8, 5}})
+        out += circle(x, y, r, outlined(dust, edge, 3));
+    // The knock: short strokes round the meeting point.
+    for (const auto& [x1, y1, x2, y2] :
+         {std::array<double, 4>{66, 30, 58, 22}, std::array<double, 4>{94, 30, 102, 22},
+          std::array<double, 4>{66, 60, 58, 68}, std::array<double, 4>{94, 60, 102, 68}})
+        out += line(x1, y1, x2, y2, stroked("#ffffff", 4, 0.9));
     return document(160, 90, out);
 }
 

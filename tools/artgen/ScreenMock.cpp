@@ -231,6 +231,10 @@ void addMatchPieces(const json& scene, json& canvas) {
                                         {"sheep1_2", 180, -360, true},
                                         {"sheep2_0", -360, 300, true},
                                         {"sheep1_3", 180, -40, true}}};
+    // A lane's highlight halfway through its fade, beneath the sheep.
+    json highlight = templateCopy(scene, "fullLine", 0, 0, false);
+    highlight["components"][1]["color"] = {1, 1, 1, 0.6};
+    pieces["children"].push_back(highlight);
     for (const Sheep& s : kSheep) pieces["children"].push_back(templateCopy(scene, s.id, s.x, s.y, s.launched));
     json cloud = templateCopy(scene, "lineParent", -180, -180, false);
     for (json& child : cloud["children"])

@@ -74,11 +74,10 @@ std::string houseAd() {
     out += meadow(1080, 1920, 1250);
     // The title band.
     out += rect(90, 200, 900, 280, 70, outlined(colour::kCream, colour::kGoldDeep, 8));
-    // The flock: a big friendly sheep with two smaller ones.
-    out += ellipse(540, 1372, 330, 40, filled("#000000", 0.12));
+    // The flock: a big friendly ewe between a lamb and a dark ram.
     out += fitted(100, 110, 90, 1010, 260, 286, standingSheep(1, 0));
     out += fitted(100, 110, 730, 990, 280, 308, standingSheep(2, 2));
-    out += fitted(100, 110, 245, 640, 590, 649, standingSheep(1, 3));
+    out += fitted(100, 110, 245, 640, 590, 649, standingSheep(1, 1));
     // The call to act: a gold pill for the engine's text.
     out += rect(250, 1520, 580, 170, 85, outlined("#d99e22", colour::kGoldDeep, 6));
     out += rect(250, 1508, 580, 164, 82, outlined(colour::kGold, colour::kGoldDeep, 6));
