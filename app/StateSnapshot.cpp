@@ -6,8 +6,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/services/Advertising.h"
 #include "engine/services/AudioOutput.h"
+#include "engine/services/ScriptedAdvertising.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

@@ -8,6 +8,10 @@ void OverlayStack::push(std::shared_ptr<Overlay> overlay) {
     if (overlay) overlays_.push_back(std::move(overlay));
 }
 
+void OverlayStack::removeIf(const std::function<bool(const Overlay&)>& matches) {
+    std::erase_if(overlays_, [&](const auto& overlay) { return matches(*overlay); });
+}
+
 void OverlayStack::advance(double realSeconds) {
     // Copied: an overlay may push another while it advances.
     const auto current = overlays_;
@@ -32,7 +36,8 @@ std::vector<PointerEvent> OverlayStack::filter(const std::vector<PointerEvent>& 
         }
         bool taken = false;
         if (event.kind == PointerEvent::Kind::Press) {
-            for (auto it = overlays_.rbegin(); it != overlays_.rend() && !taken; ++it) taken = (*it)->takePointer(event);
+            for (auto it = overlays_.rbegin(); it != overlays_.rend() && !taken; ++it)
+                taken = (*it)->takePointer(event);
             if (taken) captured_.push_back(event.pointer);
         }
         if (!taken) left.push_back(event);

@@ -3,6 +3,7 @@
 // them.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,8 @@ public:
 class OverlayStack {
 public:
     void push(std::shared_ptr<Overlay> overlay);
+    // Takes every overlay for which `matches` holds off the screen at once.
+    void removeIf(const std::function<bool(const Overlay&)>& matches);
     // Advances every overlay, then drops the finished ones.
     void advance(double realSeconds);
     void appendDrawItems(DrawList& list) const;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/World.h"
-#include "engine/services/Advertising.h"
 #include "engine/services/AppServices.h"
+#include "engine/services/ScriptedAdvertising.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

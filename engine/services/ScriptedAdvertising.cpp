@@ -1,4 +1,4 @@
-#include "engine/services/Advertising.h"
+#include "engine/services/ScriptedAdvertising.h"
 
 #include <utility>
 
@@ -32,10 +32,10 @@ void ScriptedAdvertising::load(Interstitial handle, const AdRequest& request) {
     }
     switch (outcome.kind) {
         case Outcome::Kind::Succeed:
-            queue_.push_back({handle, Event::Loaded, {}});
+            queue_.push_back({handle, AdEvent::Loaded, {}});
             break;
         case Outcome::Kind::Fail:
-            queue_.push_back({handle, Event::FailedToLoad, std::move(outcome.message)});
+            queue_.push_back({handle, AdEvent::FailedToLoad, std::move(outcome.message)});
             break;
         case Outcome::Kind::NeverFinish:
             break;
@@ -52,7 +52,7 @@ void ScriptedAdvertising::show(Interstitial handle) {
     if (ad == nullptr || ad->state != State::Loaded) return;
     ad->state = State::Shown;
     ++shows_;
-    queue_.push_back({handle, Event::Opening, {}});
+    queue_.push_back({handle, AdEvent::Opening, {}});
 }
 
 void ScriptedAdvertising::destroy(Interstitial handle) {
@@ -62,59 +62,26 @@ void ScriptedAdvertising::destroy(Interstitial handle) {
 AdListenerId ScriptedAdvertising::attach(Interstitial handle, InterstitialListener listener) {
     Ad* ad = find(handle);
     if (ad == nullptr) return 0;
-    const AdListenerId id = nextListener_++;
-    attached_.push_back({id, handle, std::move(listener)});
     ++ad->listeners;
-    return id;
+    return listeners_.attach(handle, std::move(listener));
 }
 
 void ScriptedAdvertising::detach(Interstitial handle, AdListenerId listener) {
-    for (auto it = attached_.begin(); it != attached_.end(); ++it) {
-        if (it->id == listener && it->ad == handle) {
-            attached_.erase(it);
-            if (Ad* ad = find(handle)) --ad->listeners;
-            return;
-        }
-    }
+    if (!listeners_.detach(handle, listener)) return;
+    if (Ad* ad = find(handle)) --ad->listeners;
 }
 
 void ScriptedAdvertising::deliverEvents() {
     std::vector<Queued> due;
     due.swap(queue_);
     for (const Queued& queued : due) {
-        // Handlers may make new ads (growing ads_) or detach listeners, so
-        // nothing found here is kept across a handler call.
+        // Handlers may make new ads (growing ads_), so nothing found here is
+        // kept across a delivery.
         Ad* ad = find(queued.ad);
         if (ad == nullptr || ad->state == State::Destroyed) continue;
-        if (queued.event == Event::Loaded && ad->state == State::Loading) ad->state = State::Loaded;
-        if (queued.event == Event::FailedToLoad && ad->state == State::Loading) ad->state = State::Failed;
-
-        std::vector<AdEventHandler> handlers;
-        for (const Attached& attached : attached_) {
-            if (attached.ad != queued.ad) continue;
-            const InterstitialListener& l = attached.listener;
-            switch (queued.event) {
-                case Event::Loaded:
-                    handlers.push_back(l.onLoaded);
-                    break;
-                case Event::FailedToLoad:
-                    handlers.push_back(l.onFailedToLoad);
-                    break;
-                case Event::Opening:
-                    handlers.push_back(l.onOpening);
-                    break;
-                case Event::Closed:
-                    handlers.push_back(l.onClosed);
-                    break;
-                case Event::LeavingApplication:
-                    handlers.push_back(l.onLeavingApplication);
-                    break;
-            }
-        }
-        const AdEventArgs args{queued.message};
-        for (const AdEventHandler& handler : handlers) {
-            if (handler) handler(queued.ad, args);
-        }
+        if (queued.event == AdEvent::Loaded && ad->state == State::Loading) ad->state = State::Loaded;
+        if (queued.event == AdEvent::FailedToLoad && ad->state == State::Loading) ad->state = State::Failed;
+        listeners_.deliver(queued.ad, queued.event, AdEventArgs{queued.message});
     }
 }
 
@@ -123,18 +90,18 @@ void ScriptedAdvertising::script(std::vector<Outcome> outcomes) {
 }
 
 void ScriptedAdvertising::closeShownAd() {
-    queueForShown(Event::Closed);
+    queueForShown(AdEvent::Closed);
 }
 
 void ScriptedAdvertising::clickShownAd() {
-    queueForShown(Event::LeavingApplication);
+    queueForShown(AdEvent::LeavingApplication);
 }
 
-void ScriptedAdvertising::queueForShown(Event event) {
+void ScriptedAdvertising::queueForShown(AdEvent event) {
     for (auto it = ads_.rbegin(); it != ads_.rend(); ++it) {
         if (it->state == State::Shown) {
             queue_.push_back({it->handle, event, {}});
-            if (event == Event::Closed) it->state = State::Closed;
+            if (event == AdEvent::Closed) it->state = State::Closed;
             return;
         }
     }

@@ -1,0 +1,45 @@
+// A short message near the bottom of the canvas over a dark pill (picture
+// "toast"), like a phone's toast: it fades in, stays for its length of real
+// time, fades out and is finished. It takes no taps.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/render/Overlay.h"
+
+namespace engine {
+
+class ToastOverlay final : public Overlay {
+public:
+    static constexpr double kFadeSeconds = 0.2;
+    // A bogus length (from a plugin, say) must not leave a message up for
+    // good; no toast is meant to stay longer than this.
+    static constexpr double kMaxSeconds = 10.0;
+    static constexpr Vec2 kPillSize{600.0f, 120.0f};
+    static constexpr Vec2 kCentre{0.0f, -700.0f};
+    static constexpr float kFontSize = 44.0f;
+
+    // A length that is negative or not a number gives a toast that is
+    // finished at once.
+    ToastOverlay(std::string text, double seconds);
+
+    void advance(double realSeconds) override;
+    void appendDrawItems(DrawList& list) const override;
+    bool finished() const override { return elapsed_ >= seconds_; }
+
+    const std::string& text() const { return text_; }
+    // 0..1: rises over the first kFadeSeconds, falls over the last.
+    float opacity() const;
+
+private:
+    std::string text_;
+    double seconds_;
+    double elapsed_ = 0.0;
+};
+
+// Shows a toast, taking any earlier one off the screen first: a newer
+// message replaces an older one instead of piling up over it.
+void showToast(OverlayStack& overlays, std::string text, double seconds);
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#include "tools/sfxgen/SoundEffects.h"
+
+#include <cstdint>
+
+#include "tools/sfxgen/Bleat.h"
+#include "tools/sfxgen/Noise.h"
+#include "tools/sfxgen/Voices.h"
+
+namespace {
+
+constexpr double kFadeIn = 0.003;
+constexpr double kFadeOut = 0.005;
+
+// Fades, then brings the peak to the shared level. `drive` (see saturate)
+// evens out the loudness of effects whose first moment is far louder than
+// the rest: the pop, the thuds, the lone bleat.
+Signal finish(Signal signal, double drive = 0.0) {
+    saturate(signal, drive);
+    fadeEnds(signal, kFadeIn, kFadeOut);
+    normalisePeak(signal, kEffectPeakDbfs);
+    return signal;
+}
+
+// A bleat saturated on its own, before it meets a bell: the bell's partials
+// would beat against each other through the same curve.
+Signal pressed(Signal voice) {
+    saturate(voice, 1.5);
+    return voice;
+}
+
+Signal launch(Noise&) {
+    return finish(pop(260.0, 900.0, 0.15), 1.5);
+}
+
+Signal meet(Noise& noise) {
+    return finish(thud({.fromHz = 140.0, .toHz = 55.0, .tau = 0.055, .thump = 0.6, .length = 0.3}, noise), 2.0);
+}
+
+Signal meetBig(Noise& noise) {
+    Signal out =
+        thud({.fromHz = 100.0, .toHz = 38.0, .tau = 0.1, .thump = 0.8, .thumpCutoff = 250.0, .length = 0.6}, noise);
+    mixInto(out, rumble(90.0, 0.04, 0.2, 0.6, noise), 0.7);
+    return finish(out, 2.0);
+}
+
+Signal scoreSide2(Noise& noise) {
+    Signal out = bell(1318.5, 0.25, 0.6);
+    mixInto(out, pressed(bleat({.pitch = 440.0, .length = 0.32}, noise)), 1.3, 0.2);
+    return finish(out);
+}
+
+Signal scoreSide1(Noise& noise) {
+    Signal out = bell(440.0, 0.3, 0.65);
+    mixInto(out, pressed(bleat({.pitch = 330.0, .length = 0.34, .tilt = 1.1}, noise)), 1.0, 0.2);
+    return finish(out);
+}
+
+Signal matchOver(Noise& noise) {
+    // C5, E5, G5: two quick notes up to a held one.
+    Signal out = horn(523.25, 0.11, 0.0);
+    mixInto(out, horn(659.26, 0.11, 0.0), 1.0, 0.13);
+    mixInto(out, horn(783.99, 0.44, 0.006), 1.0, 0.26);
+    mixInto(out, cheer(0.5, noise), 0.25, 0.3);
+    mixInto(out, bleat({.pitch = 470.0, .length = 0.3, .breath = 0.06}, noise), 0.2, 0.34);
+    mixInto(out, bleat({.pitch = 560.0, .length = 0.28, .quaver = 26.0}, noise), 0.15, 0.42);
+    return finish(out);
+}
+
+Signal join(Noise& noise) {
+    return finish(bleat({.pitch = 380.0, .length = 0.45, .quaverDepth = 0.25, .tilt = 1.4, .breath = 0.03}, noise),
+                  0.6);
+}
+
+Signal click(Noise& noise) {
+    return finish(tick(0.06, noise));
+}
+
+}  // namespace
+
+std::vector<SoundEffect> buildSoundEffects() {
+    struct Recipe {
+        const char* name;
+        Signal (*make)(Noise&);
+    };
+    constexpr Recipe kRecipes[] = {
+        {"launch", launch},
+        {"meet", meet},
+        {"meet_big", meetBig},
+        {"score_side2", scoreSide2},
+        {"score_side1", scoreSide1},
+        {"match_over", matchOver},
+        {"join", join},
+        {"click", click},
+    };
+    std::vector<SoundEffect> effects;
+    std::uint64_t seed = 0x4B656C766F7261ULL;
+    for (const Recipe& recipe : kRecipes) {
+        // A noise stream per effect, so retuning one leaves the others' files alone.
+        Noise noise(seed++);
+        effects.push_back({recipe.name, recipe.make(noise)});
+    }
+    return effects;
+}
