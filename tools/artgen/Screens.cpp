@@ -69,19 +69,21 @@ std::string homeBackground() {
 std::string houseAd() {
     std::string defs = linearGradient("sky", true, {{0, "#6fc1ee"}, {1, colour::kSkyLight}});
     std::string out = rect(0, 0, 1080, 1920, 0, filled(gradientFill("sky")));
-    out += sun(880, 640);
-    out += skyCloud(80, 640, 0.9);
+    out += sun(900, 800);
+    out += skyCloud(60, 760, 0.9);
     out += meadow(1080, 1920, 1250);
-    // The title band.
-    out += rect(90, 200, 900, 280, 70, outlined(colour::kCream, colour::kGoldDeep, 8));
+    // The band for the title and its line, drawn white over it.
+    out += rect(60, 302, 960, 350, 80, filled(colour::kBlueDeep));
+    out += rect(60, 290, 960, 350, 80, outlined(colour::kBlue, colour::kBlueDeep, 6));
+    out += rect(140, 304, 800, 30, 15, filled(colour::kWhite, 0.25));
     // The flock: a big friendly ewe between a lamb and a dark ram.
     out += fitted(100, 110, 90, 1010, 260, 286, standingSheep(1, 0));
     out += fitted(100, 110, 730, 990, 280, 308, standingSheep(2, 2));
-    out += fitted(100, 110, 245, 640, 590, 649, standingSheep(1, 1));
-    // The call to act: a gold pill for the engine's text.
-    out += rect(250, 1520, 580, 170, 85, outlined("#d99e22", colour::kGoldDeep, 6));
-    out += rect(250, 1508, 580, 164, 82, outlined(colour::kGold, colour::kGoldDeep, 6));
-    out += rect(320, 1522, 440, 30, 15, filled(colour::kWhite, 0.35));
+    out += fitted(100, 110, 245, 660, 590, 649, standingSheep(1, 1));
+    // The call to act: a gold pill for the engine's dark text.
+    out += rect(160, 1527, 760, 170, 85, filled("#d99e22"));
+    out += rect(160, 1515, 760, 170, 85, outlined(colour::kGold, colour::kGoldDeep, 6));
+    out += rect(240, 1529, 600, 30, 15, filled(colour::kWhite, 0.35));
     return document(1080, 1920, out, defs);
 }
 
