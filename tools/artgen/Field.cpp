@@ -57,6 +57,10 @@ std::string fieldBackground() {
         const double y = i % 2 == 0 ? scatter.next(30, 140) : scatter.next(1780, 1900);
         out += grassTuft(x, y, scatter.next(6, 10), colour::kLaneBorder);
     }
+    // Plates behind the score counters (x -495, 720 out) and tracks behind the
+    // score bars (x 495, 50..750 out), so a drained bar still shows its place.
+    for (double y : {240.0, 1680.0}) out += rect(5, y - 32, 80, 64, 22, filled(colour::kInk, 0.3));
+    for (double y : {210.0, 1010.0}) out += rect(1019, y, 32, 700, 16, filled(colour::kInk, 0.22));
     // Little daisies at the edges.
     for (int i = 0; i < 10; ++i) {
         const double x = i % 2 == 0 ? scatter.next(20, 70) : scatter.next(1010, 1060);
@@ -79,6 +83,9 @@ std::string laneStripe(bool light) {
     }
     out += line(1.5, 0, 1.5, 1600, stroked(colour::kLaneBorder, 3));
     out += line(178.5, 0, 178.5, 1600, stroked(colour::kLaneBorder, 3));
+    // Chalk marks round both ends' spawn areas (300 long, centred 640 out):
+    // where a sheep starts, and where the other side's sheep score.
+    for (double y : {10.0, 1290.0}) out += rect(12, y, 156, 300, 24, stroked("#ffffff", 4, 0.3));
     // The halfway mark, where the two sides' lanes meet.
     out += rect(30, 797, 120, 6, 3, filled("#ffffff", 0.55));
     return document(180, 1600, out);
