@@ -59,7 +59,7 @@ std::string fieldBackground() {
     }
     // Plates behind the score counters (x -495, 720 out) and tracks behind the
     // score bars (x 495, 50..750 out), so a drained bar still shows its place.
-    for (double y : {240.0, 1680.0}) out += rect(5, y - 32, 80, 64, 22, filled(colour::kInk, 0.3));
+    for (double y : {240.0, 1680.0}) out += rect(1, y - 32, 88, 64, 22, filled(colour::kInk, 0.3));
     for (double y : {210.0, 1010.0}) out += rect(1019, y, 32, 700, 16, filled(colour::kInk, 0.22));
     // Little daisies at the edges.
     for (int i = 0; i < 10; ++i) {

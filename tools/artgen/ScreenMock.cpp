@@ -269,6 +269,15 @@ bool writeScreenMocks(const std::vector<Picture>& pictures, const std::string& p
         if (o["name"] == "Canvas") canvas = o;
     json matchCanvas = canvas;
     addMatchPieces(scene, matchCanvas);
+    // The start-up figures where their slide ends.
+    for (json& child : canvas["children"]) {
+        if (child["name"] != "HomePanal") continue;
+        for (int i = 0; i < 3; ++i) {
+            json figure = templateCopy(scene, "figure" + std::to_string(i), -300.0 + 300.0 * i, 160.0, false);
+            figure.erase("scale");
+            child["children"].push_back(figure);
+        }
+    }
 
     Look home;
     home.shown = {{"HomePanal", true}, {"GamePlayPanal", false}};

@@ -191,7 +191,8 @@ json captioned(json o, const std::string& caption) {
 
 json soundButton(const std::string& id, double x, double y) {
     json o = button("SoundButton", id, x, y, "ui", "SoundBtnClick");
-    json icon = uiNode("Icon", 0.0, 0.0, 90.0, 90.0);
+    // Raised a little: the round base's lip sits below its face.
+    json icon = uiNode("Icon", 0.0, 4.0, 90.0, 90.0);
     add(icon, image("sound_on"));
     put(o, icon);
     return o;
