@@ -133,9 +133,8 @@ std::string dustCloud() {
                                   std::array<double, 3>{60, 82, 5}, std::array<double, 3>{100, 8, 5}})
         out += circle(x, y, r, outlined(dust, edge, 3));
     // The knock: short strokes round the meeting point.
-    for (const auto& [x1, y1, x2, y2] :
-         {std::array<double, 4>{66, 30, 58, 22}, std::array<double, 4>{94, 30, 102, 22},
-          std::array<double, 4>{66, 60, 58, 68}, std::array<double, 4>{94, 60, 102, 68}})
+    for (const auto& [x1, y1, x2, y2] : {std::array<double, 4>{66, 30, 58, 22}, std::array<double, 4>{94, 30, 102, 22},
+                                         std::array<double, 4>{66, 60, 58, 68}, std::array<double, 4>{94, 60, 102, 68}})
         out += line(x1, y1, x2, y2, stroked("#ffffff", 4, 0.9));
     return document(160, 90, out);
 }

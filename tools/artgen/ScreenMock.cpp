@@ -67,6 +67,7 @@ public:
         if (regular_ != nullptr) TTF_CloseFont(regular_);
         if (bold_ != nullptr) TTF_CloseFont(bold_);
     }
+    bool hasFonts() const { return regular_ != nullptr && bold_ != nullptr; }
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
@@ -313,6 +314,7 @@ bool writeScreenMocks(const std::vector<Picture>& pictures, const std::string& p
     SDL_RenderClear(renderer);
     {
         Painter painter(renderer, pictures);
+        if (!painter.hasFonts()) error = std::string("no DejaVu Sans in ") + kFontDir + " (fonts-dejavu-core)";
         for (std::size_t i = 0; i < screens.size(); ++i) {
             const int x = static_cast<int>(i) * (kScreenW + 10);
             for (const json& child : (*screens[i].first)["children"])
@@ -321,6 +323,11 @@ bool writeScreenMocks(const std::vector<Picture>& pictures, const std::string& p
         SDL_RenderPresent(renderer);
     }
     SDL_DestroyRenderer(renderer);
+    if (!error.empty()) {
+        SDL_FreeSurface(sheet);
+        TTF_Quit();
+        return false;
+    }
     const bool saved = IMG_SavePNG(sheet, pngPath.c_str()) == 0;
     if (!saved) error = "cannot write " + pngPath + ": " + IMG_GetError();
     SDL_FreeSurface(sheet);
