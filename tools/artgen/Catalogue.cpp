@@ -30,6 +30,7 @@ std::vector<Picture> allPictures() {
     add("cloud", 160, 90, dustCloud());
     add("crackers", 200, 120, crackers());
     add("shade", 1080, 1920, plainRect(1080, 1920));
+    add("no_space", 170, 60, noSpacePill());
 
     // The flock; sizes are those of the smallest kind (90): the game draws
     // each kind's parts at its own size.

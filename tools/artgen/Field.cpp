@@ -162,6 +162,12 @@ std::string crackers() {
     return document(200, 120, out);
 }
 
+std::string noSpacePill() {
+    Style pill = outlined(colour::kInk, colour::kRed, 3);
+    pill.opacity = 0.8;
+    return document(170, 60, rect(2, 2, 166, 56, 28, pill));
+}
+
 std::string plainRect(double w, double h) {
     return document(w, h, rect(0, 0, w, h, 0, filled(colour::kWhite)));
 }

@@ -51,7 +51,7 @@ const json* component(const json& node, const char* type) {
 }
 
 struct Look {
-    std::map<std::string, bool> shown;        // by object name
+    std::map<std::string, bool> shown;        // by object name or id
     std::map<std::string, std::string> text;  // by object id
 };
 
@@ -75,6 +75,7 @@ public:
         bool active = node.value("active", true);
         const std::string name = node["name"];
         if (const auto it = look.shown.find(name); it != look.shown.end()) active = it->second;
+        if (const auto it = look.shown.find(node.value("id", "")); it != look.shown.end()) active = it->second;
         if (!active) return;
         const Affine world = parent.then(localOf(node));
         const json* rect = component(node, "RectTransform");
@@ -283,7 +284,11 @@ bool writeScreenMocks(const std::vector<Picture>& pictures, const std::string& p
     Look home;
     home.shown = {{"HomePanal", true}, {"GamePlayPanal", false}};
     Look match;
-    match.shown = {{"GamePlayPanal", true}, {"ScoreCanvas", true}, {"EmojiPanal", true}, {"Crackers", false}};
+    match.shown = {{"GamePlayPanal", true},
+                   {"ScoreCanvas", true},
+                   {"EmojiPanal", true},
+                   {"Crackers", false},
+                   {"p1_noSpace5", true}};
     match.text = {{"p1_scoreText", "86"}, {"p2_scoreText", "73"}};
     Look paused = match;
     paused.shown["PausePanal"] = true;

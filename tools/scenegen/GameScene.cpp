@@ -333,8 +333,11 @@ json gamePlayPanal() {
         for (int i = 0; i < kLanes; ++i) {
             json message = label("Line" + std::to_string(i + 1), kLaneX[static_cast<std::size_t>(i)], out(s) * 300.0,
                                  "No space", 170.0, 60.0);
-            message["components"][1]["fontSize"] = 32.0;
+            message["components"][1]["fontSize"] = 30.0;
             styled(message, kWhiteText);
+            // A dark pill behind the words; it takes no taps, so the lane
+            // beneath still does.
+            add(message, image("no_space"));
             if (s == 2) message["rotation"] = {0.0, 0.0, 180.0};
             withId(message, "p" + std::to_string(s) + "_noSpace" + std::to_string(i + 1));
             put(root, hidden(message));
