@@ -55,18 +55,24 @@ bool writeContactSheet(const std::vector<Picture>& pictures, const std::string& 
         if (!loaded.back()) return false;
         byName[picture.name] = &picture;
     }
-    // Shelf packing: pictures left to right, a new row when one is full.
-    std::vector<SDL_Rect> places;
+    // Shelf packing, tallest first: pictures left to right, a new row when
+    // one is full.
+    std::vector<std::size_t> order(loaded.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&loaded](std::size_t a, std::size_t b) { return loaded[a]->h > loaded[b]->h; });
+    std::vector<SDL_Rect> places(loaded.size());
     int x = kGap;
     int y = kGap;
     int rowHeight = 0;
-    for (const SurfacePtr& s : loaded) {
+    for (std::size_t i : order) {
+        const SurfacePtr& s = loaded[i];
         if (x + s->w + kGap > kSheetWidth) {
             x = kGap;
             y += rowHeight + kGap;
             rowHeight = 0;
         }
-        places.push_back({x, y, s->w, s->h});
+        places[i] = {x, y, s->w, s->h};
         x += s->w + kGap;
         rowHeight = std::max(rowHeight, s->h);
     }
