@@ -61,6 +61,13 @@ std::string fieldBackground() {
     // score bars (x 495, 50..750 out), so a drained bar still shows its place.
     for (double y : {240.0, 1680.0}) out += rect(1, y - 32, 88, 64, 22, filled(colour::kInk, 0.3));
     for (double y : {210.0, 1010.0}) out += rect(1019, y, 32, 700, 16, filled(colour::kInk, 0.22));
+    // The queue's slots, beneath the heads waiting there: side 1's at x 180,
+    // 310 and 440 in its strip, side 2's mirrored in the top strip.
+    for (double x : {180.0, 310.0, 440.0}) {
+        for (const auto& [cx, cy] : {std::pair{540.0 + x, 1840.0}, std::pair{540.0 - x, 80.0}})
+            out +=
+                circle(cx, cy, 54, filled(colour::kLaneBorder, 0.5)) + circle(cx, cy, 54, stroked("#ffffff", 3, 0.5));
+    }
     // Little daisies at the edges.
     for (int i = 0; i < 10; ++i) {
         const double x = i % 2 == 0 ? scatter.next(20, 70) : scatter.next(1010, 1060);
