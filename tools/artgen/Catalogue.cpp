@@ -34,13 +34,12 @@ std::vector<Picture> allPictures() {
 
     // The flock; sizes are those of the smallest kind (90): the game draws
     // each kind's parts at its own size.
-    constexpr std::array<double, kKinds> kSizes{90, 110, 130, 150};
     for (int side : {1, 2}) {
         const std::string p = "p" + std::to_string(side) + "_";
         add(p + "body", 90, 63, sheepBody(side));
         add(p + "leg", 72, 27, sheepLegs(side));
         for (int kind = 0; kind < kKinds; ++kind) {
-            const double head = kSizes[static_cast<std::size_t>(kind)] * 0.6;
+            const double head = kSheepSizes[static_cast<std::size_t>(kind)] * 0.6;
             add(p + "head" + std::to_string(kind), head, head, sheepHead(side, kind, false));
             add(p + "down" + std::to_string(kind), head, head, sheepHead(side, kind, true));
         }

@@ -119,7 +119,7 @@ std::string head(const Fleece& f, int kind, bool lowered) {
         out += path("M50 20 C71 20 79 36 77 56 C75 76 63 90 50 90 C37 90 25 76 23 56 C21 36 29 20 50 20 Z",
                     outlined(f.face, f.faceEdge, 4));
     }
-    if (kind >= 1 || lamb) out += tuft(f, kind, lowered);
+    out += tuft(f, kind, lowered);
     if (kind >= 2 && lowered) out += horns(f, kind == 3, true);
 
     if (lowered) {
