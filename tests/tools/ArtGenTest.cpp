@@ -81,7 +81,7 @@ TEST(ArtGenTest, EveryPictureTheGameNamesIsDrawn) {
     used.insert(engine::HouseAdOverlay::kCloseSprite);
     used.insert("toast");
     const std::set<std::string> names = generatedNames();
-    for (const std::string& name : used) EXPECT_EQ(names.count(name), 1u) << "the scene names " << name;
+    for (const std::string& name : used) EXPECT_EQ(names.count(name), 1u) << "the game names " << name;
     EXPECT_EQ(names.size(), art::allPictures().size()) << "a picture name is listed twice";
 }
 
