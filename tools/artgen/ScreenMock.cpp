@@ -53,6 +53,7 @@ const json* component(const json& node, const char* type) {
 struct Look {
     std::map<std::string, bool> shown;        // by object name or id
     std::map<std::string, std::string> text;  // by object id
+    std::map<std::string, json> textColour;   // by object id, as the game sets it
 };
 
 class Painter {
@@ -85,7 +86,10 @@ public:
             if (const json* text = component(node, "Text")) {
                 std::string content = (*text)["text"];
                 if (const auto it = look.text.find(node.value("id", "")); it != look.text.end()) content = it->second;
-                drawText(*text, content, world, w, h, screenX);
+                json label = *text;
+                if (const auto it = look.textColour.find(node.value("id", "")); it != look.textColour.end())
+                    label["color"] = it->second;
+                drawText(label, content, world, w, h, screenX);
             }
         }
         if (node.contains("children"))
@@ -299,6 +303,7 @@ bool writeScreenMocks(const std::vector<Picture>& pictures, const std::string& p
     for (const char* box : {"Player1WinBox", "Player1LossBox"}) won.shown[box] = true;
     won.text = {
         {"p1_result", "Win"}, {"p2_result", "Loss"}, {"player1WinningCount", "3"}, {"player1LossingCount", "1"}};
+    won.textColour = {{"p1_result", json{0.0, 0.4, 0.0, 1.0}}, {"p2_result", json{1.0, 0.0, 0.0, 1.0}}};
     Look leaving = home;
     leaving.shown["ScoreCanvas"] = true;
     leaving.shown["Player1Score"] = false;
