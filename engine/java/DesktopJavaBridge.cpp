@@ -1,0 +1,50 @@
+#include "engine/java/DesktopJavaBridge.h"
+
+#include <cstdlib>
+
+#ifdef KELVORA_HAVE_JAVA
+#include "engine/java/JniJavaBridge.h"
+#endif
+
+namespace engine {
+
+std::vector<std::string> desktopJavaClassPath() {
+#ifdef KELVORA_HAVE_JAVA
+    const char* fromEnvironment = std::getenv("KELVORA_JAVA_CLASSPATH");
+    if (fromEnvironment == nullptr || *fromEnvironment == '\0') return {KELVORA_JAVA_CLASSPATH};
+    std::vector<std::string> entries;
+    std::string entry;
+    for (const char* c = fromEnvironment;; ++c) {
+        if (*c == ':' || *c == '\0') {
+            if (!entry.empty()) entries.push_back(entry);
+            entry.clear();
+            if (*c == '\0') break;
+        } else {
+            entry += *c;
+        }
+    }
+    return entries;
+#else
+    return {};
+#endif
+}
+
+std::unique_ptr<JavaBridge> makeDesktopJavaBridge(AppServices& app, Log& log,
+                                                  const std::vector<std::string>& extraClassPath) {
+#ifdef KELVORA_HAVE_JAVA
+    std::vector<std::string> classPath = desktopJavaClassPath();
+    classPath.insert(classPath.end(), extraClassPath.begin(), extraClassPath.end());
+    try {
+        return std::make_unique<JniJavaBridge>(app, classPath);
+    } catch (const JavaError& e) {
+        log.write(std::string("Java bridge unavailable: ") + e.what() + "; the plugin's operations will fail");
+    }
+#else
+    (void)app;
+    (void)extraClassPath;
+    log.write("Java bridge unavailable: this build has no JDK; the plugin's operations will fail");
+#endif
+    return std::make_unique<UnavailableJavaBridge>();
+}
+
+}  // namespace engine

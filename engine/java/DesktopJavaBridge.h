@@ -1,0 +1,27 @@
+// The Java bridge of the desktop program: the JNI bridge over the game's own
+// Java classes when the build found a JDK and the JVM starts, otherwise the
+// bridge that fails every call with a clear error (after one warning).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/services/AppServices.h"
+#include "engine/services/JavaBridge.h"
+
+namespace engine {
+
+// The plugin's requests go to `app`; the warning, if any, to `log`.
+// extraClassPath is added after the game's own class path (tests put their
+// own classes there).
+std::unique_ptr<JavaBridge> makeDesktopJavaBridge(AppServices& app, Log& log,
+                                                  const std::vector<std::string>& extraClassPath = {});
+
+// Where the game's Java classes are: the entries of $KELVORA_JAVA_CLASSPATH
+// (separated by ':') when it is set, else the jar as built. Empty when the
+// build has no Java.
+std::vector<std::string> desktopJavaClassPath();
+
+}  // namespace engine
