@@ -136,6 +136,7 @@ public:
     RoutineScheduler& routines() { return *routines_; }
     PhysicsWorld& physics() { return *physics_; }
     UiSystem& ui() { return *ui_; }
+    const UiSystem& ui() const { return *ui_; }
     Log& log() { return *log_; }
     Input& input() { return *input_; }
     SettingsStore& settings() { return *settings_; }

@@ -44,7 +44,8 @@ using DrawList = std::vector<DrawItem>;
 
 // Appends every shown image and label of the world in the UI system's
 // drawing order. Objects with an image and a label give the picture first.
-// Fully transparent and zero-sized items are left out.
+// Fully transparent and zero-sized items, empty labels and pictures filled
+// to 0 are left out.
 void appendWorld(const World& world, DrawList& list);
 
 }  // namespace engine

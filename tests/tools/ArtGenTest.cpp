@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/HouseAdOverlay.h"
 #include "tools/artgen/Catalogue.h"
 #include "tools/scenegen/GameScene.h"
 
@@ -69,12 +70,18 @@ TEST(ArtGenTest, CommittedPicturesMatchTheGenerator) {
     }
 }
 
-TEST(ArtGenTest, EveryPictureTheSceneNamesIsDrawn) {
+TEST(ArtGenTest, EveryPictureTheGameNamesIsDrawn) {
     std::set<std::string> used;
     collectSceneSprites(buildGameScene(), used);
     ASSERT_THAT(used, ::testing::Contains("p2_down3"));
+    // The engine's overlays: the house ad's card for the configured ad unit,
+    // its close button and the toast's pill.
+    const auto config = nlohmann::json::parse(readFile(fs::path(KELVORA_ASSET_DIR) / "config.json"));
+    used.insert("house_ad_" + config["adUnitIdInterstitial"].get<std::string>());
+    used.insert(engine::HouseAdOverlay::kCloseSprite);
+    used.insert("toast");
     const std::set<std::string> names = generatedNames();
-    for (const std::string& name : used) EXPECT_EQ(names.count(name), 1u) << "the scene names " << name;
+    for (const std::string& name : used) EXPECT_EQ(names.count(name), 1u) << "the game names " << name;
     EXPECT_EQ(names.size(), art::allPictures().size()) << "a picture name is listed twice";
 }
 

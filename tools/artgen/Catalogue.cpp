@@ -30,16 +30,16 @@ std::vector<Picture> allPictures() {
     add("cloud", 160, 90, dustCloud());
     add("crackers", 200, 120, crackers());
     add("shade", 1080, 1920, plainRect(1080, 1920));
+    add("no_space", 170, 60, noSpacePill());
 
     // The flock; sizes are those of the smallest kind (90): the game draws
     // each kind's parts at its own size.
-    constexpr std::array<double, kKinds> kSizes{90, 110, 130, 150};
     for (int side : {1, 2}) {
         const std::string p = "p" + std::to_string(side) + "_";
         add(p + "body", 90, 63, sheepBody(side));
         add(p + "leg", 72, 27, sheepLegs(side));
         for (int kind = 0; kind < kKinds; ++kind) {
-            const double head = kSizes[static_cast<std::size_t>(kind)] * 0.6;
+            const double head = kSheepSizes[static_cast<std::size_t>(kind)] * 0.6;
             add(p + "head" + std::to_string(kind), head, head, sheepHead(side, kind, false));
             add(p + "down" + std::to_string(kind), head, head, sheepHead(side, kind, true));
         }
@@ -74,6 +74,10 @@ std::vector<Picture> allPictures() {
     add("house_ad_kelvora-interstitial-home", 1080, 1920, houseAd());
     add("house_ad_close", 100, 100, closeButton());
     add("toast", 600, 120, toast());
+    add("pause_panel", 600, 820, panelCard(600, 820, 190, 1));
+    add("exit_panel", 760, 480, panelCard(760, 480, 150, 1));
+    add("win_card_1", 760, 430, panelCard(760, 430, 125, 1));
+    add("win_card_2", 760, 430, panelCard(760, 430, 125, 2));
     return list;
 }
 

@@ -57,6 +57,17 @@ std::string fieldBackground() {
         const double y = i % 2 == 0 ? scatter.next(30, 140) : scatter.next(1780, 1900);
         out += grassTuft(x, y, scatter.next(6, 10), colour::kLaneBorder);
     }
+    // Plates behind the score counters (x -495, 720 out) and tracks behind the
+    // score bars (x 495, 50..750 out), so a drained bar still shows its place.
+    for (double y : {240.0, 1680.0}) out += rect(1, y - 32, 88, 64, 22, filled(colour::kInk, 0.3));
+    for (double y : {210.0, 1010.0}) out += rect(1019, y, 32, 700, 16, filled(colour::kInk, 0.22));
+    // The queue's slots, beneath the heads waiting there: side 1's at x 180,
+    // 310 and 440 in its strip, side 2's mirrored in the top strip.
+    for (double x : {180.0, 310.0, 440.0}) {
+        for (const auto& [cx, cy] : {std::pair{540.0 + x, 1840.0}, std::pair{540.0 - x, 80.0}})
+            out +=
+                circle(cx, cy, 54, filled(colour::kLaneBorder, 0.5)) + circle(cx, cy, 54, stroked("#ffffff", 3, 0.5));
+    }
     // Little daisies at the edges.
     for (int i = 0; i < 10; ++i) {
         const double x = i % 2 == 0 ? scatter.next(20, 70) : scatter.next(1010, 1060);
@@ -79,6 +90,9 @@ std::string laneStripe(bool light) {
     }
     out += line(1.5, 0, 1.5, 1600, stroked(colour::kLaneBorder, 3));
     out += line(178.5, 0, 178.5, 1600, stroked(colour::kLaneBorder, 3));
+    // Chalk marks round both ends' spawn areas (300 long, centred 640 out):
+    // where a sheep starts, and where the other side's sheep score.
+    for (double y : {10.0, 1290.0}) out += rect(12, y, 156, 300, 24, stroked("#ffffff", 4, 0.3));
     // The halfway mark, where the two sides' lanes meet.
     out += rect(30, 797, 120, 6, 3, filled("#ffffff", 0.55));
     return document(180, 1600, out);
@@ -115,21 +129,20 @@ std::string refillRing() {
 }
 
 std::string dustCloud() {
+    // Dust thrown out to both sides of the clash, its middle left open so
+    // that the lowered heads show through.
+    const char* dust = "#efe4cc";
+    const char* edge = "#c9b690";
     std::string out;
-    out += cloudOf({{30, 58, 20},
-                    {56, 44, 26},
-                    {86, 38, 28},
-                    {114, 46, 24},
-                    {136, 60, 18},
-                    {80, 62, 24},
-                    {50, 66, 18},
-                    {110, 66, 18}},
-                   "#efe4cc", "#c9b690", 3);
-    out += circle(14, 30, 8, outlined("#efe4cc", "#c9b690", 3));
-    out += circle(148, 26, 7, outlined("#efe4cc", "#c9b690", 3));
-    out += circle(74, 12, 6, outlined("#efe4cc", "#c9b690", 3));
-    out += path("M62 52 Q70 46 78 52", stroked("#c9b690", 3));
-    out += path("M96 48 Q104 42 112 48", stroked("#c9b690", 3));
+    out += cloudOf({{26, 50, 20}, {44, 34, 16}, {42, 64, 15}, {14, 32, 10}}, dust, edge, 3);
+    out += cloudOf({{134, 44, 20}, {116, 60, 16}, {118, 28, 14}, {148, 66, 10}}, dust, edge, 3);
+    for (const auto& [x, y, r] : {std::array<double, 3>{70, 12, 8}, std::array<double, 3>{92, 80, 7},
+                                  std::array<double, 3>{60, 82, 5}, std::array<double, 3>{100, 8, 5}})
+        out += circle(x, y, r, outlined(dust, edge, 3));
+    // The knock: short strokes round the meeting point.
+    for (const auto& [x1, y1, x2, y2] : {std::array<double, 4>{66, 30, 58, 22}, std::array<double, 4>{94, 30, 102, 22},
+                                         std::array<double, 4>{66, 60, 58, 68}, std::array<double, 4>{94, 60, 102, 68}})
+        out += line(x1, y1, x2, y2, stroked("#ffffff", 4, 0.9));
     return document(160, 90, out);
 }
 
@@ -154,6 +167,12 @@ std::string crackers() {
                      rect(-5, -2.5, 10, 5, 1.5, filled(colours[i % 5])));
     }
     return document(200, 120, out);
+}
+
+std::string noSpacePill() {
+    Style pill = outlined(colour::kInk, colour::kRed, 3);
+    pill.opacity = 0.8;
+    return document(170, 60, rect(2, 2, 166, 56, 28, pill));
 }
 
 std::string plainRect(double w, double h) {

@@ -15,6 +15,7 @@ std::string readyRing();                    // 120 x 120
 std::string refillRing();                   // 120 x 120
 std::string dustCloud();                    // 160 x 90
 std::string crackers();                     // 200 x 120
+std::string noSpacePill();                  // 170 x 60
 std::string plainRect(double w, double h);  // white
 
 }  // namespace art

@@ -20,12 +20,14 @@ struct Fleece {
     const char* horn;
     const char* hornEdge;
     const char* cheek;
+    const char* feature;  // brows, shut eyes: dark on light faces, light on dark
+    const char* nose;
 };
 
-constexpr Fleece kLight{"#fbf7ee", "#c9bfae", "#ddd3c1", "#f2d4b8", "#c29a7a",
-                        "#eeaa9c", "#6b5a4a", "#e6c993", "#a8864f", "#f3a99b"};
-constexpr Fleece kDark{"#3d3a44", "#24222a", "#55515e", "#2a2730", "#15131a",
-                       "#7a5564", "#1a1820", "#cdb68c", "#7d6a4a", "#8a5a6a"};
+constexpr Fleece kLight{"#fbf7ee", "#c9bfae", "#ddd3c1", "#f2d4b8", "#c29a7a", "#eeaa9c",
+                        "#6b5a4a", "#e6c993", "#a8864f", "#f3a99b", "#2b2b2b", "#c29a7a"};
+constexpr Fleece kDark{"#3d3a44", "#24222a", "#55515e", "#2a2730", "#15131a", "#7a5564",
+                       "#1a1820", "#cdb68c", "#7d6a4a", "#8a5a6a", "#e6dcef", "#9a8fa6"};
 
 const Fleece& fleeceOf(int side) {
     return side == 1 ? kLight : kDark;
@@ -72,7 +74,8 @@ std::string eye(double x, double y, double r, const Fleece& f) {
 std::string horns(const Fleece& f, bool big, bool forward) {
     std::string left;
     if (forward) {
-        left = big ? "M38 30 C22 28 12 16 20 4 C24 -1 30 2 28 8" : "M38 30 C28 28 22 18 28 10";
+        // Seen from above: the curls swing ahead of the brow.
+        left = big ? "M38 32 C16 28 10 10 24 6 C34 3 40 11 33 17" : "M38 30 C26 26 22 14 30 10 C36 8 39 14 34 17";
     } else {
         left = big ? "M38 26 C22 8 2 18 6 38 C9 54 28 56 30 42 C31 34 22 32 20 40"
                    : "M38 26 C28 14 12 20 14 32 C15 40 26 40 26 33";
@@ -116,15 +119,15 @@ std::string head(const Fleece& f, int kind, bool lowered) {
         out += path("M50 20 C71 20 79 36 77 56 C75 76 63 90 50 90 C37 90 25 76 23 56 C21 36 29 20 50 20 Z",
                     outlined(f.face, f.faceEdge, 4));
     }
-    if (kind >= 1 || lamb) out += tuft(f, kind, lowered);
+    out += tuft(f, kind, lowered);
     if (kind >= 2 && lowered) out += horns(f, kind == 3, true);
 
     if (lowered) {
         // Eyes narrowed under set brows: pushing.
         const double y = 56;
         if (lamb) {
-            out += path("M33 " + num(y - 5) + " L42 " + num(y) + " L33 " + num(y + 5), stroked("#2b2b2b", 3.5));
-            out += path("M67 " + num(y - 5) + " L58 " + num(y) + " L67 " + num(y + 5), stroked("#2b2b2b", 3.5));
+            out += path("M33 " + num(y - 5) + " L42 " + num(y) + " L33 " + num(y + 5), stroked(f.feature, 3.5));
+            out += path("M67 " + num(y - 5) + " L58 " + num(y) + " L67 " + num(y + 5), stroked(f.feature, 3.5));
         } else {
             for (double x : {39.0, 61.0}) {
                 out += path("M" + num(x - 7) + " " + num(y) + " A7 6 0 0 0 " + num(x + 7) + " " + num(y) + " Z",
@@ -132,11 +135,11 @@ std::string head(const Fleece& f, int kind, bool lowered) {
                 out += circle(x, y + 2.5, 3.2, filled("#2b2b2b"));
             }
             const double brow = kind >= 2 ? 5.0 : 3.5;
-            out += line(30, y - 9, 45, y - 4, stroked("#2b2b2b", brow));
-            out += line(70, y - 9, 55, y - 4, stroked("#2b2b2b", brow));
+            out += line(30, y - 9, 45, y - 4, stroked(f.feature, brow));
+            out += line(70, y - 9, 55, y - 4, stroked(f.feature, brow));
         }
-        out += ellipse(50, 70, 7, 3.5, filled(f.faceEdge));
-        out += path("M44 74 Q50 71 56 74", stroked(f.faceEdge, 2.5));
+        out += ellipse(50, 70, 7, 3.5, filled(f.nose));
+        out += path("M44 74 Q50 71 56 74", stroked(f.nose, 2.5));
         return out;
     }
 
@@ -148,22 +151,22 @@ std::string head(const Fleece& f, int kind, bool lowered) {
         // Lashes for the ewe.
         for (double x : {39.0, 61.0}) {
             const double side = x < 50 ? -1.0 : 1.0;
-            out += line(x + side * 5, eyeY - 6, x + side * 8, eyeY - 9, stroked("#2b2b2b", 2));
+            out += line(x + side * 5, eyeY - 6, x + side * 8, eyeY - 9, stroked(f.feature, 2));
         }
     }
     if (kind == 3) {
-        out += line(29, eyeY - 11, 45, eyeY - 8, stroked("#2b2b2b", 5));
-        out += line(71, eyeY - 11, 55, eyeY - 8, stroked("#2b2b2b", 5));
+        out += line(29, eyeY - 11, 45, eyeY - 8, stroked(f.feature, 5));
+        out += line(71, eyeY - 11, 55, eyeY - 8, stroked(f.feature, 5));
     }
     if (kind <= 1) {
         out += circle(31, eyeY + 12, 5, filled(f.cheek, 0.6));
         out += circle(69, eyeY + 12, 5, filled(f.cheek, 0.6));
     }
     const double noseY = lamb ? 72.0 : 74.0;
-    out += ellipse(50, noseY, kind == 3 ? 9 : 7, 4, filled(f.faceEdge));
+    out += ellipse(50, noseY, kind == 3 ? 9 : 7, 4, filled(f.nose));
     out += path("M43 " + num(noseY + 5) + " Q46.5 " + num(noseY + 9) + " 50 " + num(noseY + 5) + " Q53.5 " +
                     num(noseY + 9) + " 57 " + num(noseY + 5),
-                stroked(f.faceEdge, 2.5));
+                stroked(f.nose, 2.5));
     return out;
 }
 

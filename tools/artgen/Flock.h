@@ -4,11 +4,15 @@
 // wool, so that they face down.
 #pragma once
 
+#include <array>
 #include <string>
 
 namespace art {
 
 inline constexpr int kKinds = 4;
+// Each kind's size in layout units: the game draws its parts at fractions
+// of it (body 1 x 0.7, legs 0.8 x 0.3, head 0.6 x 0.6).
+inline constexpr std::array<double, kKinds> kSheepSizes{90, 110, 130, 150};
 
 // side is 1 or 2; kind 0 (lamb) to 3 (big ram).
 std::string sheepBody(int side);                          // 100 x 70

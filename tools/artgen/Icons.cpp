@@ -1,5 +1,7 @@
 #include "tools/artgen/Icons.h"
 
+#include <array>
+
 #include "tools/artgen/Palette.h"
 #include "tools/artgen/Shapes.h"
 #include "tools/artgen/Svg.h"
@@ -70,18 +72,25 @@ std::string emoji(Mood mood) {
 
 std::string hand() {
     // A gloved hand seen from the back, the index finger up and the fingertip
-    // at the top, where the tap ring pulses.
+    // at the top, where the tap ring pulses. Every part is outlined first and
+    // filled after, so one outline runs round the whole hand.
     const char* glove = "#ffffff";
     const char* edge = "#5a5a66";
+    const std::string palm =
+        "M34 66 C22 58 12 62 16 72 C22 84 30 94 40 104 L92 104 C100 96 104 86 102 74 L102 70 L34 70 Z";
+    struct Finger {
+        double x, y, w, h;
+    };
+    constexpr std::array<Finger, 4> kFingers{{{34, 6, 24, 70}, {56, 44, 20, 40}, {72, 50, 18, 36}, {86, 56, 16, 30}}};
     std::string out;
-    out += rect(34, 6, 24, 70, 12, outlined(glove, edge, 4));   // index finger
-    out += rect(56, 44, 20, 40, 10, outlined(glove, edge, 4));  // middle, folded
-    out += rect(72, 50, 18, 36, 9, outlined(glove, edge, 4));   // ring, folded
-    out += rect(86, 56, 16, 30, 8, outlined(glove, edge, 4));   // little, folded
-    out += path("M34 66 C22 58 12 62 16 72 C22 84 30 94 40 104 L92 104 C100 96 104 86 102 74 L102 70 L34 70 Z",
-                outlined(glove, edge, 4));                                           // palm and thumb
-    out += rect(38, 100, 58, 16, 6, outlined(colour::kBlue, colour::kBlueDeep, 4));  // cuff
+    for (const Finger& f : kFingers) out += rect(f.x, f.y, f.w, f.h, f.w / 2, outlined(edge, edge, 8));
+    out += path(palm, outlined(edge, edge, 8));
+    for (const Finger& f : kFingers) out += rect(f.x, f.y, f.w, f.h, f.w / 2, filled(glove));
+    out += path(palm, filled(glove));
+    // The folded fingers' creases and the knuckle of the pointing one.
+    for (double x : {57.0, 73.0, 87.0}) out += line(x, 62, x, 76, stroked("#c8c8d0", 3));
     out += line(46, 38, 46, 52, stroked("#d8d8e0", 3));
+    out += rect(38, 100, 58, 16, 6, outlined(colour::kBlue, colour::kBlueDeep, 4));  // cuff
     return document(120, 120, out);
 }
 

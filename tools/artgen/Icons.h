@@ -10,11 +10,9 @@ enum class Mood { Laugh, Angry, Cry, Love };
 
 std::string soundIcon(bool on);  // 90 x 90
 std::string emoji(Mood mood);    // 120 x 120
-std::string hand();              // 120 x 120, the fingertip at (kHandTipX, kHandTipY)
-std::string tapRing();           // 120 x 120
-std::string closeButton();       // 100 x 100
-
-inline constexpr double kHandTipX = 46.0;
-inline constexpr double kHandTipY = 12.0;
+// The fingertip is at (46, 12); the scene puts the tap ring there.
+std::string hand();         // 120 x 120
+std::string tapRing();      // 120 x 120
+std::string closeButton();  // 100 x 100
 
 }  // namespace art

@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 
+#include "tools/artgen/Flock.h"
+
 namespace art {
 
 namespace {
@@ -55,23 +57,28 @@ bool writeContactSheet(const std::vector<Picture>& pictures, const std::string& 
         if (!loaded.back()) return false;
         byName[picture.name] = &picture;
     }
-    // Shelf packing: pictures left to right, a new row when one is full.
-    std::vector<SDL_Rect> places;
+    // Shelf packing, tallest first: pictures left to right, a new row when
+    // one is full.
+    std::vector<std::size_t> order(loaded.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&loaded](std::size_t a, std::size_t b) { return loaded[a]->h > loaded[b]->h; });
+    std::vector<SDL_Rect> places(loaded.size());
     int x = kGap;
     int y = kGap;
     int rowHeight = 0;
-    for (const SurfacePtr& s : loaded) {
+    for (std::size_t i : order) {
+        const SurfacePtr& s = loaded[i];
         if (x + s->w + kGap > kSheetWidth) {
             x = kGap;
             y += rowHeight + kGap;
             rowHeight = 0;
         }
-        places.push_back({x, y, s->w, s->h});
+        places[i] = {x, y, s->w, s->h};
         x += s->w + kGap;
         rowHeight = std::max(rowHeight, s->h);
     }
     const int sheepTop = y + rowHeight + 3 * kGap;
-    constexpr std::array<double, 4> kSizes{90, 110, 130, 150};
     constexpr int kSheepCell = 200;
     const int height = sheepTop + 2 * kSheepCell + kGap;
 
@@ -93,9 +100,9 @@ bool writeContactSheet(const std::vector<Picture>& pictures, const std::string& 
     SDL_FillRect(sheet.get(), &grass, SDL_MapRGB(sheet->format, 0x7c, 0xc3, 0x5a));
     for (int side : {1, 2}) {
         const std::string p = "p" + std::to_string(side) + "_";
-        for (int kind = 0; kind < 4; ++kind) {
+        for (int kind = 0; kind < kKinds; ++kind) {
             for (bool lowered : {false, true}) {
-                const double size = kSizes[static_cast<std::size_t>(kind)];
+                const double size = kSheepSizes[static_cast<std::size_t>(kind)];
                 const double ahead = side == 1 ? -1.0 : 1.0;  // sheet rows run down
                 const int cx = kSheepCell / 2 + kSheepCell * (kind * 2 + (lowered ? 1 : 0)) + kGap;
                 const int cy = sheepTop + kSheepCell / 2 + kSheepCell * (side - 1);

@@ -55,9 +55,9 @@ std::string homeBackground() {
     out += skyCloud(640, 600, 0.8);
     out += skyCloud(60, 620, 0.6);
     // The title's banner; the title itself is a text label over it.
-    out += rect(130, 318, 820, 176, 60, outlined(colour::kBlueDeep, colour::kBlueDeep, 6));
-    out += rect(130, 306, 820, 170, 60, outlined(colour::kBlue, colour::kBlueDeep, 6));
-    out += rect(190, 318, 700, 30, 15, filled(colour::kWhite, 0.25));
+    out += rect(130, 327, 820, 176, 60, outlined(colour::kBlueDeep, colour::kBlueDeep, 6));
+    out += rect(130, 315, 820, 170, 60, outlined(colour::kBlue, colour::kBlueDeep, 6));
+    out += rect(190, 327, 700, 30, 15, filled(colour::kWhite, 0.25));
     out += meadow(1080, 1920, 900);
     const char* petals[] = {colour::kWhite, "#f7a1c4", colour::kWhite, "#b7a6f0"};
     const double spots[][2] = {{90, 1010},  {980, 1060}, {60, 1480},  {1010, 1440}, {180, 1620},
@@ -69,21 +69,44 @@ std::string homeBackground() {
 std::string houseAd() {
     std::string defs = linearGradient("sky", true, {{0, "#6fc1ee"}, {1, colour::kSkyLight}});
     std::string out = rect(0, 0, 1080, 1920, 0, filled(gradientFill("sky")));
-    out += sun(880, 640);
-    out += skyCloud(80, 640, 0.9);
+    out += sun(900, 800);
+    out += skyCloud(60, 760, 0.9);
     out += meadow(1080, 1920, 1250);
-    // The title band.
-    out += rect(90, 200, 900, 280, 70, outlined(colour::kCream, colour::kGoldDeep, 8));
-    // The flock: a big friendly sheep with two smaller ones.
-    out += ellipse(540, 1372, 330, 40, filled("#000000", 0.12));
+    // The band for the title and its line, drawn white over it.
+    out += rect(60, 302, 960, 350, 80, filled(colour::kBlueDeep));
+    out += rect(60, 290, 960, 350, 80, outlined(colour::kBlue, colour::kBlueDeep, 6));
+    out += rect(140, 304, 800, 30, 15, filled(colour::kWhite, 0.25));
+    // The flock: a big friendly ewe between a lamb and a dark ram.
     out += fitted(100, 110, 90, 1010, 260, 286, standingSheep(1, 0));
     out += fitted(100, 110, 730, 990, 280, 308, standingSheep(2, 2));
-    out += fitted(100, 110, 245, 640, 590, 649, standingSheep(1, 3));
-    // The call to act: a gold pill for the engine's text.
-    out += rect(250, 1520, 580, 170, 85, outlined("#d99e22", colour::kGoldDeep, 6));
-    out += rect(250, 1508, 580, 164, 82, outlined(colour::kGold, colour::kGoldDeep, 6));
-    out += rect(320, 1522, 440, 30, 15, filled(colour::kWhite, 0.35));
+    out += fitted(100, 110, 245, 660, 590, 649, standingSheep(1, 1));
+    // The call to act: a gold pill for the engine's dark text.
+    out += rect(160, 1527, 760, 170, 85, filled("#d99e22"));
+    out += rect(160, 1515, 760, 170, 85, outlined(colour::kGold, colour::kGoldDeep, 6));
+    out += rect(240, 1529, 600, 30, 15, filled(colour::kWhite, 0.35));
     return document(1080, 1920, out, defs);
+}
+
+std::string panelCard(double w, double h, double band, int side) {
+    const char* fill = side == 2 ? colour::kRed : colour::kBlue;
+    const char* deep = side == 2 ? colour::kRedDeep : colour::kBlueDeep;
+    const double edge = 8.0;
+    const double r = 48.0;
+    std::string out;
+    out += rect(edge / 2, edge / 2 + 10, w - edge, h - edge - 10, r, filled("#000000", 0.18));
+    out += rect(edge / 2, edge / 2, w - edge, h - edge - 10, r, outlined("#fdf1d8", colour::kGoldDeep, edge));
+    // The band: rounded at the top like the card, square where it meets the face.
+    const double x0 = edge, x1 = w - edge, y0 = edge, y1 = band;
+    const double br = r - edge / 2;
+    out += path("M" + num(x0) + " " + num(y1) + " L" + num(x0) + " " + num(y0 + br) + " Q" + num(x0) + " " + num(y0) +
+                    " " + num(x0 + br) + " " + num(y0) + " L" + num(x1 - br) + " " + num(y0) + " Q" + num(x1) + " " +
+                    num(y0) + " " + num(x1) + " " + num(y0 + br) + " L" + num(x1) + " " + num(y1) + " Z",
+                filled(fill));
+    out += line(x0, y1, x1, y1, stroked(deep, 5));
+    out += rect(x0 + br, y0 + 10, x1 - x0 - 2 * br, 18, 9, filled("#ffffff", 0.25));
+    for (double x : {x0 + 44.0, x1 - 44.0})
+        out += fitted(100, 100, x - 22, (y0 + y1) / 2 - 22, 44, 44, starIcon(colour::kGold, colour::kGoldDeep));
+    return document(w, h, out);
 }
 
 std::string toast() {

@@ -74,10 +74,9 @@ std::string homeIcon(const std::string& ink, const std::string& door) {
 }
 
 std::string replayIcon(const std::string& ink) {
-    std::string out;
-    // Most of a circle, then its arrow head at the open end.
-    out += path("M74 38 A28 28 0 1 0 78 58", stroked(ink, 12));
-    out += polygon({{62, 34}, {88, 22}, {86, 48}}, outlined(ink, ink, 6));
+    // Three quarters and more of a circle, clockwise, the arrow head at its end.
+    std::string out = path("M72.5 65 A26 26 0 1 1 68.4 33.6", stroked(ink, 11));
+    out += polygon({{80, 46}, {76, 20}, {54, 42}}, outlined(ink, ink, 4));
     return out;
 }
 

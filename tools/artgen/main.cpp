@@ -1,6 +1,7 @@
 // Writes every picture of the game: kelvora_artgen [folder], by default
 // assets/pictures. With --preview FILE.png it draws the contact sheet
-// instead (when built with SDL_image).
+// instead, and with --screens FILE.png rough pictures of the screens (when
+// built with SDL_image and SDL_ttf).
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -9,19 +10,22 @@
 #include "tools/artgen/Catalogue.h"
 #ifdef KELVORA_ARTGEN_PREVIEW
 #include "tools/artgen/Preview.h"
+#include "tools/artgen/ScreenMock.h"
 #endif
 
 int main(int argc, char** argv) {
     const std::vector<art::Picture> pictures = art::allPictures();
     const std::string first = argc > 1 ? argv[1] : "";
-    if (first == "--preview") {
+    if (first == "--preview" || first == "--screens") {
         if (argc < 3) {
-            std::cerr << "kelvora_artgen: --preview needs a PNG file name\n";
+            std::cerr << "kelvora_artgen: " << first << " needs a PNG file name\n";
             return 2;
         }
 #ifdef KELVORA_ARTGEN_PREVIEW
         std::string error;
-        if (!art::writeContactSheet(pictures, argv[2], error)) {
+        const bool written = first == "--preview" ? art::writeContactSheet(pictures, argv[2], error)
+                                                  : art::writeScreenMocks(pictures, argv[2], error);
+        if (!written) {
             std::cerr << "kelvora_artgen: " << error << '\n';
             return 1;
         }

@@ -191,7 +191,8 @@ json captioned(json o, const std::string& caption) {
 
 json soundButton(const std::string& id, double x, double y) {
     json o = button("SoundButton", id, x, y, "ui", "SoundBtnClick");
-    json icon = uiNode("Icon", 0.0, 0.0, 90.0, 90.0);
+    // Raised a little: the round base's lip sits below its face.
+    json icon = uiNode("Icon", 0.0, 4.0, 90.0, 90.0);
     add(icon, image("sound_on"));
     put(o, icon);
     return o;
@@ -264,6 +265,10 @@ json queue(int s) {
         const double x = (s == 1 ? 1.0 : -1.0) * kSlotX[static_cast<std::size_t>(i)];
         json slot = node("Slot" + std::to_string(i), x, out(s) * kStripY);
         withId(slot, "p" + std::to_string(s) + "_slot" + std::to_string(i));
+        // Turned to side 2's player. The game turns side 2's queue heads half
+        // a turn in their slot, which this undoes: the heads show as their
+        // pictures are drawn, upright to the player at the top.
+        if (s == 2) slot["rotation"] = {0.0, 0.0, 180.0};
         if (i == 2) {
             json refill = uiNode("RefillImage", 0.0, 0.0, kHeadSize + 20.0, kHeadSize + 20.0);
             json ring = image("refill");
@@ -328,8 +333,11 @@ json gamePlayPanal() {
         for (int i = 0; i < kLanes; ++i) {
             json message = label("Line" + std::to_string(i + 1), kLaneX[static_cast<std::size_t>(i)], out(s) * 300.0,
                                  "No space", 170.0, 60.0);
-            message["components"][1]["fontSize"] = 32.0;
+            message["components"][1]["fontSize"] = 30.0;
             styled(message, kWhiteText);
+            // A dark pill behind the words; it takes no taps, so the lane
+            // beneath still does.
+            add(message, image("no_space"));
             if (s == 2) message["rotation"] = {0.0, 0.0, 180.0};
             withId(message, "p" + std::to_string(s) + "_noSpace" + std::to_string(i + 1));
             put(root, hidden(message));
@@ -420,12 +428,20 @@ json emojiPanal() {
     return panel;
 }
 
+// A panel's card: a picture that takes no taps (the backdrop does).
+json card(const std::string& sprite, double x, double y, double w, double h) {
+    json o = uiNode("Card", x, y, w, h);
+    add(o, image(sprite));
+    return o;
+}
+
 json pausePanal() {
     json panel = node("PausePanal");
     withId(panel, "pausePanal");
     hidden(panel);
     put(panel, backdrop("shade", {0.0, 0.0, 0.0, 0.6}));
-    json paused = label("Paused", 0.0, 360.0, "Paused", 500.0, 120.0);
+    put(panel, card("pause_panel", 0.0, 45.0, 600.0, 820.0));
+    json paused = label("Paused", 0.0, 362.0, "Paused", 500.0, 120.0);
     paused["components"][1]["fontSize"] = 80.0;
     put(panel, styled(paused, kWhiteText));
     put(panel, captioned(button("ResumeButton", "resume_button", 0.0, 150.0, "ui", "PauseAndPlayBtnClick", false, 360.0,
@@ -443,20 +459,29 @@ json winPanal() {
     withId(panel, "winPanal");
     hidden(panel);
     put(panel, backdrop("shade", {0.0, 0.0, 0.0, 0.7}));
+    // One card a side, each turned to its player; the name on the card's
+    // coloured band, the result and the counts below it.
     for (int s : {1, 2}) {
-        json holder = node(side(s), 0.0, out(s) * 520.0);
+        json c = card("win_card_" + std::to_string(s), 0.0, out(s) * 385.0, 760.0, 430.0);
+        if (s == 2) c["rotation"] = {0.0, 0.0, 180.0};
+        put(panel, c);
+    }
+    for (int s : {1, 2}) {
+        json holder = node(side(s), 0.0, out(s) * 230.0);
         if (s == 2) holder["rotation"] = {0.0, 0.0, 180.0};
         json name = label("PlayerName", 0.0, 0.0, "", 500.0, 100.0);
         name["components"][1]["fontSize"] = 64.0;
         put(holder, styled(name, kWhiteText));
         put(panel, holder);
     }
-    json result1 = label("Player1Result", 0.0, -400.0, "", 500.0, 100.0);
+    // The result's colour is the game's (green or red).
+    json result1 = label("Player1Result", 0.0, -350.0, "", 500.0, 100.0);
     result1["components"][1]["fontSize"] = 72.0;
-    put(panel, withId(styled(result1, kWhiteText), "p1_result"));
-    json result2 = label("Player2Result", 0.0, 400.0, "", 500.0, 100.0);
+    result1["components"][1]["bold"] = true;
+    put(panel, withId(result1, "p1_result"));
+    json result2 = label("Player2Result", 0.0, 350.0, "", 500.0, 100.0);
     result2["components"][1]["fontSize"] = 72.0;
-    styled(result2, kWhiteText);
+    result2["components"][1]["bold"] = true;
     result2["rotation"] = {0.0, 0.0, 180.0};
     put(panel, withId(result2, "p2_result"));
     struct Counter {
@@ -466,19 +491,19 @@ json winPanal() {
         double y;
         const char* caption;
     };
-    constexpr std::array<Counter, 4> kCounters{{{"Player1WinBox", "player1WinningCount", -150.0, -260.0, "Wins"},
-                                                {"Player1LossBox", "player1LossingCount", 150.0, -260.0, "Losses"},
-                                                {"Player2WinBox", "player2WinningCount", 150.0, 260.0, "Wins"},
-                                                {"Player2LossBox", "player2LossingCount", -150.0, 260.0, "Losses"}}};
+    constexpr std::array<Counter, 4> kCounters{{{"Player1WinBox", "player1WinningCount", -150.0, -490.0, "Wins"},
+                                                {"Player1LossBox", "player1LossingCount", 150.0, -490.0, "Losses"},
+                                                {"Player2WinBox", "player2WinningCount", 150.0, 490.0, "Wins"},
+                                                {"Player2LossBox", "player2LossingCount", -150.0, 490.0, "Losses"}}};
     for (const Counter& c : kCounters) {
         json box = node(c.box, c.x, c.y);
         if (c.y > 0.0) box["rotation"] = {0.0, 0.0, 180.0};
         json caption = label("Caption", 0.0, 40.0, c.caption, 220.0, 60.0);
         caption["components"][1]["fontSize"] = 40.0;
-        put(box, styled(caption, kWhiteText, false));
+        put(box, styled(caption, kInkText, false));
         json count = label(c.name, 0.0, -30.0, "0", 220.0, 70.0);
         count["components"][1]["fontSize"] = 56.0;
-        put(box, withId(styled(count, kWhiteText), c.name));
+        put(box, withId(styled(count, kInkText), c.name));
         put(panel, hidden(box));
     }
     put(panel,
@@ -495,7 +520,8 @@ json exitPanal() {
     withId(panel, "exitPanal");
     hidden(panel);
     put(panel, backdrop("shade", {0.0, 0.0, 0.0, 0.7}));
-    json question = label("Question", 0.0, 200.0, "Exit the game?", 800.0, 120.0);
+    put(panel, card("exit_panel", 0.0, 90.0, 760.0, 480.0));
+    json question = label("Question", 0.0, 255.0, "Exit the game?", 700.0, 120.0);
     question["components"][1]["fontSize"] = 64.0;
     put(panel, styled(question, kWhiteText));
     put(panel, captioned(button("YesButton", "yes_button", -170.0, -20.0, "ui", "ExitYesBtnClick", false, 260.0, 140.0),
@@ -561,7 +587,9 @@ json sheepTemplate(int s, int k) {
     headImage["color"] = kWaitingGrey;
     add(head, headImage);
     put(root, head);
-    json z = label("ZText", size * 0.3, size * 0.4, "Z", 60.0, 60.0);
+    // The sleeping "Z" of a waiting sheep, upright to its own player.
+    json z = label("ZText", -out(s) * size * 0.3, -out(s) * size * 0.4, "Z", 60.0, 60.0);
+    if (s == 2) z["rotation"] = {0.0, 0.0, 180.0};
     put(root, styled(z, kWhiteText));
     return root;
 }

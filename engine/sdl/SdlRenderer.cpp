@@ -1,0 +1,247 @@
+#include "engine/sdl/SdlRenderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/ui/Letterbox.h"
+#include "engine/ui/Screen.h"
+
+namespace engine {
+
+namespace {
+
+Uint8 channel(float value) {
+    return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color toSdl(const Color& c) {
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+// Light text gets the dark outline; dark text sits on light panels.
+bool wantsOutline(const Color& c) {
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b > 0.6f;
+}
+
+// Where a ray from the centre of the unit square, turned `angle` radians
+// clockwise from straight up, leaves the square.
+Vec2 squareEdge(float angle) {
+    const Vec2 direction(std::sin(angle), std::cos(angle));
+    const float reach = 0.5f / std::max(std::fabs(direction.x), std::fabs(direction.y));
+    return Vec2(0.5f) + direction * reach;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetFolder, Log& log)
+    : renderer_(renderer), log_(log), pictures_(renderer, assetFolder / "pictures", log), labels_(renderer, log) {}
+
+void SdlRenderer::draw(const DrawList& list) {
+    lastTriangles_ = 0;
+    lastCopies_ = 0;
+    SDL_SetRenderDrawColor(renderer_, kBarColour.r, kBarColour.g, kBarColour.b, kBarColour.a);
+    // Plain rectangles have no texture and blend by the renderer's own mode.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderClear(renderer_);
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) return;
+    const Letterbox box(width, height);
+
+    // Whatever reaches past the canvas stays out of the bars.
+    const Vec2 origin = box.canvasOrigin();
+    const Vec2 far = box.toWindow({kCanvasWidth * 0.5f, -kCanvasHeight * 0.5f});
+    const SDL_Rect canvas{static_cast<int>(std::lround(origin.x)), static_cast<int>(std::lround(origin.y)),
+                          static_cast<int>(std::lround(far.x - origin.x)),
+                          static_cast<int>(std::lround(far.y - origin.y))};
+    SDL_RenderSetClipRect(renderer_, &canvas);
+
+    for (const DrawItem& item : list) {
+        if (item.kind == DrawItem::Kind::Picture) {
+            drawPicture(item, box);
+        } else {
+            drawLabel(item, box);
+        }
+    }
+    flush();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    pictures_.endFrame();
+    labels_.endFrame();
+}
+
+void SdlRenderer::drawPicture(const DrawItem& item, const Letterbox& box) {
+    const float scale = box.pixelsPerLayoutUnit();
+    SDL_Texture* texture =
+        item.sprite.empty() ? nullptr : pictures_.get(item.sprite, item.size.x * scale, item.size.y * scale);
+    use(texture);
+    const SDL_Color colour = toSdl(item.color);
+    const float fill = std::clamp(item.fillAmount, 0.0f, 1.0f);
+    switch (item.fillMethod) {
+        case FillMethod::Horizontal:
+            addQuad(item, box, colour, {0, 0}, {fill, 1}, {0, 1}, {fill, 0});
+            break;
+        case FillMethod::Vertical:
+            addQuad(item, box, colour, {0, 0}, {1, fill}, {0, 1}, {1, 1 - fill});
+            break;
+        case FillMethod::Radial: {
+            if (fill >= 1.0f) {
+                addQuad(item, box, colour, {0, 0}, {1, 1}, {0, 1}, {1, 0});
+                break;
+            }
+            // A fan from the centre: from straight up, clockwise past each
+            // corner the filled angle reaches, to the angle's own edge point.
+            constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
+            const float end = fill * kTau;
+            std::array<Vec2, 6> rim{};
+            std::size_t count = 0;
+            rim[count++] = squareEdge(0.0f);
+            for (int corner = 0; corner < 4; ++corner) {
+                const float angle = (0.125f + 0.25f * static_cast<float>(corner)) * kTau;
+                if (angle < end) rim[count++] = squareEdge(angle);
+            }
+            rim[count++] = squareEdge(end);
+            auto at = [&](Vec2 p) { return vertex(item, box, colour, p, {p.x, 1.0f - p.y}); };
+            const SDL_Vertex centre = at(Vec2(0.5f));
+            for (std::size_t i = 0; i + 1 < count; ++i) {
+                vertices_.push_back(centre);
+                vertices_.push_back(at(rim[i]));
+                vertices_.push_back(at(rim[i + 1]));
+            }
+            break;
+        }
+    }
+}
+
+void SdlRenderer::drawLabel(const DrawItem& item, const Letterbox& box) {
+    const float scale = box.pixelsPerLayoutUnit();
+    const auto pixelSize = static_cast<int>(std::lround(item.fontSize * scale));
+    if (pixelSize <= 0) return;
+    const TextCache::Rendered label = labels_.get(item.text, pixelSize, item.bold, wantsOutline(item.color));
+    if (label.texture == nullptr) return;
+    use(label.texture);
+    // Laid out in the box's own layout units, so a turned box turns its text.
+    Vec2 extent = Vec2(static_cast<float>(label.width), static_cast<float>(label.height)) / scale;
+    if (extent.x > item.size.x) extent *= item.size.x / extent.x;
+    float left = 0.0f;
+    if (item.alignment == TextAlignment::Center) left = (item.size.x - extent.x) * 0.5f;
+    if (item.alignment == TextAlignment::Right) left = item.size.x - extent.x;
+    const float bottom = (item.size.y - extent.y) * 0.5f;
+    const Vec2 from = Vec2(left, bottom) / item.size;
+    const Vec2 to = Vec2(left + extent.x, bottom + extent.y) / item.size;
+    addQuad(item, box, toSdl(item.color), from, to, {0, 1}, {1, 0});
+}
+
+SDL_Vertex SdlRenderer::vertex(const DrawItem& item, const Letterbox& box, SDL_Color colour, Vec2 at, Vec2 uv) const {
+    const auto& c = item.corners;
+    const Vec2 canvasPoint = c[0] + (c[1] - c[0]) * at.x + (c[3] - c[0]) * at.y;
+    const Vec2 window = box.toWindow(canvasPoint);
+    return SDL_Vertex{SDL_FPoint{window.x, window.y}, colour, SDL_FPoint{uv.x, uv.y}};
+}
+
+void SdlRenderer::addQuad(const DrawItem& item, const Letterbox& box, SDL_Color colour, Vec2 from, Vec2 to, Vec2 uvFrom,
+                          Vec2 uvTo) {
+    if (to.x <= from.x || to.y <= from.y) return;
+    const SDL_Vertex a = vertex(item, box, colour, from, uvFrom);
+    const SDL_Vertex b = vertex(item, box, colour, {to.x, from.y}, {uvTo.x, uvFrom.y});
+    const SDL_Vertex c = vertex(item, box, colour, to, uvTo);
+    const SDL_Vertex d = vertex(item, box, colour, {from.x, to.y}, {uvFrom.x, uvTo.y});
+    if (upright(item)) {
+        copyRect(colour,
+                 SDL_FRect{d.position.x, d.position.y, b.position.x - d.position.x, b.position.y - d.position.y},
+                 uvFrom, uvTo);
+        return;
+    }
+    vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
+}
+
+bool SdlRenderer::upright(const DrawItem& item) {
+    constexpr float kSlack = 1e-3f;
+    const auto& c = item.corners;
+    return std::fabs(c[1].y - c[0].y) < kSlack && std::fabs(c[3].x - c[0].x) < kSlack && c[1].x > c[0].x &&
+           c[3].y > c[0].y;
+}
+
+void SdlRenderer::copyRect(SDL_Color colour, const SDL_FRect& target, Vec2 uvFrom, Vec2 uvTo) {
+    // Unturned rectangles take SDL's rectangle paths, which the software
+    // renderer fills many times faster than triangles.
+    flush();
+    ++lastCopies_;
+    // Opaque copies skip blending, which the software renderer does pixel
+    // by pixel; SDL takes the mode with each command as it is queued.
+    if (batchTexture_ == nullptr) {
+        SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+        if (colour.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRectF(renderer_, &target);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    const bool solid = colour.a == 255 && pictures_.opaque(batchTexture_);
+    if (solid) SDL_SetTextureBlendMode(batchTexture_, SDL_BLENDMODE_NONE);
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(batchTexture_, nullptr, nullptr, &width, &height);
+    const auto w = static_cast<float>(width);
+    const auto h = static_cast<float>(height);
+    const SDL_Rect source{static_cast<int>(std::lround(uvFrom.x * w)), static_cast<int>(std::lround(uvTo.y * h)),
+                          std::max(1, static_cast<int>(std::lround((uvTo.x - uvFrom.x) * w))),
+                          std::max(1, static_cast<int>(std::lround((uvFrom.y - uvTo.y) * h)))};
+    SDL_SetTextureColorMod(batchTexture_, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(batchTexture_, colour.a);
+    // A texture made for this size is copied pixel for pixel: a scaled copy
+    // costs the software renderer several times more.
+    if (std::fabs(target.w - static_cast<float>(source.w)) <= 2.0f &&
+        std::fabs(target.h - static_cast<float>(source.h)) <= 2.0f) {
+        const SDL_Rect exact{static_cast<int>(std::lround(target.x + (target.w - static_cast<float>(source.w)) * 0.5f)),
+                             static_cast<int>(std::lround(target.y + (target.h - static_cast<float>(source.h)) * 0.5f)),
+                             source.w, source.h};
+        SDL_RenderCopy(renderer_, batchTexture_, &source, &exact);
+    } else {
+        SDL_RenderCopyF(renderer_, batchTexture_, &source, &target);
+    }
+    if (solid) SDL_SetTextureBlendMode(batchTexture_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::use(SDL_Texture* texture) {
+    // Items that share a texture (plain rectangles, repeated pictures) go
+    // to SDL in one call; another texture ends the batch.
+    if (texture != batchTexture_) flush();
+    batchTexture_ = texture;
+}
+
+void SdlRenderer::flush() {
+    if (vertices_.empty()) return;
+    SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+    lastTriangles_ += vertices_.size() / 3;
+    vertices_.clear();
+}
+
+bool SdlRenderer::savePng(const std::filesystem::path& file) {
+    auto fail = [&](const std::string& why) {
+        log_.write("could not save the screenshot " + file.string() + ": " + why);
+        return false;
+    };
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return fail(SDL_GetError());
+    if (width <= 0 || height <= 0) return fail("the window has no area");
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    if (surface == nullptr) return fail(SDL_GetError());
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, surface->pixels, surface->pitch) == 0;
+    if (!ok) {
+        const std::string why = SDL_GetError();
+        SDL_FreeSurface(surface);
+        return fail(why);
+    }
+    ok = IMG_SavePNG(surface, file.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    return ok ? true : fail(IMG_GetError());
+}
+
+}  // namespace engine

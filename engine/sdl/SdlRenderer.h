@@ -1,0 +1,67 @@
+// Draws a frame's draw list into an SDL window: the 1080 × 1920 canvas
+// fitted to the window with dark bars, every item as triangles so any
+// rotation and scale works, colour and opacity as vertex colours.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/render/DrawList.h"
+#include "engine/sdl/TextCache.h"
+#include "engine/sdl/TextureCache.h"
+
+namespace engine {
+
+class Letterbox;
+class Log;
+
+class SdlRenderer {
+public:
+    // Pictures come from assetFolder/pictures. The renderer must outlive this
+    // object. Throws FontError when a font is missing.
+    SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetFolder, Log& log);
+
+    // Clears the window and draws the list into it; the caller presents.
+    // Nothing is drawn while the window has no area (minimised).
+    void draw(const DrawList& list);
+    // Writes what draw last drew (call it before presenting) as a PNG.
+    // False, with the reason in the log, when it cannot.
+    bool savePng(const std::filesystem::path& file);
+
+    TextureCache& pictures() { return pictures_; }
+    TextCache& labels() { return labels_; }
+    // Triangles and rectangles sent to SDL by the last draw.
+    std::size_t lastTriangles() const { return lastTriangles_; }
+    std::size_t lastRectangles() const { return lastCopies_; }
+
+    static constexpr SDL_Color kBarColour{0x16, 0x1a, 0x14, 0xff};
+
+private:
+    void drawPicture(const DrawItem& item, const Letterbox& box);
+    void drawLabel(const DrawItem& item, const Letterbox& box);
+    // Appends the rectangle's part from (s0, t0) to (s1, t1), in 0..1 across
+    // the item's box (t up), with the texture's matching part.
+    void addQuad(const DrawItem& item, const Letterbox& box, SDL_Color colour, Vec2 from, Vec2 to, Vec2 uvFrom,
+                 Vec2 uvTo);
+    static bool upright(const DrawItem& item);
+    // Draws the part of the current texture (or a plain rectangle) into a
+    // window rectangle.
+    void copyRect(SDL_Color colour, const SDL_FRect& target, Vec2 uvFrom, Vec2 uvTo);
+    SDL_Vertex vertex(const DrawItem& item, const Letterbox& box, SDL_Color colour, Vec2 at, Vec2 uv) const;
+    void use(SDL_Texture* texture);
+    void flush();
+
+    SDL_Renderer* renderer_;
+    Log& log_;
+    TextureCache pictures_;
+    TextCache labels_;
+    std::vector<SDL_Vertex> vertices_;
+    SDL_Texture* batchTexture_ = nullptr;
+    std::size_t lastTriangles_ = 0;
+    std::size_t lastCopies_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,135 @@
+#include "engine/sdl/TextCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::uint64_t kUnusedFramesKept = 120;
+// Counters change every few frames; a label is cheap to render again.
+constexpr int kMaxPixelSize = 512;
+constexpr SDL_Color kOutline{0x2b, 0x2b, 0x2b, 0xd0};
+
+std::vector<std::filesystem::path> fontFolders() {
+    std::vector<std::filesystem::path> folders;
+    if (const char* dir = std::getenv("KELVORA_FONT_DIR"); dir != nullptr && *dir != '\0') {
+        folders.emplace_back(dir);
+        return folders;
+    }
+    for (const char* dir : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF",
+                            "/usr/local/share/fonts", "/usr/share/fonts/truetype"}) {
+        folders.emplace_back(dir);
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        folders.emplace_back(std::filesystem::path(home) / ".local/share/fonts");
+        folders.emplace_back(std::filesystem::path(home) / ".fonts");
+    }
+    return folders;
+}
+
+TTF_Font* openFont(const std::string& fileName) {
+    const std::filesystem::path file = TextCache::findFont(fileName);
+    // The size is set per label; this one only opens the face.
+    TTF_Font* font = TTF_OpenFont(file.c_str(), 32);
+    if (font == nullptr) {
+        throw FontError("cannot open the font " + file.string() + " (" + TTF_GetError() +
+                        "); reinstall Debian's fonts-dejavu-core");
+    }
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    return font;
+}
+
+}  // namespace
+
+std::filesystem::path TextCache::findFont(const std::string& fileName) {
+    std::string searched;
+    std::error_code error;
+    for (const auto& folder : fontFolders()) {
+        const auto file = folder / fileName;
+        if (std::filesystem::is_regular_file(file, error)) return file;
+        searched += (searched.empty() ? "" : ", ") + folder.string();
+    }
+    throw FontError("the font " + fileName + " is not in " + searched +
+                    ": install Debian's fonts-dejavu-core, or set KELVORA_FONT_DIR to a folder that has it");
+}
+
+TextCache::TextCache(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(log) {
+    if (TTF_Init() != 0) throw FontError(std::string("SDL_ttf could not start: ") + TTF_GetError());
+    try {
+        regular_ = openFont("DejaVuSans.ttf");
+        bold_ = openFont("DejaVuSans-Bold.ttf");
+    } catch (...) {
+        if (regular_ != nullptr) TTF_CloseFont(regular_);
+        TTF_Quit();
+        throw;
+    }
+}
+
+TextCache::~TextCache() {
+    for (auto& [key, entry] : labels_) SDL_DestroyTexture(entry.rendered.texture);
+    TTF_CloseFont(regular_);
+    TTF_CloseFont(bold_);
+    TTF_Quit();
+}
+
+TextCache::Rendered TextCache::get(const std::string& text, int pixelSize, bool bold, bool outlined) {
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    const auto key = std::make_tuple(text, pixelSize, bold, outlined);
+    auto found = labels_.find(key);
+    if (found == labels_.end()) found = labels_.emplace(key, Entry{render(text, pixelSize, bold, outlined), 0}).first;
+    found->second.lastUsed = frame_;
+    return found->second.rendered;
+}
+
+void TextCache::endFrame() {
+    ++frame_;
+    std::erase_if(labels_, [this](const auto& item) {
+        if (frame_ - item.second.lastUsed <= kUnusedFramesKept) return false;
+        SDL_DestroyTexture(item.second.rendered.texture);
+        return true;
+    });
+}
+
+TextCache::Rendered TextCache::render(const std::string& text, int pixelSize, bool bold, bool outlined) {
+    TTF_Font* font = bold ? bold_ : regular_;
+    TTF_SetFontOutline(font, 0);
+    if (TTF_SetFontSize(font, pixelSize) != 0) return {};
+    SDL_Surface* fill = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (fill == nullptr) {
+        log_.write("label \"" + text + "\" could not be rendered: " + TTF_GetError());
+        return {};
+    }
+    SDL_Surface* surface = fill;
+    if (outlined) {
+        // The outline is the same text drawn thicker and dark, with the
+        // white text centred over it.
+        const int outline = std::max(1, static_cast<int>(std::lround(pixelSize / 12.0)));
+        TTF_SetFontOutline(font, outline);
+        SDL_Surface* back = TTF_RenderUTF8_Blended(font, text.c_str(), kOutline);
+        TTF_SetFontOutline(font, 0);
+        if (back != nullptr) {
+            SDL_Rect at{outline, outline, fill->w, fill->h};
+            SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
+            SDL_BlitSurface(fill, nullptr, back, &at);
+            SDL_FreeSurface(fill);
+            surface = back;
+        }
+    }
+    Rendered out{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
+    SDL_FreeSurface(surface);
+    if (out.texture == nullptr) return {};
+    SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeLinear);
+    return out;
+}
+
+}  // namespace engine
