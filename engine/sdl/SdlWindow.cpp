@@ -45,7 +45,10 @@ SdlWindow::SdlWindow(const WindowOptions& options, Log& log) {
     }
     SDL_SetWindowMinimumSize(window_, 90, 160);
 
-    if (!softwareForced()) {
+    // Off screen nobody watches the frames, and OpenGL there (EGL without a
+    // display) was seen to keep a few hundred kilobytes of every frame until
+    // the program ends; the software renderer draws the same picture.
+    if (!softwareForced() && driver != "offscreen") {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (renderer_ == nullptr) {
             log.write(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
