@@ -15,13 +15,16 @@
 #include "app/ScriptPlayer.h"
 #include "engine/core/Check.h"
 #include "engine/core/World.h"
+#include "engine/java/DesktopJavaBridge.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Overlay.h"
 #include "engine/sdl/SdlAppServices.h"
 #include "engine/sdl/SdlAudioOutput.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlRenderer.h"
+#include "engine/services/HouseAdvertising.h"
 #include "engine/ui/ToastOverlay.h"
+#include "game/services/AdmobManager.h"
 
 namespace {
 
@@ -104,11 +107,20 @@ int DesktopRunner::run(std::istream* script, std::ostream& out, std::ostream& er
     engine::ScriptedInput scriptedInput;
     engine::OverlayFilteredInput input(script != nullptr ? static_cast<engine::Input&>(scriptedInput) : playerInput,
                                        overlays);
-    // Advertising and the Java bridge are chosen here: for now the world's
-    // scripted ads and no bridge (engine/services/HouseAdvertising and
-    // engine::makeDesktopJavaBridge are the desktop's own, still to be
-    // weighed against start-up time and memory).
-    const SessionServices services{.log = &log, .input = &input, .audio = &audio, .app = &app};
+    // The desktop's own platform services: the game's Java plugin in an
+    // embedded JVM (or, without Java, the bridge that fails with a clear
+    // error), and house ads drawn as overlays. Both outlive the session.
+    const auto java = engine::makeDesktopJavaBridge(app, log);
+    const SessionServices services{
+        .log = &log,
+        .input = &input,
+        .audio = &audio,
+        .app = &app,
+        .java = java.get(),
+        .makeAds = [&](engine::SettingsStore& settings) -> std::unique_ptr<engine::Advertising> {
+            return std::make_unique<engine::HouseAdvertising>(overlays, app, settings, assetDir / "pictures",
+                                                              AdmobManager::playLink);
+        }};
     const auto session = GameSession::open(options_.game, services, err);
     if (!session) return kRunFailed;
     engine::World& world = session->world();

@@ -29,16 +29,18 @@ std::unique_ptr<GameSession> GameSession::open(const RunnerOptions& options, con
     std::unique_ptr<GameSession> session(new GameSession);
     session->settings_ =
         std::make_unique<engine::JsonFileSettingsStore>(folder.path / engine::kSettingsFileName, *services.log);
+    if (services.makeAds) session->ads_ = services.makeAds(*session->settings_);
     registerGameTypes(session->registry_);
-    session->world_ = std::make_unique<engine::World>(engine::WorldOptions{.seed = options.seed,
-                                                                           .registry = &session->registry_,
-                                                                           .log = services.log,
-                                                                           .input = services.input,
-                                                                           .settings = session->settings_.get(),
-                                                                           .audio = services.audio,
-                                                                           .app = services.app,
-                                                                           .ads = services.ads,
-                                                                           .java = services.java});
+    session->world_ =
+        std::make_unique<engine::World>(engine::WorldOptions{.seed = options.seed,
+                                                             .registry = &session->registry_,
+                                                             .log = services.log,
+                                                             .input = services.input,
+                                                             .settings = session->settings_.get(),
+                                                             .audio = services.audio,
+                                                             .app = services.app,
+                                                             .ads = session->ads_ ? session->ads_.get() : services.ads,
+                                                             .java = services.java});
     try {
         engine::loadScene(*session->world_, options.scene);
     } catch (const engine::SceneError& e) {

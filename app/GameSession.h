@@ -3,12 +3,14 @@
 // scene loaded.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 
 #include "app/RunnerOptions.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/services/Advertising.h"
 #include "engine/services/JsonFileSettingsStore.h"
 
 // The platform's side of the world; null ones are the world's own headless
@@ -20,6 +22,9 @@ struct SessionServices {
     engine::AppServices* app = nullptr;
     engine::Advertising* ads = nullptr;
     engine::JavaBridge* java = nullptr;
+    // Makes the advertising service once the settings are open and the
+    // configuration applied; none: the world's scripted one.
+    std::function<std::unique_ptr<engine::Advertising>(engine::SettingsStore&)> makeAds{};
 };
 
 class GameSession {
@@ -36,6 +41,7 @@ private:
     GameSession() = default;
 
     std::unique_ptr<engine::JsonFileSettingsStore> settings_;
+    std::unique_ptr<engine::Advertising> ads_;
     engine::TypeRegistry registry_;
     // Last, so the world goes before the settings and types it uses.
     std::unique_ptr<engine::World> world_;
