@@ -58,6 +58,11 @@ std::optional<ScriptCommand> ScriptCommand::parse(std::string_view text, int lin
         c.kind = Kind::Run;
         c.seconds = number(w[1], line, "a number of seconds");
         if (c.seconds < 0.0) fail(line, "expected a number of seconds that is not negative");
+    } else if (name == "sleep") {
+        arity(w, 1, 1, line, "sleep SECONDS");
+        c.kind = Kind::Sleep;
+        c.seconds = number(w[1], line, "a number of seconds");
+        if (c.seconds < 0.0 || c.seconds > 60.0) fail(line, "expected a number of seconds from 0 to 60");
     } else if (name == "frames") {
         arity(w, 1, 1, line, "frames N");
         c.kind = Kind::Frames;
@@ -87,7 +92,7 @@ std::optional<ScriptCommand> ScriptCommand::parse(std::string_view text, int lin
         arity(w, 0, 0, line, "quit");
         c.kind = Kind::Quit;
     } else {
-        fail(line, "unknown command \"" + name + "\" (run, frames, click, lane, tap, back, state, quit)");
+        fail(line, "unknown command \"" + name + "\" (run, sleep, frames, click, lane, tap, back, state, quit)");
     }
     return c;
 }

@@ -15,10 +15,10 @@ public:
 };
 
 struct ScriptCommand {
-    enum class Kind { Run, Frames, Click, Lane, Tap, Back, State, Quit };
+    enum class Kind { Run, Sleep, Frames, Click, Lane, Tap, Back, State, Quit };
     Kind kind = Kind::State;
     int line = 0;
-    double seconds = 0.0;      // run
+    double seconds = 0.0;      // run, sleep
     long frames = 0;           // frames
     std::string handler;       // click
     int index = 0;             // click (which button), lane (which lane)

@@ -1,8 +1,10 @@
 #include "app/ScriptPlayer.h"
 
+#include <chrono>
 #include <istream>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "app/RunnerOptions.h"
 #include "app/ScriptCommand.h"
@@ -34,6 +36,11 @@ int ScriptPlayer::play(std::istream& script, std::ostream& out, std::ostream& er
                     for (long i = 0; i < frames && goOn; ++i) goOn = step_();
                     break;
                 }
+                case ScriptCommand::Kind::Sleep:
+                    // Real time for what the platform does in the background
+                    // (an ad loading); no frame runs meanwhile.
+                    std::this_thread::sleep_for(std::chrono::duration<double>(command->seconds));
+                    break;
                 case ScriptCommand::Kind::Frames:
                     for (long i = 0; i < command->frames && goOn; ++i) goOn = step_();
                     break;

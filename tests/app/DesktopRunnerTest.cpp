@@ -109,6 +109,34 @@ TEST_F(DesktopRunnerTest, ClosingTheWindowEndsTheGameAtOnceAndCleanly) {
     EXPECT_NE(readFile(folder / "out").find(" frames, CPU per frame"), std::string::npos) << readFile(folder / "out");
 }
 
+// The window's own platform services: the share button reaches the game's
+// Java plugin, which shows its toast; the house ad loads in the background
+// and the home button shows it; with the network setting "off" the load
+// fails and the game asks again.
+TEST_F(DesktopRunnerTest, ShareAndTheHouseAdUseTheDesktopServices) {
+    const auto script =
+        write("ads.txt",
+              "run 1\nclick ShareUs\nclick ComputerBtnClick\nrun 1\nsleep 1\nrun 0.1\nclick PauseAndPlayBtnClick\n"
+              "click HomeBtnClick\nrun 1\n");
+    const Outcome online = kelvora("--script '" + script.string() + "'");
+    ASSERT_EQ(online.status, kRunOk) << online.err;
+    EXPECT_NE(online.out.find("log Into ShareText"), std::string::npos) << online.out;
+#ifdef KELVORA_HAVE_JAVA
+    EXPECT_EQ(online.out.find("no Java bridge"), std::string::npos) << online.out;
+    EXPECT_NE(online.out.find("log NET STATUS => Internet"), std::string::npos) << online.out;
+#endif
+    EXPECT_NE(online.out.find("log OnAdLoaded event received."), std::string::npos) << online.out;
+    EXPECT_NE(online.out.find("log ShowInterstitial"), std::string::npos) << online.out;
+    EXPECT_NE(online.out.find("log AdOpening"), std::string::npos) << online.out;
+
+    fs::create_directories(folder / "data");
+    std::ofstream(folder / "data" / "settings.json") << R"({"network": "off"})";
+    const Outcome offline = kelvora("--script '" + script.string() + "'");
+    ASSERT_EQ(offline.status, kRunOk) << offline.err;
+    EXPECT_NE(offline.out.find("log Interstitial Failed to load: "), std::string::npos) << offline.out;
+    EXPECT_EQ(offline.out.find("log AdOpening"), std::string::npos) << offline.out;
+}
+
 TEST_F(DesktopRunnerTest, FailuresAreClearMessagesWithTheirOwnStatus) {
     const auto broken = write("broken.json", "{\"objects\": [");
     fs::copy_file(fs::path(KELVORA_ASSET_DIR) / "config.json", folder / "config.json");

@@ -11,6 +11,8 @@ TEST(ScriptCommand, ReadsEveryCommand) {
     EXPECT_FALSE(ScriptCommand::parse("", 1));
     EXPECT_FALSE(ScriptCommand::parse("   # a comment", 1));
     EXPECT_DOUBLE_EQ(ScriptCommand::parse("run 2.5", 1)->seconds, 2.5);
+    EXPECT_EQ(ScriptCommand::parse("sleep 0.5", 1)->kind, ScriptCommand::Kind::Sleep);
+    EXPECT_DOUBLE_EQ(ScriptCommand::parse("sleep 0.5", 1)->seconds, 0.5);
     EXPECT_EQ(ScriptCommand::parse("frames 30", 1)->frames, 30);
     const auto click = ScriptCommand::parse("click GenerateEmoji 2", 7);
     EXPECT_EQ(click->kind, ScriptCommand::Kind::Click);
@@ -51,10 +53,12 @@ TEST_P(BadScriptLine, NamesTheLineAndWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, BadScriptLine,
-    ::testing::Values(BadLine{"jump 3", "unknown command \"jump\" (run, frames, click, lane, tap, back, state, quit)"},
+    ::testing::Values(BadLine{"jump 3",
+                              "unknown command \"jump\" (run, sleep, frames, click, lane, tap, back, state, quit)"},
                       BadLine{"run", "usage: run SECONDS"},
                       BadLine{"run soon", "expected a number of seconds, found \"soon\""},
                       BadLine{"run -1", "expected a number of seconds that is not negative"},
+                      BadLine{"sleep 61", "expected a number of seconds from 0 to 60"},
                       BadLine{"frames 2.5", "expected a whole number of frames, found \"2.5\""},
                       BadLine{"click", "usage: click HANDLER [N]"},
                       BadLine{"click Home -1", "expected a button index from 0, found \"-1\""},
