@@ -8,6 +8,26 @@
 
 #include "engine/services/JavaBridge.h"
 
+// The JVM keeps what it allocates until the process ends and is never shut
+// down (it could not be started again), so LeakSanitizer would report its
+// memory at exit in every program that starts it, the game and its tests
+// alike; this file is in each of them. Only allocations made with the JVM or
+// its libraries on the stack are let through.
+#if defined(__SANITIZE_ADDRESS__)
+#define KELVORA_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KELVORA_LSAN 1
+#endif
+#endif
+
+#ifdef KELVORA_LSAN
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libjvm.so\nleak:libjava.so\nleak:libjimage.so\nleak:libnio.so\nleak:libnet.so\nleak:libzip.so\n";
+}
+#endif
+
 namespace engine {
 
 namespace {
