@@ -91,9 +91,10 @@ void BM_BusyMatchDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyMatchDraw)->Unit(benchmark::kMicrosecond);
 
-// A whole frame: the game's step, the list and the drawing (presenting is
-// measured on its own below). The field is topped up to 30 sheep every
-// second; the bob's sizes are rasterised as they come.
+// A whole frame as the app's loop runs it: the game's step, the list, the
+// drawing and presenting (the software renderer does much of its work in
+// the present). The field is topped up to 30 sheep every second; the bob's
+// sizes are rasterised as they come.
 void BM_BusyMatchFrame(benchmark::State& state) {
     BusyMatch match;
     engine::DrawList list;
@@ -109,7 +110,7 @@ void BM_BusyMatchFrame(benchmark::State& state) {
         list.clear();
         engine::appendWorld(match.game.world, list);
         match.renderer.draw(list);
-        SDL_RenderFlush(match.window.renderer());
+        SDL_RenderPresent(match.window.renderer());
     }
     report(state, match, list);
     state.counters["rasterised"] = static_cast<double>(match.renderer.pictures().rasterisations() - rasterisedBefore);
