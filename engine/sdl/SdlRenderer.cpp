@@ -40,21 +40,56 @@ Vec2 squareEdge(float angle) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetFolder, Log& log)
-    : renderer_(renderer), log_(log), pictures_(renderer, assetFolder / "pictures", log), labels_(renderer, log) {}
+    : renderer_(renderer), log_(log), pictures_(renderer, assetFolder / "pictures", log), labels_(renderer, log) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
+                (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    // The backdrop in the window's own format: blending into it gives the
+    // same pixels as blending into the window, and copying it out is a
+    // plain memory copy.
+    SDL_Window* window = software_ ? SDL_RenderGetWindow(renderer_) : nullptr;
+    SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+    if (surface != nullptr) {
+        windowFormat_ = surface->format->format;
+    } else {
+        software_ = false;
+    }
+}
+
+SdlRenderer::~SdlRenderer() {
+    dropBackdrop();
+}
 
 void SdlRenderer::draw(const DrawList& list) {
     lastTriangles_ = 0;
     lastCopies_ = 0;
+    lastBackdropItems_ = 0;
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) {
+        clear();
+        return;
+    }
+    const Letterbox box(width, height);
+    lastBackdropItems_ = drawBackdrop(list, box, width, height);
+    if (lastBackdropItems_ == 0) clear();
+    clipToCanvas(box);
+    drawItems(list, lastBackdropItems_, list.size(), box);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    pictures_.endFrame();
+    labels_.endFrame();
+    if (software_) previous_ = list;
+}
+
+void SdlRenderer::clear() {
     SDL_SetRenderDrawColor(renderer_, kBarColour.r, kBarColour.g, kBarColour.b, kBarColour.a);
     // Plain rectangles have no texture and blend by the renderer's own mode.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderClear(renderer_);
-    int width = 0;
-    int height = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) return;
-    const Letterbox box(width, height);
+}
 
+void SdlRenderer::clipToCanvas(const Letterbox& box) {
     // Whatever reaches past the canvas stays out of the bars.
     const Vec2 origin = box.canvasOrigin();
     const Vec2 far = box.toWindow({kCanvasWidth * 0.5f, -kCanvasHeight * 0.5f});
@@ -62,8 +97,11 @@ void SdlRenderer::draw(const DrawList& list) {
                           static_cast<int>(std::lround(far.x - origin.x)),
                           static_cast<int>(std::lround(far.y - origin.y))};
     SDL_RenderSetClipRect(renderer_, &canvas);
+}
 
-    for (const DrawItem& item : list) {
+void SdlRenderer::drawItems(const DrawList& list, std::size_t from, std::size_t to, const Letterbox& box) {
+    for (std::size_t i = from; i < to; ++i) {
+        const DrawItem& item = list[i];
         if (item.kind == DrawItem::Kind::Picture) {
             drawPicture(item, box);
         } else {
@@ -71,9 +109,53 @@ void SdlRenderer::draw(const DrawList& list) {
         }
     }
     flush();
+    // A batch's texture may be dropped by the caches before the next draw.
+    batchTexture_ = nullptr;
+}
+
+std::size_t SdlRenderer::drawBackdrop(const DrawList& list, const Letterbox& box, int width, int height) {
+    if (!software_) return 0;
+    if (width != backdropWidth_ || height != backdropHeight_) dropBackdrop();
+    // Items drawn the same way two frames running are taken to stay.
+    const std::size_t steady = static_cast<std::size_t>(
+        std::mismatch(list.begin(), list.end(), previous_.begin(), previous_.end()).first - list.begin());
+    const bool held = backdrop_ != nullptr && backdropItems_.size() <= list.size() &&
+                      std::equal(backdropItems_.begin(), backdropItems_.end(), list.begin());
+    if (!held || steady > backdropItems_.size()) {
+        backdropItems_.clear();
+        if (steady == 0) return 0;
+        if (backdrop_ == nullptr) {
+            backdrop_ = SDL_CreateTexture(renderer_, windowFormat_, SDL_TEXTUREACCESS_TARGET, width, height);
+            if (backdrop_ == nullptr) {
+                // Drawn item by item, as without a backdrop.
+                log_.write(std::string("no backdrop texture (") + SDL_GetError() + "): drawing every item");
+                software_ = false;
+                return 0;
+            }
+            SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
+            backdropWidth_ = width;
+            backdropHeight_ = height;
+        }
+        SDL_SetRenderTarget(renderer_, backdrop_);
+        clear();
+        clipToCanvas(box);
+        drawItems(list, 0, steady, box);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        backdropItems_.assign(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(steady));
+    }
+    // It covers the whole window, bars and all, so nothing is cleared first.
     SDL_RenderSetClipRect(renderer_, nullptr);
-    pictures_.endFrame();
-    labels_.endFrame();
+    SDL_RenderCopy(renderer_, backdrop_, nullptr, nullptr);
+    ++lastCopies_;
+    return backdropItems_.size();
+}
+
+void SdlRenderer::dropBackdrop() {
+    if (backdrop_ != nullptr) SDL_DestroyTexture(backdrop_);
+    backdrop_ = nullptr;
+    backdropItems_.clear();
+    backdropWidth_ = 0;
+    backdropHeight_ = 0;
 }
 
 void SdlRenderer::drawPicture(const DrawItem& item, const Letterbox& box) {

@@ -96,6 +96,37 @@ TEST_F(SdlRendererTest, OpacityBlendsOverWhatIsBelow) {
     EXPECT_THAT(at(p, {300, 300}), IsColour(kBlue));
 }
 
+TEST_F(SdlRendererTest, StillFirstItemsAreDrawnOnceAndTheirChangesShowAtOnce) {
+    ASSERT_TRUE(window.ok()) << window.error();
+    // A field, a half-clear picture over it and something that moves.
+    DrawList list{picture({0, 0}, {1080, 1920}, {0, 0, 1, 1}),
+                  picture({-200, 0}, {400, 400}, {1, 1, 1, 0.5f}, "halves"),
+                  picture({300, -600}, {200, 200}, {1, 0, 0, 1})};
+    auto fresh = [&] {
+        engine::SdlRenderer other(window.renderer(), assets.path(), log);
+        other.draw(list);
+        return Picture::read(window.renderer());
+    };
+    draw(list);
+    EXPECT_EQ(renderer.lastBackdropItems(), 0u);
+    for (const float y : {-500.0f, -400.0f}) {
+        list[2] = picture({300, y}, {200, 200}, {1, 0, 0, 1});
+        const Picture kept = draw(list);
+        EXPECT_EQ(renderer.lastBackdropItems(), 2u);
+        const auto difference = sdl_test::compare(kept, fresh(), 0);
+        EXPECT_EQ(difference.closeShare, 1.0) << difference.describe();
+        // What moved leaves nothing behind.
+        EXPECT_THAT(at(kept, {300, -600}), IsColour(kBlue));
+    }
+    // The field turns green: drawn item by item again, never the old field.
+    list[0].color = {0, 1, 0, 1};
+    const Picture changed = draw(list);
+    EXPECT_EQ(renderer.lastBackdropItems(), 0u);
+    EXPECT_THAT(at(changed, {300, 600}), IsColour(0x00ff00u));
+    EXPECT_THAT(at(changed, {300, -400}), IsColour(kRed));
+    EXPECT_THAT(changed.at(10, 240), IsColour(kBar));
+}
+
 struct FillCase {
     FillMethod method;
     float amount;
