@@ -40,7 +40,11 @@ Vec2 squareEdge(float angle) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetFolder, Log& log)
-    : renderer_(renderer), log_(log), pictures_(renderer, assetFolder / "pictures", log), labels_(renderer, log) {
+    : renderer_(renderer),
+      log_(log),
+      pictures_(renderer, assetFolder / "pictures", log),
+      labels_(renderer, log),
+      tints_(renderer) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
                 (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
@@ -76,6 +80,7 @@ void SdlRenderer::draw(const DrawList& list) {
     clipToCanvas(box);
     drawItems(list, lastBackdropItems_, list.size(), box);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    tints_.endFrame();
     pictures_.endFrame();
     labels_.endFrame();
     if (software_) previous_ = list;
@@ -264,18 +269,25 @@ void SdlRenderer::copyRect(SDL_Color colour, const SDL_FRect& target, Vec2 uvFro
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return;
     }
-    const bool solid = colour.a == 255 && pictures_.opaque(batchTexture_);
-    if (solid) SDL_SetTextureBlendMode(batchTexture_, SDL_BLENDMODE_NONE);
+    SDL_Texture* texture = batchTexture_;
+    const bool solid = colour.a == 255 && pictures_.opaque(texture);
+    if (colour.r != 255 || colour.g != 255 || colour.b != 255 || colour.a != 255) {
+        if (SDL_Texture* tinted = tints_.get(texture, colour)) {
+            texture = tinted;
+            colour = {255, 255, 255, 255};
+        }
+    }
+    if (solid) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     int width = 0;
     int height = 0;
-    SDL_QueryTexture(batchTexture_, nullptr, nullptr, &width, &height);
+    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
     const auto w = static_cast<float>(width);
     const auto h = static_cast<float>(height);
     const SDL_Rect source{static_cast<int>(std::lround(uvFrom.x * w)), static_cast<int>(std::lround(uvTo.y * h)),
                           std::max(1, static_cast<int>(std::lround((uvTo.x - uvFrom.x) * w))),
                           std::max(1, static_cast<int>(std::lround((uvFrom.y - uvTo.y) * h)))};
-    SDL_SetTextureColorMod(batchTexture_, colour.r, colour.g, colour.b);
-    SDL_SetTextureAlphaMod(batchTexture_, colour.a);
+    SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(texture, colour.a);
     // A texture made for this size is copied pixel for pixel: a scaled copy
     // costs the software renderer several times more.
     if (std::fabs(target.w - static_cast<float>(source.w)) <= 2.0f &&
@@ -283,11 +295,11 @@ void SdlRenderer::copyRect(SDL_Color colour, const SDL_FRect& target, Vec2 uvFro
         const SDL_Rect exact{static_cast<int>(std::lround(target.x + (target.w - static_cast<float>(source.w)) * 0.5f)),
                              static_cast<int>(std::lround(target.y + (target.h - static_cast<float>(source.h)) * 0.5f)),
                              source.w, source.h};
-        SDL_RenderCopy(renderer_, batchTexture_, &source, &exact);
+        SDL_RenderCopy(renderer_, texture, &source, &exact);
     } else {
-        SDL_RenderCopyF(renderer_, batchTexture_, &source, &target);
+        SDL_RenderCopyF(renderer_, texture, &source, &target);
     }
-    if (solid) SDL_SetTextureBlendMode(batchTexture_, SDL_BLENDMODE_BLEND);
+    if (solid) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::use(SDL_Texture* texture) {

@@ -12,6 +12,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/sdl/TextCache.h"
 #include "engine/sdl/TextureCache.h"
+#include "engine/sdl/TintCache.h"
 
 namespace engine {
 
@@ -74,6 +75,7 @@ private:
     Log& log_;
     TextureCache pictures_;
     TextCache labels_;
+    TintCache tints_;
     std::vector<SDL_Vertex> vertices_;
     SDL_Texture* batchTexture_ = nullptr;
     std::size_t lastTriangles_ = 0;

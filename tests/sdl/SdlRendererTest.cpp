@@ -127,6 +127,23 @@ TEST_F(SdlRendererTest, StillFirstItemsAreDrawnOnceAndTheirChangesShowAtOnce) {
     EXPECT_THAT(changed.at(10, 240), IsColour(kBar));
 }
 
+TEST_F(SdlRendererTest, TintsAndFadesShowTheirColourInEveryFrame) {
+    ASSERT_TRUE(window.ok()) << window.error();
+    auto over = [](float picture, float tint, float alpha) {
+        return static_cast<std::uint32_t>(std::lround((picture * tint * alpha + 1.0f - alpha) * 255.0f));
+    };
+    // A steady grey twice (the second from what the first made), then a
+    // fade that changes every frame, then another tint of the same picture.
+    for (const engine::Color c : std::vector<engine::Color>{
+             {0.5f, 0.5f, 0.5f, 1}, {0.5f, 0.5f, 0.5f, 1}, {1, 1, 1, 0.5f}, {1, 1, 1, 0.25f}, {0, 1, 1, 0.75f}}) {
+        const Picture p = draw({picture({0, 0}, {1080, 1920}, {1, 1, 1, 1}), picture({0, 0}, {400, 400}, c, "halves")});
+        const std::uint32_t top = (over(1, c.r, c.a) << 16) | (over(0, c.g, c.a) << 8) | over(0, c.b, c.a);
+        const std::uint32_t bottom = (over(0, c.r, c.a) << 16) | (over(0, c.g, c.a) << 8) | over(1, c.b, c.a);
+        EXPECT_THAT(at(p, {0, 100}), IsColour(top)) << c.r << " " << c.a;
+        EXPECT_THAT(at(p, {0, -100}), IsColour(bottom)) << c.r << " " << c.a;
+    }
+}
+
 struct FillCase {
     FillMethod method;
     float amount;
