@@ -134,7 +134,6 @@ bool TintCache::tint(SDL_Texture* source, SDL_Texture* target, SDL_Color colour)
     SDL_UnlockTexture(target);
     SDL_UnlockTexture(source);
     SDL_FreeFormat(layout);
-    ++tintings_;
     return true;
 }
 

@@ -5,7 +5,6 @@
 // every frame (a fade), is still cheaper than the tinted blend.
 #pragma once
 
-#include <cstdint>
 #include <unordered_map>
 
 #include <SDL.h>
@@ -31,8 +30,6 @@ public:
     // A texture of the surface's pixels, blended and linearly filtered; for
     // the software renderer one whose pixels get can read back.
     static SDL_Texture* readableTexture(SDL_Renderer* renderer, SDL_Surface* surface);
-    // Copies made or made again so far, for tests.
-    std::uint64_t tintings() const { return tintings_; }
 
 private:
     struct Entry {
@@ -44,7 +41,6 @@ private:
 
     SDL_Renderer* renderer_;
     std::unordered_map<SDL_Texture*, Entry> copies_;
-    std::uint64_t tintings_ = 0;
 };
 
 }  // namespace engine
