@@ -77,23 +77,31 @@ void BM_BusyMatchDrawList(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyMatchDrawList)->Unit(benchmark::kMicrosecond);
 
-// Drawing that list into the window, pictures and labels already cached.
+// Drawing into the window, pictures and labels already cached: the lists
+// of two frames in turn, so that what moves is drawn every time and only
+// what stays still can come from the backdrop.
 void BM_BusyMatchDraw(benchmark::State& state) {
     BusyMatch match;
-    const engine::DrawList list = match.list();
-    match.renderer.draw(list);
+    const engine::DrawList first = match.list();
+    match.game.step();
+    const engine::DrawList second = match.list();
+    match.renderer.draw(first);
+    match.renderer.draw(second);
+    bool odd = false;
     for (auto _ : state) {
-        match.renderer.draw(list);
-        // SDL queues the drawing until something needs the pixels.
-        SDL_RenderFlush(match.window.renderer());
+        odd = !odd;
+        match.renderer.draw(odd ? first : second);
+        SDL_RenderPresent(match.window.renderer());
     }
-    report(state, match, list);
+    report(state, match, first);
+    state.counters["backdrop"] = static_cast<double>(match.renderer.lastBackdropItems());
 }
 BENCHMARK(BM_BusyMatchDraw)->Unit(benchmark::kMicrosecond);
 
-// A whole frame: the game's step, the list and the drawing (presenting is
-// measured on its own below). The field is topped up to 30 sheep every
-// second; the bob's sizes are rasterised as they come.
+// A whole frame as the app's loop runs it: the game's step, the list, the
+// drawing and presenting (the software renderer does much of its work in
+// the present). The field is topped up to 30 sheep every second; the bob's
+// sizes are rasterised as they come.
 void BM_BusyMatchFrame(benchmark::State& state) {
     BusyMatch match;
     engine::DrawList list;
@@ -109,9 +117,10 @@ void BM_BusyMatchFrame(benchmark::State& state) {
         list.clear();
         engine::appendWorld(match.game.world, list);
         match.renderer.draw(list);
-        SDL_RenderFlush(match.window.renderer());
+        SDL_RenderPresent(match.window.renderer());
     }
     report(state, match, list);
+    state.counters["backdrop"] = static_cast<double>(match.renderer.lastBackdropItems());
     state.counters["rasterised"] = static_cast<double>(match.renderer.pictures().rasterisations() - rasterisedBefore);
 }
 BENCHMARK(BM_BusyMatchFrame)->Unit(benchmark::kMicrosecond);

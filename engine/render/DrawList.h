@@ -38,6 +38,8 @@ struct DrawItem {
     float fontSize = 40.0f;
     TextAlignment alignment = TextAlignment::Center;
     bool bold = false;
+
+    friend bool operator==(const DrawItem&, const DrawItem&) = default;
 };
 
 using DrawList = std::vector<DrawItem>;

@@ -40,21 +40,61 @@ Vec2 squareEdge(float angle) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetFolder, Log& log)
-    : renderer_(renderer), log_(log), pictures_(renderer, assetFolder / "pictures", log), labels_(renderer, log) {}
+    : renderer_(renderer),
+      log_(log),
+      pictures_(renderer, assetFolder / "pictures", log),
+      labels_(renderer, log),
+      tints_(renderer) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
+                (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    // The backdrop in the window's own format: blending into it gives the
+    // same pixels as blending into the window, and copying it out is a
+    // plain memory copy.
+    SDL_Window* window = software_ ? SDL_RenderGetWindow(renderer_) : nullptr;
+    SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+    if (surface != nullptr) {
+        windowFormat_ = surface->format->format;
+    } else {
+        software_ = false;
+    }
+}
+
+SdlRenderer::~SdlRenderer() {
+    dropBackdrop();
+}
 
 void SdlRenderer::draw(const DrawList& list) {
     lastTriangles_ = 0;
     lastCopies_ = 0;
+    lastBackdropItems_ = 0;
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) {
+        clear();
+        return;
+    }
+    const Letterbox box(width, height);
+    lastBackdropItems_ = drawBackdrop(list, box, width, height);
+    if (lastBackdropItems_ == 0) clear();
+    clipToCanvas(box);
+    drawItems(list, lastBackdropItems_, list.size(), box);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    tints_.endFrame();
+    pictures_.endFrame();
+    labels_.endFrame();
+    if (software_) previous_ = list;
+}
+
+void SdlRenderer::clear() {
     SDL_SetRenderDrawColor(renderer_, kBarColour.r, kBarColour.g, kBarColour.b, kBarColour.a);
     // Plain rectangles have no texture and blend by the renderer's own mode.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderClear(renderer_);
-    int width = 0;
-    int height = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) return;
-    const Letterbox box(width, height);
+}
 
+void SdlRenderer::clipToCanvas(const Letterbox& box) {
     // Whatever reaches past the canvas stays out of the bars.
     const Vec2 origin = box.canvasOrigin();
     const Vec2 far = box.toWindow({kCanvasWidth * 0.5f, -kCanvasHeight * 0.5f});
@@ -62,8 +102,11 @@ void SdlRenderer::draw(const DrawList& list) {
                           static_cast<int>(std::lround(far.x - origin.x)),
                           static_cast<int>(std::lround(far.y - origin.y))};
     SDL_RenderSetClipRect(renderer_, &canvas);
+}
 
-    for (const DrawItem& item : list) {
+void SdlRenderer::drawItems(const DrawList& list, std::size_t from, std::size_t to, const Letterbox& box) {
+    for (std::size_t i = from; i < to; ++i) {
+        const DrawItem& item = list[i];
         if (item.kind == DrawItem::Kind::Picture) {
             drawPicture(item, box);
         } else {
@@ -71,9 +114,53 @@ void SdlRenderer::draw(const DrawList& list) {
         }
     }
     flush();
+    // A batch's texture may be dropped by the caches before the next draw.
+    batchTexture_ = nullptr;
+}
+
+std::size_t SdlRenderer::drawBackdrop(const DrawList& list, const Letterbox& box, int width, int height) {
+    if (!software_) return 0;
+    if (width != backdropWidth_ || height != backdropHeight_) dropBackdrop();
+    // Items drawn the same way two frames running are taken to stay.
+    const std::size_t steady = static_cast<std::size_t>(
+        std::mismatch(list.begin(), list.end(), previous_.begin(), previous_.end()).first - list.begin());
+    const bool held = backdrop_ != nullptr && backdropItems_.size() <= list.size() &&
+                      std::equal(backdropItems_.begin(), backdropItems_.end(), list.begin());
+    if (!held || steady > backdropItems_.size()) {
+        backdropItems_.clear();
+        if (steady == 0) return 0;
+        if (backdrop_ == nullptr) {
+            backdrop_ = SDL_CreateTexture(renderer_, windowFormat_, SDL_TEXTUREACCESS_TARGET, width, height);
+            if (backdrop_ == nullptr) {
+                // Drawn item by item, as without a backdrop.
+                log_.write(std::string("no backdrop texture (") + SDL_GetError() + "): drawing every item");
+                software_ = false;
+                return 0;
+            }
+            SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
+            backdropWidth_ = width;
+            backdropHeight_ = height;
+        }
+        SDL_SetRenderTarget(renderer_, backdrop_);
+        clear();
+        clipToCanvas(box);
+        drawItems(list, 0, steady, box);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        backdropItems_.assign(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(steady));
+    }
+    // It covers the whole window, bars and all, so nothing is cleared first.
     SDL_RenderSetClipRect(renderer_, nullptr);
-    pictures_.endFrame();
-    labels_.endFrame();
+    SDL_RenderCopy(renderer_, backdrop_, nullptr, nullptr);
+    ++lastCopies_;
+    return backdropItems_.size();
+}
+
+void SdlRenderer::dropBackdrop() {
+    if (backdrop_ != nullptr) SDL_DestroyTexture(backdrop_);
+    backdrop_ = nullptr;
+    backdropItems_.clear();
+    backdropWidth_ = 0;
+    backdropHeight_ = 0;
 }
 
 void SdlRenderer::drawPicture(const DrawItem& item, const Letterbox& box) {
@@ -182,18 +269,25 @@ void SdlRenderer::copyRect(SDL_Color colour, const SDL_FRect& target, Vec2 uvFro
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return;
     }
-    const bool solid = colour.a == 255 && pictures_.opaque(batchTexture_);
-    if (solid) SDL_SetTextureBlendMode(batchTexture_, SDL_BLENDMODE_NONE);
+    SDL_Texture* texture = batchTexture_;
+    const bool solid = colour.a == 255 && pictures_.opaque(texture);
+    if (colour.r != 255 || colour.g != 255 || colour.b != 255 || colour.a != 255) {
+        if (SDL_Texture* tinted = tints_.get(texture, colour)) {
+            texture = tinted;
+            colour = {255, 255, 255, 255};
+        }
+    }
+    if (solid) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     int width = 0;
     int height = 0;
-    SDL_QueryTexture(batchTexture_, nullptr, nullptr, &width, &height);
+    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
     const auto w = static_cast<float>(width);
     const auto h = static_cast<float>(height);
     const SDL_Rect source{static_cast<int>(std::lround(uvFrom.x * w)), static_cast<int>(std::lround(uvTo.y * h)),
                           std::max(1, static_cast<int>(std::lround((uvTo.x - uvFrom.x) * w))),
                           std::max(1, static_cast<int>(std::lround((uvFrom.y - uvTo.y) * h)))};
-    SDL_SetTextureColorMod(batchTexture_, colour.r, colour.g, colour.b);
-    SDL_SetTextureAlphaMod(batchTexture_, colour.a);
+    SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(texture, colour.a);
     // A texture made for this size is copied pixel for pixel: a scaled copy
     // costs the software renderer several times more.
     if (std::fabs(target.w - static_cast<float>(source.w)) <= 2.0f &&
@@ -201,11 +295,11 @@ void SdlRenderer::copyRect(SDL_Color colour, const SDL_FRect& target, Vec2 uvFro
         const SDL_Rect exact{static_cast<int>(std::lround(target.x + (target.w - static_cast<float>(source.w)) * 0.5f)),
                              static_cast<int>(std::lround(target.y + (target.h - static_cast<float>(source.h)) * 0.5f)),
                              source.w, source.h};
-        SDL_RenderCopy(renderer_, batchTexture_, &source, &exact);
+        SDL_RenderCopy(renderer_, texture, &source, &exact);
     } else {
-        SDL_RenderCopyF(renderer_, batchTexture_, &source, &target);
+        SDL_RenderCopyF(renderer_, texture, &source, &target);
     }
-    if (solid) SDL_SetTextureBlendMode(batchTexture_, SDL_BLENDMODE_BLEND);
+    if (solid) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::use(SDL_Texture* texture) {

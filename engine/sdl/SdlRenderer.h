@@ -12,6 +12,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/sdl/TextCache.h"
 #include "engine/sdl/TextureCache.h"
+#include "engine/sdl/TintCache.h"
 
 namespace engine {
 
@@ -23,6 +24,9 @@ public:
     // Pictures come from assetFolder/pictures. The renderer must outlive this
     // object. Throws FontError when a font is missing.
     SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetFolder, Log& log);
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     // Clears the window and draws the list into it; the caller presents.
     // Nothing is drawn while the window has no area (minimised).
@@ -36,10 +40,23 @@ public:
     // Triangles and rectangles sent to SDL by the last draw.
     std::size_t lastTriangles() const { return lastTriangles_; }
     std::size_t lastRectangles() const { return lastCopies_; }
+    // How many of the last draw's first items came from the backdrop: the
+    // longest run of first items unchanged since the frame before, kept
+    // drawn in one texture the size of the window (software renderer only).
+    std::size_t lastBackdropItems() const { return lastBackdropItems_; }
 
     static constexpr SDL_Color kBarColour{0x16, 0x1a, 0x14, 0xff};
 
 private:
+    // Fills the current target with the bars' colour.
+    void clear();
+    // Keeps what is drawn next out of the bars.
+    void clipToCanvas(const Letterbox& box);
+    void drawItems(const DrawList& list, std::size_t from, std::size_t to, const Letterbox& box);
+    // Puts the backdrop for this list on screen, composing it again first
+    // when its items changed; the number of items it holds (0: none).
+    std::size_t drawBackdrop(const DrawList& list, const Letterbox& box, int width, int height);
+    void dropBackdrop();
     void drawPicture(const DrawItem& item, const Letterbox& box);
     void drawLabel(const DrawItem& item, const Letterbox& box);
     // Appends the rectangle's part from (s0, t0) to (s1, t1), in 0..1 across
@@ -58,10 +75,23 @@ private:
     Log& log_;
     TextureCache pictures_;
     TextCache labels_;
+    TintCache tints_;
     std::vector<SDL_Vertex> vertices_;
     SDL_Texture* batchTexture_ = nullptr;
     std::size_t lastTriangles_ = 0;
     std::size_t lastCopies_ = 0;
+    std::size_t lastBackdropItems_ = 0;
+
+    // The software renderer blends every pixel of every item on the CPU; a
+    // backdrop spares it the items that stay still (the field and its
+    // lanes under everything that moves).
+    bool software_ = false;
+    std::uint32_t windowFormat_ = 0;
+    SDL_Texture* backdrop_ = nullptr;
+    int backdropWidth_ = 0;
+    int backdropHeight_ = 0;
+    DrawList backdropItems_;
+    DrawList previous_;
 };
 
 }  // namespace engine

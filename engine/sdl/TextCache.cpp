@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/sdl/TintCache.h"
 
 namespace engine {
 
@@ -124,11 +125,9 @@ TextCache::Rendered TextCache::render(const std::string& text, int pixelSize, bo
             surface = back;
         }
     }
-    Rendered out{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
+    Rendered out{TintCache::readableTexture(renderer_, surface), surface->w, surface->h};
     SDL_FreeSurface(surface);
     if (out.texture == nullptr) return {};
-    SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeLinear);
     return out;
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/sdl/TintCache.h"
 
 namespace engine {
 
@@ -161,11 +162,9 @@ SDL_Texture* TextureCache::rasterise(const std::string& name, int width, int hei
         return fail(std::string("is not a picture SDL_image can read (") + SDL_GetError() + ")");
     }
     const bool solid = isOpaque(surface);
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_Texture* texture = TintCache::readableTexture(renderer_, surface);
     SDL_FreeSurface(surface);
     if (texture == nullptr) return fail(std::string("could not become a texture (") + SDL_GetError() + ")");
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     ++rasterisations_;
     if (solid) opaque_.insert(texture);
     return texture;

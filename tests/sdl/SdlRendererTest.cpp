@@ -96,6 +96,54 @@ TEST_F(SdlRendererTest, OpacityBlendsOverWhatIsBelow) {
     EXPECT_THAT(at(p, {300, 300}), IsColour(kBlue));
 }
 
+TEST_F(SdlRendererTest, StillFirstItemsAreDrawnOnceAndTheirChangesShowAtOnce) {
+    ASSERT_TRUE(window.ok()) << window.error();
+    // A field, a half-clear picture over it and something that moves.
+    DrawList list{picture({0, 0}, {1080, 1920}, {0, 0, 1, 1}),
+                  picture({-200, 0}, {400, 400}, {1, 1, 1, 0.5f}, "halves"),
+                  picture({300, -600}, {200, 200}, {1, 0, 0, 1})};
+    auto fresh = [&] {
+        engine::SdlRenderer other(window.renderer(), assets.path(), log);
+        other.draw(list);
+        return Picture::read(window.renderer());
+    };
+    draw(list);
+    EXPECT_EQ(renderer.lastBackdropItems(), 0u);
+    for (const float y : {-500.0f, -400.0f}) {
+        list[2] = picture({300, y}, {200, 200}, {1, 0, 0, 1});
+        const Picture kept = draw(list);
+        EXPECT_EQ(renderer.lastBackdropItems(), 2u);
+        const auto difference = sdl_test::compare(kept, fresh(), 0);
+        EXPECT_EQ(difference.closeShare, 1.0) << difference.describe();
+        // What moved leaves nothing behind.
+        EXPECT_THAT(at(kept, {300, -600}), IsColour(kBlue));
+    }
+    // The field turns green: drawn item by item again, never the old field.
+    list[0].color = {0, 1, 0, 1};
+    const Picture changed = draw(list);
+    EXPECT_EQ(renderer.lastBackdropItems(), 0u);
+    EXPECT_THAT(at(changed, {300, 600}), IsColour(0x00ff00u));
+    EXPECT_THAT(at(changed, {300, -400}), IsColour(kRed));
+    EXPECT_THAT(changed.at(10, 240), IsColour(kBar));
+}
+
+TEST_F(SdlRendererTest, TintsAndFadesShowTheirColourInEveryFrame) {
+    ASSERT_TRUE(window.ok()) << window.error();
+    auto over = [](float picture, float tint, float alpha) {
+        return static_cast<std::uint32_t>(std::lround((picture * tint * alpha + 1.0f - alpha) * 255.0f));
+    };
+    // A steady grey twice (the second from what the first made), then a
+    // fade that changes every frame, then another tint of the same picture.
+    for (const engine::Color c : std::vector<engine::Color>{
+             {0.5f, 0.5f, 0.5f, 1}, {0.5f, 0.5f, 0.5f, 1}, {1, 1, 1, 0.5f}, {1, 1, 1, 0.25f}, {0, 1, 1, 0.75f}}) {
+        const Picture p = draw({picture({0, 0}, {1080, 1920}, {1, 1, 1, 1}), picture({0, 0}, {400, 400}, c, "halves")});
+        const std::uint32_t top = (over(1, c.r, c.a) << 16) | (over(0, c.g, c.a) << 8) | over(0, c.b, c.a);
+        const std::uint32_t bottom = (over(0, c.r, c.a) << 16) | (over(0, c.g, c.a) << 8) | over(1, c.b, c.a);
+        EXPECT_THAT(at(p, {0, 100}), IsColour(top)) << c.r << " " << c.a;
+        EXPECT_THAT(at(p, {0, -100}), IsColour(bottom)) << c.r << " " << c.a;
+    }
+}
+
 struct FillCase {
     FillMethod method;
     float amount;
