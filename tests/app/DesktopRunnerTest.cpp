@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/RunnerOptions.h"
+#include "services/TempFolder.h"
 
 namespace {
 
@@ -48,14 +49,6 @@ constexpr const char* kQuietEnvironment = "SDL_AUDIODRIVER=dummy KELVORA_RENDERE
 
 class DesktopRunnerTest : public ::testing::Test {
 protected:
-    DesktopRunnerTest() {
-        folder = fs::temp_directory_path() /
-                 (std::string("kelvora-desktop-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    ~DesktopRunnerTest() override { fs::remove_all(folder); }
-
     fs::path write(const std::string& name, const std::string& text) {
         std::ofstream(folder / name) << text;
         return folder / name;
@@ -70,7 +63,8 @@ protected:
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(folder / "out"), readFile(folder / "err")};
     }
 
-    fs::path folder;
+    TempFolder temp;
+    fs::path folder = temp.path();
 };
 
 TEST_F(DesktopRunnerTest, AScriptPlaysInTheWindowAndTheScreenshotIsTheWindow) {
@@ -116,7 +110,7 @@ TEST_F(DesktopRunnerTest, ClosingTheWindowEndsTheGameAtOnceAndCleanly) {
 TEST_F(DesktopRunnerTest, ShareAndTheHouseAdUseTheDesktopServices) {
     const auto script =
         write("ads.txt",
-              "run 1\nclick ShareUs\nclick ComputerBtnClick\nrun 1\nsleep 1\nrun 0.1\nclick PauseAndPlayBtnClick\n"
+              "run 1\nsleep 2\nrun 0.1\nclick ShareUs\nclick ComputerBtnClick\nrun 1\nclick PauseAndPlayBtnClick\n"
               "click HomeBtnClick\nrun 1\n");
     const Outcome online = kelvora("--script '" + script.string() + "'");
     ASSERT_EQ(online.status, kRunOk) << online.err;
@@ -135,6 +129,9 @@ TEST_F(DesktopRunnerTest, ShareAndTheHouseAdUseTheDesktopServices) {
     ASSERT_EQ(offline.status, kRunOk) << offline.err;
     EXPECT_NE(offline.out.find("log Interstitial Failed to load: "), std::string::npos) << offline.out;
     EXPECT_EQ(offline.out.find("log AdOpening"), std::string::npos) << offline.out;
+    const auto firstRequest = offline.out.find("log RequestInterstitial");
+    ASSERT_NE(firstRequest, std::string::npos) << offline.out;
+    EXPECT_NE(offline.out.find("log RequestInterstitial", firstRequest + 1), std::string::npos) << offline.out;
 }
 
 TEST_F(DesktopRunnerTest, FailuresAreClearMessagesWithTheirOwnStatus) {

@@ -10,6 +10,7 @@
 
 #include "app/HeadlessRunner.h"
 #include "game/services/StackManager.h"
+#include "services/TempFolder.h"
 
 namespace {
 
@@ -25,13 +26,7 @@ struct Outcome {
 
 class HeadlessRunnerTest : public ::testing::Test {
 protected:
-    HeadlessRunnerTest() {
-        dataDir = fs::temp_directory_path() /
-                  (std::string("kelvora-runner-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dataDir);
-        StackManager::stack.clear();
-    }
-    ~HeadlessRunnerTest() override { fs::remove_all(dataDir); }
+    HeadlessRunnerTest() { StackManager::stack.clear(); }
 
     Outcome play(const std::string& script, fs::path scene = kFixtures / "scene.json") {
         RunnerOptions options;
@@ -46,7 +41,9 @@ protected:
         return {status, out.str(), err.str()};
     }
 
-    fs::path dataDir;
+    TempFolder temp;
+    // Not made yet: the runner makes it.
+    fs::path dataDir = temp / "data";
 };
 
 std::string lineStartingWith(const std::string& text, const std::string& prefix) {

@@ -14,6 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/sdl/SdlAudioOutput.h"
+#include "services/TempFolder.h"
 
 namespace {
 
@@ -59,15 +60,12 @@ class SdlAudioOutputTest : public ::testing::Test {
 protected:
     SdlAudioOutputTest() {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        folder = fs::temp_directory_path() /
-                 (std::string("kelvora-audio-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder);
         writeWav(folder / "long.wav", 5.0);
         writeWav(folder / "click.wav", 0.05);
     }
-    ~SdlAudioOutputTest() override { fs::remove_all(folder); }
 
-    fs::path folder;
+    TempFolder temp;
+    fs::path folder = temp.path();
     engine::CapturingLog log;
 };
 

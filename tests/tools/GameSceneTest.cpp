@@ -20,6 +20,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "game/GameTypes.h"
 #include "game/services/StackManager.h"
+#include "services/TempFolder.h"
 #include "tools/scenegen/GameScene.h"
 
 namespace {
@@ -76,16 +77,8 @@ TEST(GameSceneTest, LoadsAndRunsWithoutErrors) {
 
 class GameSceneRunTest : public ::testing::Test {
 protected:
-    GameSceneRunTest() {
-        dataDir = fs::temp_directory_path() /
-                  (std::string("kelvora-scene-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dataDir);
-        StackManager::stack.clear();
-    }
-    ~GameSceneRunTest() override {
-        fs::remove_all(dataDir);
-        StackManager::stack.clear();
-    }
+    GameSceneRunTest() { StackManager::stack.clear(); }
+    ~GameSceneRunTest() override { StackManager::stack.clear(); }
 
     // Runs the script and returns the runner's output; the run must succeed.
     std::string play(const std::string& script, std::uint64_t seed = 1) {
@@ -108,7 +101,9 @@ protected:
         return states.empty() ? nlohmann::json() : nlohmann::json::parse(states.back().substr(6));
     }
 
-    fs::path dataDir;
+    TempFolder temp;
+    // Not made yet: the runner makes it.
+    fs::path dataDir = temp / "data";
 };
 
 TEST_F(GameSceneRunTest, TheComputerWinsAMatchSideOneNeverPlays) {

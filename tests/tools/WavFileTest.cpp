@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "services/TempFolder.h"
 #include "tools/sfxgen/WavFile.h"
 
 namespace {
@@ -60,16 +61,8 @@ TEST(WavFileTest, HeaderDescribesMono16BitPcmAndTheDataFollows) {
 
 class WriteFileReplacingTest : public ::testing::Test {
 protected:
-    WriteFileReplacingTest() {
-        folder = fs::temp_directory_path() /
-                 ("kelvora_wav_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    ~WriteFileReplacingTest() override { fs::remove_all(folder); }
-
-    fs::path folder;
+    TempFolder temp;
+    fs::path folder = temp.path();
 };
 
 TEST_F(WriteFileReplacingTest, ReplacesTheFileAndLeavesNothingElse) {

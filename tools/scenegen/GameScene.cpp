@@ -387,17 +387,26 @@ json homePanal() {
     json title = label("Title", 0.0, 560.0, "Kelvora", 800.0, 160.0);
     title["components"][1]["fontSize"] = 110.0;
     put(panel, styled(title, kWhiteText));
-    // Three figures slide in from the left. Their holder's scale of 1920/10
-    // undoes the canvas's, so the targets' world positions, taken as local
-    // positions by the slide, are the targets' own layout positions.
-    json figures = node("Figures");
+    // Three figures slide in from the left to stand in a row. Their holder
+    // (the first target, and the figures' parent) has a scale of 1920/10 that
+    // undoes the canvas's, so a slide's target, a world position taken as a
+    // local position, lands at the holder's layout position plus the target's
+    // own. The first figure's target is the holder itself, which is therefore
+    // placed halfway to where that figure is to stand.
+    constexpr std::array<double, 3> kFigureX{-300.0, 0.0, 300.0};
+    constexpr double kFigureY = 160.0;
+    const double holderX = kFigureX[0] / 2.0;
+    const double holderY = kFigureY / 2.0;
+    json figures = node("Figures", holderX, holderY);
     figures["scale"] = {1.0 / kCanvasScale, 1.0 / kCanvasScale};
     put(panel, withId(figures, "figures"));
-    constexpr std::array<double, 3> kFigureX{-300.0, 0.0, 300.0};
     for (std::size_t i = 0; i < kFigureX.size(); ++i) {
         put(panel, marker("FigureStart" + std::to_string(i), "figureStart" + std::to_string(i),
-                          -900.0 - 300.0 * static_cast<double>(i), 160.0));
-        put(panel, marker("FigureEnd" + std::to_string(i), "figureEnd" + std::to_string(i), kFigureX[i], 160.0));
+                          -900.0 - 300.0 * static_cast<double>(i), kFigureY));
+        if (i > 0) {
+            put(panel, marker("FigureEnd" + std::to_string(i), "figureEnd" + std::to_string(i), kFigureX[i] - holderX,
+                              kFigureY - holderY));
+        }
     }
     json loader = node("FigureLoader");
     add(loader, {{"type", "loadPlayer"},
