@@ -294,13 +294,15 @@ json scoreWidgets(int s) {
     fill["fillMethod"] = 1;
     add(bar, fill);
     put(group, bar);
-    json counter = label(side(s) + "ScoreValueText", -495.0, out(s) * 720.0, "100", 90.0, 70.0);
+    // Clear of the canvas edge by 8, so a three-digit count and its outline
+    // stay whole on its plate.
+    json counter = label(side(s) + "ScoreValueText", -492.0, out(s) * 720.0, "100", 80.0, 70.0);
     counter["components"][1]["fontSize"] = 40.0;
     styled(counter, kWhiteText);
     withId(counter, "p" + n + "_scoreText");
     if (s == 2) counter["rotation"] = {0.0, 0.0, 180.0};
     put(group, counter);
-    json drop = label(side(s) + "AnimScoreText", -495.0, out(s) * 620.0, "", 90.0, 70.0);
+    json drop = label(side(s) + "AnimScoreText", -492.0, out(s) * 620.0, "", 80.0, 70.0);
     drop["components"][1]["fontSize"] = 40.0;
     styled(drop, kWhiteText);
     withId(drop, "p" + n + "_scoreDrop");
