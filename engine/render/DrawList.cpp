@@ -18,10 +18,6 @@ float clamp01(float value) {
     return std::min(value, 1.0f);
 }
 
-Color clamped(const Color& c) {
-    return {clamp01(c.r), clamp01(c.g), clamp01(c.b), clamp01(c.a)};
-}
-
 // The rectangle of one object, placed on the canvas once for all its items.
 struct Placement {
     std::array<Vec2, 4> corners;
@@ -55,6 +51,10 @@ bool visible(const Placement& p, const Color& color) {
 
 }  // namespace
 
+Color clampedColor(const Color& c) {
+    return {clamp01(c.r), clamp01(c.g), clamp01(c.b), clamp01(c.a)};
+}
+
 void appendWorld(const World& world, DrawList& list) {
     for (const SceneObject* object : world.ui().shownInDrawingOrder()) {
         const auto* rect = object->getComponent<RectTransform>();
@@ -67,7 +67,7 @@ void appendWorld(const World& world, DrawList& list) {
         if (image != nullptr) {
             DrawItem item;
             item.kind = DrawItem::Kind::Picture;
-            item.color = clamped(image->color);
+            item.color = clampedColor(image->color);
             item.fillAmount = clamp01(image->fillAmount);
             if (visible(p, item.color) && item.fillAmount > 0.0f) {
                 item.corners = p.corners;
@@ -80,7 +80,7 @@ void appendWorld(const World& world, DrawList& list) {
         if (text != nullptr && !text->text.empty()) {
             DrawItem item;
             item.kind = DrawItem::Kind::Label;
-            item.color = clamped(text->color);
+            item.color = clampedColor(text->color);
             item.fontSize = text->fontSize * p.verticalScale;
             if (visible(p, item.color) && item.fontSize > 0.0f) {
                 item.corners = p.corners;

@@ -44,6 +44,9 @@ struct DrawItem {
 
 using DrawList = std::vector<DrawItem>;
 
+// Each component clamped to 0..1, NaN to 0: what a draw item carries.
+Color clampedColor(const Color& color);
+
 // Appends every shown image and label of the world in the UI system's
 // drawing order. Objects with an image and a label give the picture first.
 // Fully transparent and zero-sized items, empty labels and pictures filled

@@ -1,16 +1,10 @@
 #include "engine/ui/OverlayDrawing.h"
 
-#include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace engine {
 namespace {
-
-Color clamped(Color c) {
-    const auto unit = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
-    return {unit(c.r), unit(c.g), unit(c.b), unit(c.a)};
-}
 
 DrawItem rectItem(DrawItem::Kind kind, Vec2 centre, Vec2 size, Color color) {
     DrawItem item;
@@ -19,7 +13,7 @@ DrawItem rectItem(DrawItem::Kind kind, Vec2 centre, Vec2 size, Color color) {
     item.corners = {centre + Vec2{-half.x, -half.y}, centre + Vec2{half.x, -half.y}, centre + Vec2{half.x, half.y},
                     centre + Vec2{-half.x, half.y}};
     item.size = size;
-    item.color = clamped(color);
+    item.color = clampedColor(color);
     return item;
 }
 
