@@ -85,6 +85,8 @@ struct TweenManager::Record {
     Axis axis = Axis::X;
     double duration = 0.0;
     double elapsed = 0.0;
+    // The frame it was made in, which it sits out.
+    std::uint64_t madeInFrame = 0;
     // A float, a Vec3 or a colour, in the leading components.
     Vec4 from{0.0f};
     Vec4 to{0.0f};
@@ -155,6 +157,7 @@ TweenManager::Record& TweenManager::start(Kind kind, const ObjectRef& target, do
     record.curve = Ease::Linear;
     record.duration = seconds;
     record.elapsed = 0.0;
+    record.madeInFrame = world_.frameCount();
     s.order.push_back(slot);
     return record;
 }
@@ -383,12 +386,13 @@ void TweenManager::advance(double scaledSeconds) {
     KELVORA_CHECK(!s.advancing, "tweens cannot be advanced from inside a tween callback");
     if (scaledSeconds > 0.0) {
         s.advancing = true;
-        // Tweens made by the callbacks below join the order after `count`
-        // and first run in the next advance.
+        // Tweens made by the callbacks below join the order after `count`;
+        // they, like every tween made in this frame, first run in a later one.
         const std::size_t count = s.order.size();
+        const std::uint64_t frame = world_.frameCount();
         for (std::size_t i = 0; i < count; ++i) {
             Record& record = s.records[s.order[i]];
-            if (record.live()) step(record, scaledSeconds);
+            if (record.live() && record.madeInFrame != frame) step(record, scaledSeconds);
         }
         // Completions only after every step, so a completion sees all of this
         // frame's placements; in start order, each one checked again because

@@ -73,8 +73,11 @@ private:
 // still there until the frame ends.
 //
 // A tween reads its start value when it first runs, not when it is made. It
-// first runs in the next advance; one made inside a tween callback, in the
-// next frame's. Each advance steps every running tween in the order they
+// sits out the frame it was made in and first runs in the next frame's
+// advance, so it counts time as a wait does (which never ends in the frame it
+// began): a tween of d seconds and a wait(d) begun in the same frame end in
+// the same frame, the wait first (phase 5, then the tweens' phase 6). Each
+// advance steps every running tween in the order they
 // were started (place the target, then call its update callback), and after
 // all of them runs the completions of those that finished, in the same
 // order. A tween cancelled before its completion runs never completes, also

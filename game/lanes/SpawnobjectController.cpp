@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/physics/Contact.h"
 
 engine::ComponentRef<SpawnobjectController> SpawnobjectController::instance;
 
@@ -18,4 +19,10 @@ void SpawnobjectController::onCreate() {
 
 void SpawnobjectController::onStart() {
     parent = object().parent();
+}
+
+void SpawnobjectController::onTriggerEnd(const engine::TriggerContact& trigger) {
+    if (trigger.otherObject) return;  // a live sheep clears the flags in its own handler
+    IsTouching = false;
+    IsColidedParentNotSame = false;
 }

@@ -10,6 +10,11 @@ namespace engine {
 class TypeRegistry;
 }
 
+// The sheep keep the two flags (they set them while they overlap the spawn
+// point and clear them when they leave it). A sheep freed while it overlaps
+// never gets to leave, so the spawn point clears the flags itself when its
+// trigger pair ends with the other object gone; any sheep still on it sets
+// them again at the next physics step, as after any other exit.
 class SpawnobjectController : public engine::Behaviour {
 public:
     // Set by a new spawn point only while no live one holds it; nothing reads it.
@@ -22,6 +27,7 @@ public:
 
     void onCreate() override;
     void onStart() override;
+    void onTriggerEnd(const engine::TriggerContact& trigger) override;
 
     static void registerType(engine::TypeRegistry& registry);
 };

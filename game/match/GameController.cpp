@@ -1,5 +1,6 @@
 #include "game/match/GameController.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -568,7 +569,10 @@ void GameController::ScoreValue(ObjectRef scoreBar, float currentFill, float tar
         .tweens()
         .value(scoreBar, currentFill, targetFill, kScoreBarSeconds)
         .onUpdate([scoreBar](float value) {
-            if (engine::Image* image = imageOf(scoreBar.get())) image->fillAmount = value;
+            // A goal against a counter below its points takes 0.1 off the bar
+            // whatever is left of it; the bar, and the win check that compares
+            // bars, keep to 0..1.
+            if (engine::Image* image = imageOf(scoreBar.get())) image->fillAmount = std::clamp(value, 0.0f, 1.0f);
         })
         .onComplete([self] {
             if (self && !self->IsGameover) self->CheckWin();

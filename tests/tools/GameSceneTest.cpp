@@ -3,13 +3,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -173,6 +177,91 @@ TEST_F(GameSceneRunTest, BothSidesTapLanesInALocalMatch) {
     EXPECT_TRUE(side1 || state["scores"][1]["counter"] != "100");
     EXPECT_TRUE(side2 || state["scores"][0]["counter"] != "100");
 }
+
+// Whole matches with taps on every lane: a lane stays usable whenever no
+// sheep stands on its spawn point. Spawn points read occupied with no sheep
+// near them in two states in a row (half a second apart) count as stuck; a
+// flag may trail a sheep that has just gone by a physics step, never longer.
+class LanesStayUsableTest : public GameSceneRunTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    static constexpr double kLayoutToWorld = 10.0 / 1920.0;
+    static constexpr double kLaneX[] = {-360.0, -180.0, 0.0, 180.0, 360.0};
+    static constexpr double kSpawnY = 640.0;
+    // Half a spawn area's height plus half the largest sheep, with a margin.
+    static constexpr double kNear = (150.0 + 75.0 + 10.0) * kLayoutToWorld;
+
+    static bool sheepNear(const nlohmann::json& state, int side, std::size_t lane) {
+        const double x = kLaneX[lane] * kLayoutToWorld;
+        const double y = (side == 0 ? -kSpawnY : kSpawnY) * kLayoutToWorld;
+        for (const auto& sheep : state["sheep"]) {
+            if (std::abs(sheep["x"].get<double>() - x) < 90.0 * kLayoutToWorld &&
+                std::abs(sheep["y"].get<double>() - y) < kNear) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // "side s lane i" for every spawn point that reads occupied with no sheep near.
+    static std::vector<std::string> occupiedWithNoSheep(const nlohmann::json& state) {
+        std::vector<std::string> found;
+        for (int side = 0; side < 2; ++side) {
+            const auto& lanes = state["lanes"][side];
+            for (std::size_t i = 0; i < lanes.size(); ++i) {
+                const bool occupied = lanes[i]["touching"] == true || lanes[i]["parentNotSame"] == true;
+                if (occupied && !sheepNear(state, side, i)) {
+                    found.push_back("side " + std::to_string(side + 1) + " lane " + std::to_string(i));
+                }
+            }
+        }
+        return found;
+    }
+};
+
+TEST_P(LanesStayUsableTest, NoLaneDiesInALongMatchPlayedToTheWinScreen) {
+    const std::string mode = GetParam();
+    const bool local = mode == "local";
+    std::string script = "frames 1\nclick " + std::string(local ? "LocalBtnClick" : "ComputerBtnClick") + "\n";
+    for (int round = 0; round < 700; ++round) {
+        script += "lane 1 " + std::to_string(round % 5) + "\n";
+        if (local) script += "lane 2 " + std::to_string((round * 2 + 1) % 5) + "\n";
+        script += "run 0.5\nstate\n";
+    }
+    const std::string out = play(script, 3);
+    EXPECT_THAT(errorLines(out), ::testing::IsEmpty());
+
+    std::vector<std::string> previous;
+    std::vector<nlohmann::json> states;
+    // Each stuck lane with the game time it was first seen stuck.
+    std::map<std::string, double> stuck;
+    for (const std::string& line : linesStartingWith(out, "state ")) {
+        states.push_back(nlohmann::json::parse(line.substr(6)));
+        const auto& state = states.back();
+        if (state["gameOver"] == true) break;
+        const std::vector<std::string> now = occupiedWithNoSheep(state);
+        for (const std::string& lane : now) {
+            if (std::find(previous.begin(), previous.end(), lane) != previous.end()) {
+                stuck.emplace(lane, state["time"].get<double>());
+            }
+        }
+        previous = now;
+    }
+    EXPECT_THAT(stuck, ::testing::IsEmpty());
+    ASSERT_EQ(states.back()["gameOver"], true) << "no win screen in 350 s";
+    EXPECT_EQ(states.back()["panels"]["win"], true);
+    // The tapping sides scored to the end: their lanes still launched sheep
+    // in the match's last minute.
+    const auto& end = states.back();
+    const auto& minuteBefore = states[states.size() > 120 ? states.size() - 120 : 0];
+    auto counter = [](const nlohmann::json& state, int side) {
+        return std::stoi(state["scores"][side]["counter"].get<std::string>());
+    };
+    EXPECT_LT(counter(end, 1), counter(minuteBefore, 1)) << "side 1 stopped scoring";
+    if (local) {
+        EXPECT_LT(counter(end, 0), counter(minuteBefore, 0)) << "side 2 stopped scoring";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, LanesStayUsableTest, ::testing::Values("computer", "local"));
 
 TEST_F(GameSceneRunTest, TheSameSeedReplaysTheSameMatch) {
     const std::string script =

@@ -11,6 +11,8 @@
 
 #include "TweenFixture.h"
 #include "engine/core/Check.h"
+#include "engine/routine/Routine.h"
+#include "support/TestBehaviours.h"
 
 namespace tween_test {
 namespace {
@@ -87,6 +89,31 @@ TEST_F(TweenManagerTest, TweensMadeInCallbacksFirstRunInTheNextFrame) {
     ASSERT_FALSE(madeInCompletion.empty());
     EXPECT_EQ(madeInStep.front(), 2);
     EXPECT_EQ(madeInCompletion.front(), 7);  // the first tween completes in frame 6
+}
+
+// A tween sits out the frame it was made in, as a wait does, so the two
+// count the same time: made together in a frame's update, a one-second tween
+// and a one-second wait end in the same frame, the wait first.
+TEST_F(TweenManagerTest, ATweenMadeInAFrameEndsWithAWaitOfTheSameLengthBegunThen) {
+    auto& object = world.createObject("Object");
+    auto& recorder = object.addComponent<testing_support::Recorder>();
+    std::vector<std::string> ends;
+    int firstStep = 0;
+    recorder.onUpdateDo = [&] {
+        if (frame() != 3) return;
+        recorder.startRoutine([](std::vector<std::string>& out, const engine::World& w) -> engine::Routine {
+            co_await engine::wait(1.0);
+            out.push_back("wait " + std::to_string(w.frameCount()));
+        }(ends, world));
+        tweens.value(object, 0.0f, 1.0f, 1.0)
+            .onUpdate([&] {
+                if (firstStep == 0) firstStep = frame();
+            })
+            .onComplete([&] { ends.push_back("tween " + std::to_string(frame())); });
+    };
+    frames(70);
+    EXPECT_EQ(firstStep, 4);
+    EXPECT_EQ(ends, (std::vector<std::string>{"wait 63", "tween 63"}));
 }
 
 TEST_F(TweenManagerTest, PlainValueReportsEachStepAndEndsExactlyOnTarget) {

@@ -25,15 +25,6 @@ constexpr double kLaneCentreY = kFieldHalf / 2.0;
 constexpr double kSpawnY = 640.0;
 constexpr double kSpawnAreaWidth = 160.0;
 constexpr double kSpawnAreaHeight = 300.0;
-// The destroy zones begin 80 behind the far edge of the spawn areas: a sheep
-// of the fastest kind (211 layout units/s) needs 1.8 s from entering the other
-// side's spawn area to reaching its destroy zone, well over the 1.2 s a goal
-// takes, and the largest own sheep, launched 60 behind its spawn point, stays
-// 95 clear of its own side's zone.
-constexpr double kDestroyGap = 80.0;
-constexpr double kDestroyHeight = 60.0;
-constexpr double kDestroyY = kSpawnY + kSpawnAreaHeight / 2.0 + kDestroyGap + kDestroyHeight / 2.0;
-
 // The strips beyond the field (800..960 out) hold each side's queue and, on
 // side 1's, the pause button and the emoji bar.
 constexpr double kStripY = 880.0;
@@ -51,6 +42,22 @@ struct SheepKind {
 constexpr std::array<SheepKind, 4> kKinds{
     {{1.1, 10, 1, 90.0}, {1.0, 20, 2, 110.0}, {0.9, 30, 3, 130.0}, {0.8, 40, 4, 150.0}}};
 constexpr double kGroupSpeed = 0.5;
+
+// The destroy zones begin behind the far edge of the spawn areas by more than
+// the largest sheep is long, so a sheep, walking or pushed in a group, has
+// left a spawn area before it touches the zone behind it: its leaving is what
+// frees the spawn point and, at the other side's end, removes it. A sheep of
+// the fastest kind (211 layout units/s) spends 1.85 s in the other side's
+// spawn area, well over the 1.2 s a goal takes, and the largest own sheep,
+// launched 60 behind its spawn point, stays 185 clear of its own side's zone.
+constexpr double largestSheep() {
+    double largest = 0.0;
+    for (const SheepKind& kind : kKinds) largest = kind.size > largest ? kind.size : largest;
+    return largest;
+}
+constexpr double kDestroyGap = largestSheep() + 20.0;
+constexpr double kDestroyHeight = 60.0;
+constexpr double kDestroyY = kSpawnY + kSpawnAreaHeight / 2.0 + kDestroyGap + kDestroyHeight / 2.0;
 
 constexpr std::array<const char*, 8> kClips{"launch",      "meet",       "meet_big", "score_side2",
                                             "score_side1", "match_over", "join",     "click"};

@@ -48,7 +48,6 @@ TEST_F(MatchFlowTest, ATapLaunchesASheepThatWalksBobsAndLocksTheSidesLanes) {
     EXPECT_TRUE(ref->getComponent<engine::BoxCollider>()->enabled);
     EXPECT_EQ(ref->getComponent<engine::Body>()->type, engine::BodyType::Dynamic);
     EXPECT_TRUE(played(f, "effect0"));
-    EXPECT_FALSE(f.game().Isplayer1PreLoadingisComplete);
     // Both of side 1's lanes are locked for a second; side 2's are not.
     for (int i = 0; i < kLanesPerSide; ++i) {
         EXPECT_FALSE(f.lane(Side::Player1, i).getComponent<engine::Button>()->interactable);
@@ -58,6 +57,7 @@ TEST_F(MatchFlowTest, ATapLaunchesASheepThatWalksBobsAndLocksTheSidesLanes) {
     const float startY = ref->position().y;
     f.stepSeconds(0.4);
     EXPECT_GT(ref->position().y, startY);
+    EXPECT_FALSE(f.game().Isplayer1PreLoadingisComplete);
     EXPECT_NEAR(ref->find("GameObject/Leg")->localScale().y, 0.85f, 0.02f);
     f.stepSeconds(0.65);
     for (int i = 0; i < kLanesPerSide; ++i) {

@@ -183,6 +183,13 @@ TEST_F(ScoreAndWinTest, TheBarAnimatesForOneSecondThenChecksUnlessTheMatchIsAlre
     EXPECT_FLOAT_EQ(fill(g.Player1scorevalue), 0.9f);
     EXPECT_FALSE(logged("GAMEOVER"));
     EXPECT_FALSE(ui.winPanal->activeSelf());
+
+    // A step past the end of the bar (0.1 off what is nearly empty) stops at 0.
+    g.ScoreValue(g.Player1scorevalue, 0.03f, 0.03f - 0.1f);
+    f.stepSeconds(0.9);
+    EXPECT_EQ(fill(g.Player1scorevalue), 0.0f);
+    f.stepSeconds(0.2);
+    EXPECT_EQ(fill(g.Player1scorevalue), 0.0f);
 }
 
 TEST_F(ScoreAndWinTest, TheDropLabelFlashesThePointsAndFadesOutWithinASecond) {

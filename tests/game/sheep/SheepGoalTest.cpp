@@ -1,5 +1,6 @@
 // Goals at the far spawn point, the score step, and spawn point occupancy.
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/game/sheep/SheepFixture.h"
@@ -162,6 +163,53 @@ TEST_P(OwnSpawnTest, OwnSideSheepMarksItsSpawnPointAndStaysWhenLeaving) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Parents, OwnSpawnTest, ::testing::Bool());
+
+// A sheep that goes away while it stands on a spawn point never leaves it,
+// whichever way it goes; the spawn point is free all the same, in its own
+// lane or inside a group, and a sheep still on it takes it again.
+enum class Gone { Destroyed, DestroyedAtOnce, ColliderOff, Hidden };
+class SheepGoneTest : public SheepGoalTest, public ::testing::WithParamInterface<std::tuple<Gone, bool>> {};
+
+TEST_P(SheepGoneTest, TheSpawnPointIsFreedHoweverTheSheepGoes) {
+    const auto [gone, inGroup] = GetParam();
+    SceneObject* parent = &lane1;
+    if (inGroup) {
+        SceneObject& group = world.instantiate(*game->lineParentprefab.get(), {0, 0, 0});
+        group.setParent(game->generateLineParent.get());
+        parent = group.child(0);
+    }
+    const ObjectRef sheep = sheepOn(lane1, 1, parent);
+    frames(3);
+    ASSERT_TRUE(spawnOf(lane1).IsTouching);
+    ASSERT_EQ(spawnOf(lane1).IsColidedParentNotSame, inGroup);
+
+    switch (gone) {
+        case Gone::Destroyed:
+            world.destroy(sheep);
+            break;
+        case Gone::DestroyedAtOnce:
+            world.destroyDetached(sheep);
+            break;
+        case Gone::ColliderOff:
+            sheep->getComponent<engine::BoxCollider>()->enabled = false;
+            break;
+        case Gone::Hidden:
+            sheep->setActive(false);
+            break;
+    }
+    frames(3);
+    EXPECT_FALSE(spawnOf(lane1).IsTouching);
+    EXPECT_FALSE(spawnOf(lane1).IsColidedParentNotSame);
+
+    sheepOn(lane1, 1, &lane1);
+    frames(3);
+    EXPECT_TRUE(spawnOf(lane1).IsTouching);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SheepGoneTest,
+                         ::testing::Combine(::testing::Values(Gone::Destroyed, Gone::DestroyedAtOnce, Gone::ColliderOff,
+                                                              Gone::Hidden),
+                                            ::testing::Bool()));
 
 TEST_F(SheepGoalTest, AnyLeavingSheepClearsTheFlagsUntilTheOthersNextStep) {
     auto physicsStep = [&] { world.step(engine::World::kFixedStep); };

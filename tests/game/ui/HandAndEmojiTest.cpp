@@ -51,6 +51,7 @@ TEST_F(HandAndEmojiTest, TheHandSweepsFromTheSecondToTheFourthPointPulsesItsRing
     SceneObject* ring = hand->child(0);
     ASSERT_NE(ring, nullptr);
 
+    f.step();  // the sweep made by the tap first runs in the next frame
     for (int sweep = 0; sweep < 2; ++sweep) {
         SCOPED_TRACE("sweep " + std::to_string(sweep));
         EXPECT_LT(distance(layoutOf(*hand), kHandPathLayout[1]), kOneFrameOfTravel);

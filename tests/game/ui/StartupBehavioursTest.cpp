@@ -154,13 +154,13 @@ TEST_F(LoadPlayerTest, TheFiguresBecomeChildrenOfTheFirstTargetAndSlideThereInIt
     }
     EXPECT_EQ(world->find("Figure1"), nullptr);
 
-    frames(59);  // one second
+    frames(60);  // one second: the slide starts counting in the frame after the first
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         expectNear(figure(i)->localPosition(), (attachedAt(i) + targets[i]) * 0.5f, 1e-3f);
     }
 
-    frames(61);
+    frames(60);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         expectNear(figure(i)->localPosition(), targets[i], 1e-5f);
