@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 
 #include "tools/scenegen/GameScene.h"
 #include "tools/sfxgen/SoundEffects.h"
+#include "tools/sfxgen/Spectrum.h"
 #include "tools/sfxgen/WavFile.h"
 
 namespace {
@@ -98,6 +100,26 @@ TEST(SoundEffectsTest, LoudnessMatchedExceptTheClick) {
     }
     const auto [quietest, loudest] = std::minmax_element(levels.begin(), levels.end());
     EXPECT_LT(*loudest - *quietest, 4.0) << "quietest " << *quietest << " dBFS, loudest " << *loudest << " dBFS";
+}
+
+// A phone's or a laptop's speaker plays little below 300 Hz: every effect
+// carries most of its energy in the band such a speaker plays.
+TEST(SoundEffectsTest, MostOfEachEffectsEnergyIsWhereSmallSpeakersPlay) {
+    for (const SoundEffect& effect : effects()) {
+        const double share = bandEnergyShare(effect.samples, 300.0, 5000.0);
+        std::cout << effect.name << ": " << share * 100.0 << "% of the energy in 300 Hz to 5 kHz\n";
+        EXPECT_GE(share, 0.7) << effect.name;
+    }
+}
+
+// The measure itself: a tone is all in its band or all out of it.
+TEST(SoundEffectsTest, BandShareOfPureTones) {
+    for (const double hz : {100.0, 1000.0, 8000.0}) {
+        Signal tone(sampleCount(0.2));
+        for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = std::sin(2.0 * 3.141592653589793 * hz * sampleTime(i));
+        fadeEnds(tone, 0.02, 0.02);
+        EXPECT_NEAR(bandEnergyShare(tone, 300.0, 5000.0), hz == 1000.0 ? 1.0 : 0.0, 0.01) << hz;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "tools/sfxgen/Biquad.h"
 #include "tools/sfxgen/Bleat.h"
 #include "tools/sfxgen/Noise.h"
 #include "tools/sfxgen/Voices.h"
@@ -10,12 +11,23 @@ namespace {
 
 constexpr double kFadeIn = 0.003;
 constexpr double kFadeOut = 0.005;
+// Below this a phone's or a laptop's speaker plays next to nothing: what an
+// effect has there only takes headroom from what is heard.
+constexpr double kSpeakerLowHz = 250.0;
+
+void keepToSpeakerBand(Signal& signal) {
+    // Two sections: 12 dB an octave would leave too much of a low body.
+    Biquad first(Biquad::Shape::Highpass, kSpeakerLowHz, 0.707);
+    Biquad second(Biquad::Shape::Highpass, kSpeakerLowHz, 0.707);
+    for (double& sample : signal) sample = second.process(first.process(sample));
+}
 
 // Fades, then brings the peak to the shared level. `drive` (see saturate)
 // evens out the loudness of effects whose first moment is far louder than
 // the rest: the pop, the thuds, the lone bleat.
 Signal finish(Signal signal, double drive = 0.0) {
     saturate(signal, drive);
+    keepToSpeakerBand(signal);
     fadeEnds(signal, kFadeIn, kFadeOut);
     normalisePeak(signal, kEffectPeakDbfs);
     return signal;
@@ -33,14 +45,14 @@ Signal launch(Noise&) {
 }
 
 Signal meet(Noise& noise) {
-    return finish(thud({.fromHz = 140.0, .toHz = 55.0, .tau = 0.055, .thump = 0.6, .length = 0.3}, noise), 2.0);
+    return finish(
+        thud({.fromHz = 440.0, .toHz = 260.0, .tau = 0.06, .puff = 0.5, .puffHz = 1400.0, .length = 0.15}, noise), 4.0);
 }
 
 Signal meetBig(Noise& noise) {
-    Signal out =
-        thud({.fromHz = 100.0, .toHz = 38.0, .tau = 0.1, .thump = 0.8, .thumpCutoff = 250.0, .length = 0.6}, noise);
-    mixInto(out, rumble(90.0, 0.04, 0.2, 0.6, noise), 0.7);
-    return finish(out, 2.0);
+    Signal out = thud({.fromHz = 330.0, .toHz = 200.0, .tau = 0.1, .puff = 0.7, .puffHz = 900.0, .length = 0.4}, noise);
+    mixInto(out, crunch(620.0, 0.03, 0.15, 0.4, noise), 0.6);
+    return finish(out, 5.0);
 }
 
 Signal scoreSide2(Noise& noise) {
@@ -68,7 +80,7 @@ Signal matchOver(Noise& noise) {
 
 Signal join(Noise& noise) {
     return finish(bleat({.pitch = 380.0, .length = 0.45, .quaverDepth = 0.25, .tilt = 1.4, .breath = 0.03}, noise),
-                  0.6);
+                  0.3);
 }
 
 Signal click(Noise& noise) {

@@ -32,29 +32,30 @@ Signal pop(double fromHz, double toHz, double length) {
 Signal thud(const ThudShape& shape, Noise& noise) {
     Signal out(sampleCount(shape.length));
     Oscillator body;
-    Biquad muffle(Biquad::Shape::Lowpass, shape.thumpCutoff, 0.7);
+    Biquad puff(Biquad::Shape::Bandpass, shape.puffHz, 0.8);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = sampleTime(i);
         const double hz = glide(t, shape.fromHz, shape.toHz, shape.tau);
         const double phase = body.advance(hz);
-        // The second and third harmonics carry the thud on small speakers
-        // that cannot play its fundamental.
-        const double tone = std::sin(phase) + 0.35 * std::sin(2.0 * phase) + 0.15 * std::sin(3.0 * phase);
-        const double impact = muffle.process(noise.next()) * strike(t, 0.002, 0.3 * shape.tau);
-        out[i] = strike(t, 0.004, shape.tau) * tone + shape.thump * 4.0 * impact;
+        const double tone =
+            std::sin(phase) + 0.7 * std::sin(2.0 * phase) + 0.4 * std::sin(3.0 * phase) + 0.2 * std::sin(4.0 * phase);
+        const double impact = puff.process(noise.next()) * strike(t, 0.002, 0.4 * shape.tau);
+        out[i] = strike(t, 0.003, shape.tau) * tone + shape.puff * 4.0 * impact;
     }
+    // Damped over the last third: a short thud still dies away before the end.
+    fadeEnds(out, 0.0, shape.length / 3.0);
     return unitPeak(out);
 }
 
-Signal rumble(double cutoffHz, double attack, double tau, double length, Noise& noise) {
+Signal crunch(double centreHz, double attack, double tau, double length, Noise& noise) {
     Signal out(sampleCount(length));
-    // Two sections for a steep slope: only the low end of the noise is left.
-    Biquad first(Biquad::Shape::Lowpass, cutoffHz, 0.8);
-    Biquad second(Biquad::Shape::Lowpass, cutoffHz, 0.8);
+    // Two sections for a narrow band: a grainy crunch, not a hiss.
+    Biquad first(Biquad::Shape::Bandpass, centreHz, 1.2);
+    Biquad second(Biquad::Shape::Bandpass, centreHz, 1.2);
     for (std::size_t i = 0; i < out.size(); ++i) {
         out[i] = second.process(first.process(noise.next())) * strike(sampleTime(i), 0.0, tau);
     }
-    // A long taper at the end: the rumble dies out instead of being cut off.
+    // A long taper at the end: the crunch dies out instead of being cut off.
     fadeEnds(out, attack, 0.4 * length);
     return unitPeak(out);
 }
@@ -114,7 +115,8 @@ Signal cheer(double length, Noise& noise) {
 
 Signal tick(double length, Noise& noise) {
     Signal out(sampleCount(length));
-    Biquad crisp(Biquad::Shape::Highpass, 3000.0, 0.7);
+    // A band rather than everything above it: a tick, not a hiss.
+    Biquad crisp(Biquad::Shape::Bandpass, 2600.0, 1.0);
     Oscillator ring;
     Oscillator knock;
     for (std::size_t i = 0; i < out.size(); ++i) {
