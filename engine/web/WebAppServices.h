@@ -1,0 +1,49 @@
+// Application services in the browser's terms: addresses open in a new tab
+// (only http, https and mailto ones), the clipboard through the page, toasts
+// drawn by the engine. A page cannot close itself: quit is only recorded,
+// and the page's runner takes it back to the home screen. Minimise does
+// nothing.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/services/AppServices.h"
+
+namespace engine {
+
+class Log;
+
+class WebAppServices final : public AppServices {
+public:
+    // Draws a toast: the text and for how many real seconds.
+    using ToastFunction = std::function<void(std::string_view text, double seconds)>;
+
+    // The log must outlive the services.
+    WebAppServices(ToastFunction toast, Log& log) : toast_(std::move(toast)), log_(log) {}
+
+    void quit() override { quitRequested_ = true; }
+    bool quitRequested() const override { return quitRequested_; }
+    // Any other scheme, or a tab the browser blocks, is a log line and false.
+    bool openUrl(std::string_view url) override;
+    std::string operatingSystem() const override { return "Web"; }
+    void minimizeWindow() override {}
+    // Hands the text to the browser's clipboard; false where the page has
+    // none (an insecure origin). The browser may still refuse it later,
+    // which the page warns of on its console.
+    bool setClipboardText(std::string_view text) override;
+    void showToast(std::string_view text, double seconds) override;
+
+    // Whether an address may leave the page: http://, https:// or mailto:,
+    // in any case of letters.
+    static bool allowedAddress(std::string_view url);
+
+private:
+    ToastFunction toast_;
+    Log& log_;
+    bool quitRequested_ = false;
+};
+
+}  // namespace engine
