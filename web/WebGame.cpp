@@ -77,10 +77,10 @@ int WebGame::scriptLine(const std::string& line, int number, int width, int heig
     if (!play_ || scriptOver_) return kRunOk;
     const double frame = 1.0 / options_.game.fps;
     bool quit = false;
+    // The world keeps the headless runner's screen while a script plays, so
+    // the layout, and what the script prints, is the runner's; the canvas
+    // shows it letterboxed.
     ScriptPlayer player(play_->world(), play_->scriptedInput(), options_.game.fps, [&] {
-        engine::World& world = play_->world();
-        world.screen().width = width;
-        world.screen().height = height;
         play_->step(frame);
         quit = play_->app().quitRequested();
         return !quit;

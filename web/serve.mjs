@@ -75,7 +75,7 @@ export function serve(folder, { port = 0, host = '127.0.0.1' } = {}) {
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
   const args = process.argv.slice(2);
-  let folder = 'build/web/site';
+  let folder = 'build/web';
   let port = 8080;
   let host = '127.0.0.1';
   for (let i = 0; i < args.length; ++i) {

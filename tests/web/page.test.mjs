@@ -1,0 +1,244 @@
+// The web build's page in Debian's Chromium, one case per run:
+//   node tests/web/page.test.mjs CASE
+// with KELVORA_SITE (the built page's folder) and, for the scripted match,
+// KELVORA_BINARY (the native runner). Every wait is on the page's own
+// promises or on a condition of the game's state, never on a length of time.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+import { serve } from '../../web/serve.mjs';
+import { kPhone, launch, phonePage } from './browser.mjs';
+
+const kSite = process.env.KELVORA_SITE || 'build/web';
+const kGoldenFolder = new URL('../sdl/golden/', import.meta.url);
+// As the desktop's golden pictures are compared (tests/sdl): each channel
+// within this much on this share of the pixels.
+const kTolerance = 24;
+const kRequiredShare = 0.99;
+// The desktop's golden pictures are of a 540 × 960 window.
+const kGoldenSize = { viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 };
+const kStorageKey = 'kelvora:settings.json';
+
+// The side-1 and side-2 ends of the middle lane, as fractions of a
+// 540 × 960 canvas (the script's layout, letterboxed into the page).
+const kLaneEnds = { side1: { x: 0.5, y: 0.84 }, side2: { x: 0.5, y: 0.17 } };
+
+// A computer match that the computer wins, with the player never tapping.
+const kComputerMatch = 'frames 1\nclick ComputerBtnClick\nrun 300\nstate\n';
+// A local match with both sides sending sheep down a few lanes.
+const kLocalMatch = ['frames 1', 'click LocalBtnClick', 'run 0.5',
+  ...Array.from({ length: 40 }, (_, i) => `lane 1 ${i % 5}\nlane 2 ${(i * 3) % 5}\nrun 0.4`), 'state', ''].join('\n');
+
+async function openPage(browser, url, options = {}) {
+  const opened = await phonePage(browser, options);
+  await opened.page.goto(url);
+  await opened.page.evaluate(() => window.kelvora.ready);
+  return opened;
+}
+
+function state(page) {
+  return page.evaluate(() => window.kelvora.state());
+}
+
+// Resolves after the page has drawn `count` more animation frames.
+function frames(page, count) {
+  return page.evaluate((n) => new Promise((done) => {
+    const next = (left) => (left === 0 ? done() : requestAnimationFrame(() => next(left - 1)));
+    next(n);
+  }), count);
+}
+
+// The page's canvas in the letterboxed area of a 540 × 960 layout: from
+// fractions of that layout to page coordinates.
+async function layoutPoint(page, fraction) {
+  return page.evaluate((f) => {
+    const box = document.getElementById('game').getBoundingClientRect();
+    const scale = Math.min(box.width / 540, box.height / 960);
+    const left = box.left + (box.width - 540 * scale) / 2;
+    const top = box.top + (box.height - 960 * scale) / 2;
+    return { x: left + f.x * 540 * scale, y: top + f.y * 960 * scale };
+  }, fraction);
+}
+
+// Compares two PNG pictures in the browser (it decodes them); resolves to
+// the share of pixels whose every channel is within the tolerance.
+async function closeShare(browser, actual, expected) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(async ({ a, b, tolerance }) => {
+      const decode = async (base64) => {
+        const image = new Image();
+        image.src = 'data:image/png;base64,' + base64;
+        await image.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = image.width;
+        canvas.height = image.height;
+        const c = canvas.getContext('2d');
+        c.drawImage(image, 0, 0);
+        return c.getImageData(0, 0, image.width, image.height);
+      };
+      const [x, y] = [await decode(a), await decode(b)];
+      if (x.width !== y.width || x.height !== y.height) return -1;
+      let close = 0;
+      for (let i = 0; i < x.data.length; i += 4) {
+        let ok = true;
+        for (let k = 0; k < 3; ++k) ok = ok && Math.abs(x.data[i + k] - y.data[i + k]) <= tolerance;
+        if (ok) ++close;
+      }
+      return close / (x.width * x.height);
+    }, { a: actual.toString('base64'), b: expected.toString('base64'), tolerance: kTolerance });
+  } finally {
+    await page.close();
+  }
+}
+
+// What the native headless runner prints for the script, seed and a fresh
+// data folder.
+function nativeRun(script, seed) {
+  const binary = process.env.KELVORA_BINARY;
+  assert.ok(binary, 'KELVORA_BINARY names the native runner');
+  const folder = mkdtempSync(join(tmpdir(), 'kelvora-web-'));
+  try {
+    const file = join(folder, 'script.txt');
+    writeFileSync(file, script);
+    return execFileSync(binary, ['--headless', '--seed', String(seed), '--data-dir', join(folder, 'data'),
+      '--script', file], { encoding: 'utf8' });
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+function lastState(output) {
+  const line = output.trimEnd().split('\n').reverse().find((text) => text.startsWith('state '));
+  return JSON.parse(line.substring('state '.length));
+}
+
+const cases = {
+  // The page loads without a console error and, two seconds in as the
+  // desktop's golden picture has it, shows the same home screen.
+  async home_screen({ browser, url }) {
+    const { page, messages, errors } = await openPage(browser, url, kGoldenSize);
+    await page.evaluate(() => window.kelvora.run('run 2'));
+    assert.equal((await state(page)).panels.home, true);
+    const shot = await page.screenshot();
+    const output = process.env.KELVORA_TEST_OUTPUT;
+    const share = await closeShare(browser, shot, readFileSync(new URL('home.png', kGoldenFolder)));
+    if (share < kRequiredShare && output) writeFileSync(join(output, 'web_home.actual.png'), shot);
+    assert.ok(share >= kRequiredShare, `the home screen matches the golden picture on ${share} of the pixels`);
+    assert.deepEqual(errors(), [], JSON.stringify(messages));
+  },
+
+  // One finger in a lane of each side, at once: each side launches a sheep.
+  async two_fingers({ browser, url }) {
+    const { page, context } = await openPage(browser, url, kPhone);
+    await page.evaluate(() => window.kelvora.run('frames 1\nclick LocalBtnClick\nrun 1'));
+    assert.equal((await state(page)).sheep.length, 0);
+    const [one, two] = [await layoutPoint(page, kLaneEnds.side1), await layoutPoint(page, kLaneEnds.side2)];
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart',
+      touchPoints: [{ x: one.x, y: one.y, id: 1 }, { x: two.x, y: two.y, id: 2 }] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await page.waitForFunction(() => {
+      const sides = window.kelvora.state().sheep.map((sheep) => sheep.side);
+      return sides.includes(1) && sides.includes(2);
+    });
+  },
+
+  // Whole matches through kelvora.run print what the native runner prints
+  // for the same script and seed, to the win screen.
+  async scripted_match({ browser }) {
+    for (const [seed, script] of [[7, kComputerMatch], [11, kLocalMatch]]) {
+      const { page, context } = await openPage(browser, `${this.url}?seed=${seed}`, kPhone);
+      const web = await page.evaluate((text) => window.kelvora.run(text), script);
+      const native = nativeRun(script, seed);
+      assert.equal(web, native, `seed ${seed}: the page prints what the native runner prints`);
+      assert.equal(lastState(web).gameOver, true, `seed ${seed}: the match reached the win screen`);
+      await context.close();
+    }
+  },
+
+  // The sound switch and the counts are kept across a reload.
+  async settings_survive_reload({ browser, url }) {
+    const { page } = await openPage(browser, `${url}?seed=7`, kPhone);
+    const played = lastState(await page.evaluate((match) => window.kelvora.run('frames 1\nclick SoundBtnClick\n' + match),
+      kComputerMatch));
+    assert.equal(played.sound.enabled, false);
+    assert.equal(played.gameOver, true);
+    await page.reload();
+    await page.evaluate(() => window.kelvora.ready);
+    const after = await state(page);
+    assert.equal(after.sound.enabled, false);
+    assert.deepEqual(after.settings, played.settings);
+    assert.ok(Object.values(after.settings).some((value) => value === 1), JSON.stringify(after.settings));
+  },
+
+  // A damaged stored entry: one warning, the defaults, and the entry kept
+  // aside, still there after the game writes its settings again.
+  async damaged_entry_kept({ browser, url }) {
+    const { page, messages } = await openPage(browser, url, kPhone);
+    const damaged = '{"sound": "off", "player1WinningCount": 3';
+    await page.evaluate(([key, text]) => localStorage.setItem(key, text), [kStorageKey, damaged]);
+    messages.length = 0;
+    await page.reload();
+    await page.evaluate(() => window.kelvora.ready);
+    const warnings = messages.filter((m) => m.type === 'warning' && m.text.includes('settings'));
+    assert.equal(warnings.length, 1, JSON.stringify(messages));
+    assert.equal((await state(page)).settings.player1WinningCount, null);
+    await page.evaluate(() => window.kelvora.run('frames 1\nclick SoundBtnClick\nframes 1'));
+    await frames(page, 2);
+    const stored = await page.evaluate(() => Object.fromEntries(Object.keys(localStorage).map((k) => [k, localStorage.getItem(k)])));
+    const aside = Object.keys(stored).filter((key) => key.startsWith(kStorageKey + '.bad-'));
+    assert.equal(aside.length, 1, JSON.stringify(stored));
+    assert.equal(stored[aside[0]], damaged);
+    assert.notEqual(stored[kStorageKey], damaged);
+  },
+
+  // After one visit the page starts with the network gone.
+  async offline_start({ browser, url, server }) {
+    const { page, context, messages, errors } = await openPage(browser, url, kPhone);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await new Promise((done) => server.close(done));
+    await context.setOffline(true);
+    messages.length = 0;
+    await page.reload();
+    await page.evaluate(() => window.kelvora.ready);
+    assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
+    assert.equal((await state(page)).panels.home, true);
+    assert.deepEqual(errors(), [], JSON.stringify(messages));
+  },
+
+  // The browser's Back button is the game's back key and stays on the page;
+  // so does Escape.
+  async back_button({ browser, url }) {
+    const { page } = await openPage(browser, url, kPhone);
+    await page.evaluate(() => { window.samePage = true; });
+    const address = page.url();
+    await page.evaluate(() => window.kelvora.run('frames 1\nclick LocalBtnClick\nrun 1'));
+    for (let i = 0; i < 2; ++i) {
+      await page.evaluate(() => history.back());
+      await page.waitForFunction(() => window.kelvora.state().panels.pause);
+      await page.keyboard.press('Escape');
+      await page.waitForFunction(() => !window.kelvora.state().panels.pause);
+    }
+    assert.equal(page.url(), address);
+    assert.equal(await page.evaluate(() => window.samePage), true);
+  },
+};
+
+const name = process.argv[2];
+if (!cases[name]) {
+  console.error(`usage: node tests/web/page.test.mjs CASE (one of ${Object.keys(cases).join(', ')})`);
+  process.exit(2);
+}
+const { server, url } = await serve(kSite);
+const browser = await launch();
+try {
+  await cases[name].call({ url }, { browser, url, server });
+  console.log(`${name}: passed`);
+} finally {
+  await browser.close();
+  server.close();
+}
