@@ -8,6 +8,7 @@
 #include "app/ScriptPlayer.h"
 #include "app/StateSnapshot.h"
 #include "engine/core/World.h"
+#include "game/services/StackManager.h"
 #include "web/WebPlay.h"
 
 // clang-format off
@@ -23,6 +24,9 @@ WebGame::~WebGame() = default;
 bool WebGame::beginPlay(bool scripted) {
     // The old play lets go of the page's listeners before the new one takes them.
     play_.reset();
+    // The screens' stack lasts as long as the program, and a new play is a
+    // new program here: it starts empty, as a new run of the runner does.
+    StackManager::stack.clear();
     play_ = WebPlay::open(options_.game, options_.assetDir, scripted, log_, err_);
     storage_.sync();
     return play_ != nullptr;

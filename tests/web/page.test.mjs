@@ -28,9 +28,11 @@ const kLaneEnds = { side1: { x: 0.5, y: 0.84 }, side2: { x: 0.5, y: 0.17 } };
 
 // A computer match that the computer wins, with the player never tapping.
 const kComputerMatch = 'frames 1\nclick ComputerBtnClick\nrun 300\nstate\n';
-// A local match with both sides sending sheep down a few lanes.
+// A local match that side 1 wins: it sends a sheep every half second,
+// side 2 one every two seconds.
 const kLocalMatch = ['frames 1', 'click LocalBtnClick', 'run 0.5',
-  ...Array.from({ length: 40 }, (_, i) => `lane 1 ${i % 5}\nlane 2 ${(i * 3) % 5}\nrun 0.4`), 'state', ''].join('\n');
+  ...Array.from({ length: 420 }, (_, i) => (i % 4 === 0 ? [`lane 1 ${i % 5}`, `lane 2 ${(i * 3) % 5}`] : [`lane 1 ${i % 5}`])
+    .concat('run 0.5').join('\n')), 'state', ''].join('\n');
 
 async function openPage(browser, url, options = {}) {
   const opened = await phonePage(browser, options);
@@ -184,7 +186,7 @@ const cases = {
     messages.length = 0;
     await page.reload();
     await page.evaluate(() => window.kelvora.ready);
-    const warnings = messages.filter((m) => m.type === 'warning' && m.text.includes('settings'));
+    const warnings = messages.filter((m) => m.text.includes('settings.json') && m.text.includes('starting from defaults'));
     assert.equal(warnings.length, 1, JSON.stringify(messages));
     assert.equal((await state(page)).settings.player1WinningCount, null);
     await page.evaluate(() => window.kelvora.run('frames 1\nclick SoundBtnClick\nframes 1'));
@@ -210,21 +212,29 @@ const cases = {
     assert.deepEqual(errors(), [], JSON.stringify(messages));
   },
 
-  // The browser's Back button is the game's back key and stays on the page;
-  // so does Escape.
+  // The browser's Back button is the game's back key (in a match it asks
+  // whether to leave) and never leaves the page; Escape is the back key too.
   async back_button({ browser, url }) {
     const { page } = await openPage(browser, url, kPhone);
     await page.evaluate(() => { window.samePage = true; });
     const address = page.url();
-    await page.evaluate(() => window.kelvora.run('frames 1\nclick LocalBtnClick\nrun 1'));
-    for (let i = 0; i < 2; ++i) {
-      await page.evaluate(() => history.back());
-      await page.waitForFunction(() => window.kelvora.state().panels.pause);
-      await page.keyboard.press('Escape');
-      await page.waitForFunction(() => !window.kelvora.state().panels.pause);
+    const toMatch = 'frames 1\nclick LocalBtnClick\nrun 1';
+    const exitShown = () => page.waitForFunction(() => window.kelvora.state().panels.exit);
+    await page.evaluate((script) => window.kelvora.run(script), toMatch);
+    for (let i = 0; i < 3; ++i) {
+      await page.evaluate(() => new Promise((done) => {
+        window.addEventListener('popstate', () => requestAnimationFrame(() => requestAnimationFrame(done)), { once: true });
+        history.back();
+      }));
     }
+    await exitShown();
     assert.equal(page.url(), address);
     assert.equal(await page.evaluate(() => window.samePage), true);
+
+    await page.evaluate((script) => window.kelvora.run(script), toMatch);
+    assert.equal((await state(page)).panels.exit, false);
+    await page.keyboard.press('Escape');
+    await exitShown();
   },
 };
 
