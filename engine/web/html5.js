@@ -17,6 +17,10 @@ Module.html5 = (function () {
   // Rasterised pictures and tinted copies no frame asked for this long go.
   const kUnusedFramesKept = 120;
   const kMaxPixels = 4096;
+  // Corner offsets below this many pixels count as none (an unturned item).
+  const kUprightSlack = 1e-3;
+  // A raster within this many pixels of the drawn size is copied unscaled.
+  const kExactCopySlack = 2;
   const kOutline = [0x2b, 0x2b, 0x2b, 0xd0 / 255];
   const kFontFamily = '"DejaVu Sans"';
   const FillMethod = { Horizontal: 0, Vertical: 1, Radial: 2 };
@@ -153,6 +157,21 @@ Module.html5 = (function () {
       c.clip();
     }
 
+    // As the desktop copies an unturned picture whose raster is its drawn
+    // size: pixel for pixel, at whole pixels, centred where it is drawn.
+    // False when the item is turned or scaled away from its raster.
+    function copyUpright(c, picture, x0, y0, exX, exY, eyX, eyY) {
+      const width = exX;
+      const height = -eyY;
+      if (Math.abs(exY) > kUprightSlack || Math.abs(eyX) > kUprightSlack || width <= 0 || height <= 0) return false;
+      if (Math.abs(width - picture.width) > kExactCopySlack || Math.abs(height - picture.height) > kExactCopySlack) {
+        return false;
+      }
+      c.setTransform(1, 0, 0, 1, 0, 0);
+      c.drawImage(picture, Math.round(x0 + (width - picture.width) / 2), Math.round(y0 - height + (height - picture.height) / 2));
+      return true;
+    }
+
     function drawPicture(c, block, o) {
       const fill = Math.min(1, Math.max(0, block[o + 14]));
       if (fill <= 0) return;
@@ -168,12 +187,13 @@ Module.html5 = (function () {
         if (!source) return;
         picture = tinted(source, r, g, b);
       }
+      c.globalAlpha = alpha;
+      if (picture && fill >= 1 && copyUpright(c, picture, x0, y0, exX, exY, eyX, eyY)) return;
       c.save();
       // The unit square onto the item: u along its bottom edge, v from its
       // top edge down.
       c.setTransform(exX, exY, -eyX, -eyY, x0 + eyX, y0 + eyY);
       clipFill(c, block[o + 13], fill);
-      c.globalAlpha = alpha;
       if (picture) {
         c.drawImage(picture, 0, 0, 1, 1);
       } else {
