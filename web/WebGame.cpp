@@ -2,12 +2,15 @@
 
 #include <emscripten.h>
 
+#include <cmath>
 #include <sstream>
 #include <utility>
 
 #include "app/ScriptPlayer.h"
 #include "app/StateSnapshot.h"
 #include "engine/core/World.h"
+#include "engine/ui/Letterbox.h"
+#include "engine/ui/Screen.h"
 #include "game/services/StackManager.h"
 #include "web/WebPlay.h"
 
@@ -41,9 +44,13 @@ bool WebGame::begin() {
 
 void WebGame::frame(double realSeconds, int width, int height) {
     if (!play_) return;
-    engine::World& world = play_->world();
-    world.screen().width = width;
-    world.screen().height = height;
+    // The game lays itself out for the screen it is drawn on, which is the
+    // letterboxed canvas area, not the page: the whole page would shrink
+    // the layout a second time on a tall phone.
+    const engine::Letterbox box(width, height);
+    engine::Screen& screen = play_->world().screen();
+    screen.width = static_cast<int>(std::lround(engine::kCanvasWidth * box.pixelsPerLayoutUnit()));
+    screen.height = static_cast<int>(std::lround(engine::kCanvasHeight * box.pixelsPerLayoutUnit()));
     play_->step(realSeconds);
     if (play_->app().quitRequested()) beginPlay(false);
     storage_.sync();

@@ -42,13 +42,15 @@ public:
     // naming the file and the problem, when the game cannot be opened.
     bool begin();
     // One live frame of `realSeconds` on a canvas of width × height device
-    // pixels, drawn; a quit begins a new play at the home screen.
+    // pixels, drawn; the game's screen is the letterboxed area of the
+    // canvas. A quit begins a new play at the home screen.
     void frame(double realSeconds, int width, int height);
 
     // A script, handed over line by line: begin, lines (each runs its frames
     // of 1/fps s and draws the last), end. A line's status is a run status
     // (RunnerOptions.h); after anything but kRunOk, or once the game asked
-    // to quit, the script is over. Between begin and end the player's taps
+    // to quit, the script is over. The game's screen stays the headless
+    // runner's while a script plays, so it prints what the runner prints. Between begin and end the player's taps
     // are ignored; after end the page plays live from where it stopped.
     bool beginScript();
     int scriptLine(const std::string& line, int number, int width, int height);
