@@ -20,6 +20,7 @@ const kWarmLoads = 7;
 const kMeasuredSeconds = 8;
 // Both sides tap a lane this often, as two busy players do.
 const kTapEveryMs = 150;
+const kSampleEveryTaps = 8;
 // The lanes' ends as fractions of the 540 × 960 layout a script leaves.
 const kLaneX = [1 / 6, 2 / 6, 3 / 6, 4 / 6, 5 / 6];
 const kSideY = { 1: 0.84, 2: 0.17 };
@@ -94,8 +95,8 @@ async function busyMatch(browser, url, throttle) {
   const until = Date.now() + kMeasuredSeconds * 1000;
   for (let i = 0; Date.now() < until; ++i) {
     await tapBoth(i);
-    const snapshot = await page.evaluate(() => window.kelvora.state());
-    most = Math.max(most, snapshot.sheep.length);
+    // The snapshot costs a frame's worth of script itself: now and then.
+    if (i % kSampleEveryTaps === 0) most = Math.max(most, await page.evaluate(() => window.kelvora.state().sheep.length));
     await new Promise((done) => setTimeout(done, kTapEveryMs));
   }
   const { scripts, seconds, groups, over } = await page.evaluate(() => ({

@@ -25,6 +25,8 @@ const kStorageKey = 'kelvora:settings.json';
 // The side-1 and side-2 ends of the middle lane, as fractions of a
 // 540 × 960 canvas (the script's layout, letterboxed into the page).
 const kLaneEnds = { side1: { x: 0.5, y: 0.84 }, side2: { x: 0.5, y: 0.17 } };
+// The home screen's "Computer" button, in the same fractions.
+const kComputerButton = { x: 0.5, y: 0.58 };
 
 // A computer match that the computer wins, with the player never tapping.
 const kComputerMatch = 'frames 1\nclick ComputerBtnClick\nrun 300\nstate\n';
@@ -147,6 +149,34 @@ const cases = {
       const sides = window.kelvora.state().sheep.map((sheep) => sheep.side);
       return sides.includes(1) && sides.includes(2);
     });
+  },
+
+  // A player's touch unlocks the page's audio and the game's clips play
+  // through WebAudio; with the sound switched off they do not.
+  async sound({ browser, url }) {
+    const { page } = await phonePage(browser, kPhone);
+    await page.addInitScript(() => {
+      window.soundStarts = 0;
+      const start = AudioBufferSourceNode.prototype.start;
+      AudioBufferSourceNode.prototype.start = function (...args) {
+        ++window.soundStarts;
+        return start.apply(this, args);
+      };
+    });
+    await page.goto(url);
+    await page.evaluate(() => window.kelvora.ready);
+    const playComputer = async () => {
+      const button = await layoutPoint(page, kComputerButton);
+      await page.touchscreen.tap(button.x, button.y);
+      await page.waitForFunction(() => window.kelvora.state().panels.gamePlay);
+      return page.evaluate(() => window.soundStarts);
+    };
+    await page.evaluate(() => window.kelvora.run('run 2'));
+    assert.ok(await playComputer() > 0, 'a clip played');
+
+    await page.evaluate(() => window.kelvora.run('frames 1\nclick SoundBtnClick\nrun 2'));
+    const before = await page.evaluate(() => window.soundStarts);
+    assert.equal(await playComputer(), before, 'no clip played with the sound off');
   },
 
   // Whole matches through kelvora.run print what the native runner prints
