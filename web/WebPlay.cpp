@@ -8,8 +8,7 @@
 #include "game/services/AdmobManager.h"
 
 WebPlay::WebPlay(engine::Log& log)
-    : app_([this](std::string_view text,
-                  double seconds) { engine::showToast(overlays_, std::string(text), seconds); },
+    : app_([this](std::string_view text, double seconds) { engine::showToast(overlays_, std::string(text), seconds); },
            log) {}
 
 std::unique_ptr<WebPlay> WebPlay::open(const RunnerOptions& options, const std::filesystem::path& assetDir,

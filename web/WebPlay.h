@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
-#include <vector>
 
 #include "app/GameSession.h"
 #include "app/RunnerOptions.h"
@@ -16,19 +15,7 @@
 #include "engine/web/WebAudioOutput.h"
 #include "engine/web/WebInput.h"
 #include "engine/web/WebPluginBridge.h"
-
-// The input the game reads: a script's while one plays, the page's
-// pointers otherwise.
-class SwitchedInput final : public engine::Input {
-public:
-    explicit SwitchedInput(engine::Input& current) : current_(&current) {}
-    void use(engine::Input& input) { current_ = &input; }
-    std::vector<engine::PointerEvent> beginFrame() override { return current_->beginFrame(); }
-    bool backKeyWentDown() const override { return current_->backKeyWentDown(); }
-
-private:
-    engine::Input* current_;
-};
+#include "web/SwitchedInput.h"
 
 class WebPlay {
 public:

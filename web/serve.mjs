@@ -1,9 +1,11 @@
 // Serves a folder (by default the web build's site) on a local port:
 //   node web/serve.mjs [FOLDER] [--port N] [--host ADDRESS]
+// (FOLDER: build/web; --host 0.0.0.0 lets a phone on the same network in)
 // Only GET and HEAD, only files inside the folder. Prints the address it
 // listens on. Also used by the browser tests and the performance script.
 import { createReadStream, statSync } from 'node:fs';
 import { createServer } from 'node:http';
+import { networkInterfaces } from 'node:os';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -68,7 +70,8 @@ export function serve(folder, { port = 0, host = '127.0.0.1' } = {}) {
     server.listen(port, host, () => {
       const address = server.address();
       const shown = address.family === 'IPv6' ? `[${address.address}]` : address.address;
-      done({ server, url: `http://${shown}:${address.port}/` });
+      const local = shown === '0.0.0.0' ? 'localhost' : shown;
+      done({ server, url: `http://${local}:${address.port}/` });
     });
   });
 }
@@ -91,4 +94,12 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
   }
   const { url } = await serve(folder, { port, host });
   console.log(`serve: the game is at ${url} (Ctrl-C stops)`);
+  if (host === '0.0.0.0') {
+    // Every address a phone on the same network can reach.
+    for (const entries of Object.values(networkInterfaces())) {
+      for (const entry of entries) {
+        if (entry.family === 'IPv4' && !entry.internal) console.log(`serve: on a phone: http://${entry.address}:${port}/`);
+      }
+    }
+  }
 }

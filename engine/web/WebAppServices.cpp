@@ -20,8 +20,7 @@ namespace engine {
 
 bool WebAppServices::allowedAddress(std::string_view url) {
     for (std::string_view scheme : {"http://", "https://", "mailto:"}) {
-        if (url.size() > scheme.size() &&
-            std::equal(scheme.begin(), scheme.end(), url.begin(), [](char a, char b) {
+        if (url.size() > scheme.size() && std::equal(scheme.begin(), scheme.end(), url.begin(), [](char a, char b) {
                 return a == std::tolower(static_cast<unsigned char>(b));
             })) {
             return true;

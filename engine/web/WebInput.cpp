@@ -14,8 +14,8 @@ EM_JS(void, kelvora_html5_attach_input, (engine::WebInput* input), {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void kelvora_web_pointer(engine::WebInput* input, int pressed, int id, float x, float y,
-                                              int width, int height) {
+EMSCRIPTEN_KEEPALIVE void kelvora_web_pointer(engine::WebInput* input, int pressed, int id, float x, float y, int width,
+                                              int height) {
     input->pointer(pressed != 0, id, x, y, width, height);
 }
 

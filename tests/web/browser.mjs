@@ -38,6 +38,9 @@ export function launch(extraArgs = []) {
 // failures.
 export async function phonePage(browser, options = {}) {
   const context = await browser.newContext({ ...kPhone, ...options });
+  // Waits are on the page's promises and the game's state; a busy machine
+  // only makes them slower, and ctest's own timeout ends a hung test.
+  context.setDefaultTimeout(0);
   const page = await context.newPage();
   const messages = [];
   page.on('console', (message) => messages.push({ type: message.type(), text: message.text() }));

@@ -228,12 +228,15 @@ const cases = {
     assert.notEqual(stored[kStorageKey], damaged);
   },
 
-  // After one visit the page starts with the network gone.
+  // After one visit the page starts with the network gone; the browser's
+  // going offline reaches the game's connectivity callback.
   async offline_start({ browser, url, server }) {
     const { page, context, messages, errors } = await openPage(browser, url, kPhone);
     await page.evaluate(() => navigator.serviceWorker.ready);
     await new Promise((done) => server.close(done));
+    const disconnected = page.waitForEvent('console', (m) => m.text().includes('NET STATUS => Internet Disconnected'));
     await context.setOffline(true);
+    await disconnected;
     messages.length = 0;
     await page.reload();
     await page.evaluate(() => window.kelvora.ready);

@@ -227,7 +227,8 @@ std::string appIcon() {
     const std::string grass = rect(0, 0, kSize, kSize, kCorner, filled(colour::kGrass)) +
                               rect(0, kSize * 0.62, kSize, kSize * 0.38, 0, filled(colour::kGrassDeep, 0.55));
     const std::string left = fitted(100, 110, 60, 150, 200, 220, standingSheepOf(kLight, 1));
-    const std::string right = fitted(100, 110, 252, 150, 200, 220, group("translate(100 0) scale(-1 1)", standingSheepOf(kDark, 3)));
+    const std::string right =
+        fitted(100, 110, 252, 150, 200, 220, group("translate(100 0) scale(-1 1)", standingSheepOf(kDark, 3)));
     return document(kSize, kSize, grass + left + right);
 }
 
