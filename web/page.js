@@ -76,11 +76,15 @@
     const image = new Image();
     image.decoding = 'async';
     image.src = 'pictures/' + name + '.svg';
+    // A picture that cannot be had is one warning; the game plays on and
+    // leaves it out, as the desktop does.
     return image.decode().then(function () {
       progress();
       return [name, image];
     }, function () {
-      throw new Error('the picture pictures/' + name + '.svg could not be loaded');
+      console.warn('kelvora: the picture pictures/' + name + '.svg could not be loaded; it is not drawn');
+      progress();
+      return [name, null];
     });
   }
 
@@ -111,7 +115,8 @@
         document.fonts.add(done);
         progress();
       }, function () {
-        throw new Error('the font fonts/' + face[1] + ' could not be loaded');
+        console.warn('kelvora: the font fonts/' + face[1] + ' could not be loaded; labels use the browser\'s own');
+        progress();
       });
     }));
   }
@@ -149,7 +154,7 @@
       })
       .then(function (parts) {
         return {
-          pictures: Object.fromEntries(parts[0]),
+          pictures: Object.fromEntries(parts[0].filter(function (entry) { return entry[1] !== null; })),
           sounds: Object.fromEntries(parts[1].filter(function (entry) { return entry[1] !== null; })),
           audioContext: context,
         };

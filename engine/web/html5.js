@@ -383,7 +383,8 @@ Module.html5 = (function () {
       // The browser's Back button is the game's back key: a guard entry in
       // the history takes each Back, and is put back at once, so Back never
       // leaves the page while the game runs.
-      history.pushState({ kelvora: true }, '');
+      // (A reload stays on the guard entry; it needs no second one.)
+      if (!history.state || !history.state.kelvora) history.pushState({ kelvora: true }, '');
       window.addEventListener('popstate', function () {
         history.pushState({ kelvora: true }, '');
         back();

@@ -135,6 +135,20 @@ const cases = {
     assert.deepEqual(errors(), [], JSON.stringify(messages));
   },
 
+  // A picture the server cannot give is one warning naming it; the game
+  // starts without it.
+  async missing_picture({ browser, url }) {
+    const { page, messages, errors } = await phonePage(browser, kPhone);
+    await page.route('**/pictures/cloud.svg', (route) => route.fulfill({ status: 404, body: 'not found' }));
+    await page.goto(url);
+    await page.evaluate(() => window.kelvora.ready);
+    const warnings = messages.filter((m) => m.type === 'warning' && m.text.includes('pictures/cloud.svg'));
+    assert.equal(warnings.length, 1, JSON.stringify(messages));
+    assert.equal((await state(page)).panels.home, true);
+    // The browser's own line about the failed request is not the game's.
+    assert.deepEqual(errors().filter((m) => !m.text.includes('404')), [], JSON.stringify(messages));
+  },
+
   // One finger in a lane of each side, at once: each side launches a sheep.
   async two_fingers({ browser, url }) {
     const { page, context } = await openPage(browser, url, kPhone);
