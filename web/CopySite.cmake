@@ -13,6 +13,9 @@ file(COPY ${pictures} DESTINATION ${SITE}/pictures)
 file(COPY ${sounds} DESTINATION ${SITE}/sounds)
 file(COPY ${FONT_DIR}/DejaVuSans.ttf ${FONT_DIR}/DejaVuSans-Bold.ttf DESTINATION ${SITE}/fonts)
 configure_file(${SOURCE}/assets/pictures/app_icon.svg ${SITE}/icon.svg COPYONLY)
+# The PNG sizes of the same icon (kelvora_artgen --icons), for the manifest.
+file(GLOB icons ${SOURCE}/assets/icons/*.png)
+file(COPY ${icons} DESTINATION ${SITE}/icons)
 
 # The list the page loads its pictures and sounds from.
 set(names "")

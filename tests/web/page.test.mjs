@@ -256,6 +256,13 @@ const cases = {
     await page.evaluate(() => window.kelvora.ready);
     assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
     assert.equal((await state(page)).panels.home, true);
+    // What installing asks for comes from the cache too.
+    const manifest = await page.evaluate(async () => {
+      const found = await (await fetch('manifest.webmanifest')).json();
+      const icons = await Promise.all(found.icons.map(async (icon) => (await fetch(icon.src)).ok));
+      return { display: found.display, orientation: found.orientation, icons };
+    });
+    assert.deepEqual(manifest, { display: 'standalone', orientation: 'portrait', icons: [true, true, true] });
     assert.deepEqual(errors(), [], JSON.stringify(messages));
   },
 
