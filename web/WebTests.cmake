@@ -55,7 +55,7 @@ add_test(NAME web.node_unit_tests
   WORKING_DIRECTORY ${KELVORA_WEB_BUILD}/tests)
 
 # The page in Chromium, one test per case of tests/web/page.test.mjs.
-set(KELVORA_BROWSER_CASES home_screen missing_picture two_fingers sound scripted_match settings_survive_reload damaged_entry_kept
+set(KELVORA_BROWSER_CASES golden_screens missing_picture two_fingers sound scripted_match settings_survive_reload damaged_entry_kept
   offline_start back_button)
 foreach(name ${KELVORA_BROWSER_CASES})
   add_test(NAME web.browser.${name}

@@ -18,6 +18,17 @@ const kGoldenFolder = new URL('../sdl/golden/', import.meta.url);
 // within this much on this share of the pixels.
 const kTolerance = 24;
 const kRequiredShare = 0.99;
+// The browser's font engine draws the glyphs' edges a little unlike
+// SDL_ttf's, and the win screen is mostly text.
+const kRequiredShareOfText = 0.975;
+// Seed 1, as the desktop's test plays: its win screen comes at the first
+// whole second the match is over (213 s), then two more seconds.
+const kSecondsToTheWin = 213;
+const kGoldenScreens = [
+  { name: 'home', panel: 'home', script: 'run 2', share: kRequiredShare },
+  { name: 'win', panel: 'win', share: kRequiredShareOfText,
+    script: 'frames 1\nclick ComputerBtnClick\n' + 'run 1\n'.repeat(kSecondsToTheWin) + 'run 2' },
+];
 // The desktop's golden pictures are of a 540 × 960 window.
 const kGoldenSize = { viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 };
 const kStorageKey = 'kelvora:settings.json';
@@ -121,17 +132,20 @@ function lastState(output) {
 }
 
 const cases = {
-  // The page loads without a console error and, two seconds in as the
-  // desktop's golden picture has it, shows the same home screen.
-  async home_screen({ browser, url }) {
+  // The page loads without a console error and shows the desktop's golden
+  // screens: the home screen two seconds in, and the win screen of the
+  // computer's match, reached as the desktop's test reaches them.
+  async golden_screens({ browser, url }) {
     const { page, messages, errors } = await openPage(browser, url, kGoldenSize);
-    await page.evaluate(() => window.kelvora.run('run 2'));
-    assert.equal((await state(page)).panels.home, true);
-    const shot = await page.screenshot();
-    const output = process.env.KELVORA_TEST_OUTPUT;
-    const share = await closeShare(browser, shot, readFileSync(new URL('home.png', kGoldenFolder)));
-    if (share < kRequiredShare && output) writeFileSync(join(output, 'web_home.actual.png'), shot);
-    assert.ok(share >= kRequiredShare, `the home screen matches the golden picture on ${share} of the pixels`);
+    for (const screen of kGoldenScreens) {
+      await page.evaluate((script) => window.kelvora.run(script), screen.script);
+      assert.equal((await state(page)).panels[screen.panel], true, screen.name);
+      const shot = await page.screenshot();
+      const share = await closeShare(browser, shot, readFileSync(new URL(screen.name + '.png', kGoldenFolder)));
+      const output = process.env.KELVORA_TEST_OUTPUT;
+      if (share < screen.share && output) writeFileSync(join(output, `web_${screen.name}.actual.png`), shot);
+      assert.ok(share >= screen.share, `${screen.name} matches its golden picture on ${share} of the pixels`);
+    }
     assert.deepEqual(errors(), [], JSON.stringify(messages));
   },
 
