@@ -38,6 +38,7 @@ const kStorageKey = 'kelvora:settings.json';
 const kLaneEnds = { side1: { x: 0.5, y: 0.84 }, side2: { x: 0.5, y: 0.17 } };
 // The home screen's "Computer" button, in the same fractions.
 const kComputerButton = { x: 0.5, y: 0.58 };
+const kShareButton = { x: 448 / 540, y: 858 / 960 };
 
 // A computer match that the computer wins, with the player never tapping.
 const kComputerMatch = 'frames 1\nclick ComputerBtnClick\nrun 300\nstate\n';
@@ -205,6 +206,36 @@ const cases = {
     await page.evaluate(() => window.kelvora.run('frames 1\nclick SoundBtnClick\nrun 2'));
     const before = await page.evaluate(() => window.soundStarts);
     assert.equal(await playComputer(), before, 'no clip played with the sound off');
+  },
+
+  // The home screen's share button: the browser's share sheet where it has
+  // one, else the clipboard.
+  async share({ browser, url }) {
+    for (const sheet of [true, false]) {
+      const { page, context } = await phonePage(browser, kPhone);
+      await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+      await page.addInitScript((withSheet) => {
+        window.shared = [];
+        if (withSheet) {
+          navigator.share = (data) => { window.shared.push(data.text); return Promise.resolve(); };
+        } else {
+          delete Navigator.prototype.share;
+        }
+      }, sheet);
+      await page.goto(url);
+      await page.evaluate(() => window.kelvora.ready);
+      // Past the home screen's entrance, in the game's own time.
+      await page.waitForFunction(() => window.kelvora.state().time > 2);
+      const button = await layoutPoint(page, kShareButton);
+      await page.touchscreen.tap(button.x, button.y);
+      if (sheet) {
+        await page.waitForFunction(() => window.shared.length === 1);
+        assert.match(await page.evaluate(() => window.shared[0]), /Download And Play/);
+      } else {
+        await page.waitForFunction(async () => (await navigator.clipboard.readText()).includes('Download And Play'));
+      }
+      await context.close();
+    }
   },
 
   // Whole matches through kelvora.run print what the native runner prints
