@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -14,9 +15,29 @@ EM_JS(int, kelvora_html5_open, (const char* url), {
 EM_JS(int, kelvora_html5_clipboard, (const char* text), {
     return Module.html5.app.copy(UTF8ToString(text)) ? 1 : 0;
 });
+EM_JS(void, kelvora_html5_attach_app, (engine::WebAppServices* app), {
+    Module.html5.app.attach(app);
+});
 // clang-format on
 
+extern "C" EMSCRIPTEN_KEEPALIVE void kelvora_web_copy_refused(engine::WebAppServices* app) {
+    app->copyRefused();
+}
+
 namespace engine {
+
+WebAppServices::WebAppServices(ToastFunction toast, Log& log) : toast_(std::move(toast)), log_(log) {
+    kelvora_html5_attach_app(this);
+}
+
+WebAppServices::~WebAppServices() {
+    kelvora_html5_attach_app(nullptr);
+}
+
+void WebAppServices::copyRefused() {
+    log_.write("cannot set the clipboard: the browser refused it");
+    showToast(kCopyRefusedToast, kCopyRefusedSeconds);
+}
 
 bool WebAppServices::allowedAddress(std::string_view url) {
     for (std::string_view scheme : {"http://", "https://", "mailto:"}) {

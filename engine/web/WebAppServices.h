@@ -21,8 +21,16 @@ public:
     // Draws a toast: the text and for how many real seconds.
     using ToastFunction = std::function<void(std::string_view text, double seconds)>;
 
-    // The log must outlive the services.
-    WebAppServices(ToastFunction toast, Log& log) : toast_(std::move(toast)), log_(log) {}
+    // What a refused copy shows, now or when the browser refuses it later.
+    static constexpr const char* kCopyRefusedToast = "Could not copy to the clipboard";
+    static constexpr double kCopyRefusedSeconds = 2.0;
+
+    // The log must outlive the services. The page tells the services made
+    // last of a copy the browser refused; destroying them stops that.
+    WebAppServices(ToastFunction toast, Log& log);
+    ~WebAppServices() override;
+    WebAppServices(const WebAppServices&) = delete;
+    WebAppServices& operator=(const WebAppServices&) = delete;
 
     void quit() override { quitRequested_ = true; }
     bool quitRequested() const override { return quitRequested_; }
@@ -31,9 +39,11 @@ public:
     std::string operatingSystem() const override { return "Web"; }
     void minimizeWindow() override {}
     // Hands the text to the browser's clipboard; false where the page has
-    // none (an insecure origin). The browser may still refuse it later,
-    // which the page warns of on its console.
+    // none (an insecure origin). The browser may still refuse it later:
+    // then copyRefused() runs.
     bool setClipboardText(std::string_view text) override;
+    // A log line and the refused toast, over any toast that claimed the copy.
+    void copyRefused();
     void showToast(std::string_view text, double seconds) override;
 
     // Whether an address may leave the page: http://, https:// or mailto:,

@@ -8,6 +8,7 @@
 
 #include "engine/services/AppServices.h"
 #include "engine/web/MailtoLink.h"
+#include "engine/web/WebAppServices.h"
 
 // clang-format off
 EM_JS(void, kelvora_html5_attach_plugin, (engine::WebPluginBridge* bridge), {
@@ -134,7 +135,7 @@ void WebPluginBridge::share(const std::string& title, const std::string& message
     if (app_.setClipboardText(shared)) {
         app_.showToast("Copied to the clipboard, ready to share", kShortToastSeconds);
     } else {
-        app_.showToast("Could not copy to the clipboard", kShortToastSeconds);
+        app_.showToast(WebAppServices::kCopyRefusedToast, WebAppServices::kCopyRefusedSeconds);
     }
 }
 

@@ -447,26 +447,33 @@ Module.html5 = (function () {
   })();
 
   // ----- Application services ---------------------------------------------
-  const app = {
-    // In a new tab, which knows nothing of this page.
-    open: function (url) {
-      const tab = window.open(url, '_blank');
-      if (!tab) return false;
-      try {
-        tab.opener = null;
-      } catch (e) {
-        // A tab of another origin keeps its own opener.
-      }
-      return true;
-    },
-    copy: function (text) {
-      if (!window.isSecureContext || !navigator.clipboard || !navigator.clipboard.writeText) return false;
-      navigator.clipboard.writeText(text).catch(function (error) {
-        console.warn('kelvora: the browser refused the clipboard: ' + error);
-      });
-      return true;
-    },
-  };
+  const app = (function () {
+    let target = 0;
+    return {
+      attach: function (pointer) {
+        target = pointer;
+      },
+      // In a new tab, which knows nothing of this page.
+      open: function (url) {
+        const tab = window.open(url, '_blank');
+        if (!tab) return false;
+        try {
+          tab.opener = null;
+        } catch (e) {
+          // A tab of another origin keeps its own opener.
+        }
+        return true;
+      },
+      copy: function (text) {
+        if (!window.isSecureContext || !navigator.clipboard || !navigator.clipboard.writeText) return false;
+        navigator.clipboard.writeText(text).catch(function (error) {
+          console.warn('kelvora: the browser refused the clipboard: ' + error);
+          if (target) Module._kelvora_web_copy_refused(target);
+        });
+        return true;
+      },
+    };
+  })();
 
   // ----- The plugin's answers ----------------------------------------------
   const plugin = (function () {

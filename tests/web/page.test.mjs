@@ -209,31 +209,38 @@ const cases = {
   },
 
   // The home screen's share button: the browser's share sheet where it has
-  // one, else the clipboard.
+  // one, else the clipboard; a copy the browser refuses later is said so.
   async share({ browser, url }) {
-    for (const sheet of [true, false]) {
-      const { page, context } = await phonePage(browser, kPhone);
+    for (const way of ['sheet', 'clipboard', 'refused']) {
+      const { page, context, messages } = await phonePage(browser, kPhone);
       await context.grantPermissions(['clipboard-read', 'clipboard-write']);
-      await page.addInitScript((withSheet) => {
+      await page.addInitScript((how) => {
         window.shared = [];
-        if (withSheet) {
+        if (how === 'sheet') {
           navigator.share = (data) => { window.shared.push(data.text); return Promise.resolve(); };
         } else {
           delete Navigator.prototype.share;
         }
-      }, sheet);
+        if (how === 'refused') navigator.clipboard.writeText = () => Promise.reject(new Error('not allowed'));
+      }, way);
       await page.goto(url);
       await page.evaluate(() => window.kelvora.ready);
       // Past the home screen's entrance, in the game's own time.
       await page.waitForFunction(() => window.kelvora.state().time > 2);
+      const refusal = way === 'refused'
+        ? page.waitForEvent('console', (m) => m.text().includes('cannot set the clipboard: the browser refused it'))
+        : null;
       const button = await layoutPoint(page, kShareButton);
       await page.touchscreen.tap(button.x, button.y);
-      if (sheet) {
+      if (way === 'sheet') {
         await page.waitForFunction(() => window.shared.length === 1);
         assert.match(await page.evaluate(() => window.shared[0]), /Download And Play/);
-      } else {
+      } else if (way === 'clipboard') {
         await page.waitForFunction(async () => (await navigator.clipboard.readText()).includes('Download And Play'));
+      } else {
+        await refusal;
       }
+      assert.equal(messages.filter((m) => m.text.includes('the browser refused it')).length, way === 'refused' ? 1 : 0);
       await context.close();
     }
   },
