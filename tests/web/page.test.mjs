@@ -139,10 +139,15 @@ const cases = {
   async golden_screens({ browser, url }) {
     const { page, messages, errors } = await openPage(browser, url, kGoldenSize);
     for (const screen of kGoldenScreens) {
-      await page.evaluate((script) => window.kelvora.run(script), screen.script);
+      // The canvas as the script's last frame left it, before the page's
+      // next live frame can draw over it (the canvas fills the page).
+      const shot = Buffer.from(await page.evaluate(async (script) => {
+        await window.kelvora.run(script);
+        return document.getElementById('game').toDataURL('image/png').split(',')[1];
+      }, screen.script), 'base64');
       assert.equal((await state(page)).panels[screen.panel], true, screen.name);
-      const shot = await page.screenshot();
       const share = await closeShare(browser, shot, readFileSync(new URL(screen.name + '.png', kGoldenFolder)));
+      console.log(`${screen.name}: ${(100 * share).toFixed(2)}% of the pixels within ${kTolerance}`);
       const output = process.env.KELVORA_TEST_OUTPUT;
       if (share < screen.share && output) writeFileSync(join(output, `web_${screen.name}.actual.png`), shot);
       assert.ok(share >= screen.share, `${screen.name} matches its golden picture on ${share} of the pixels`);
