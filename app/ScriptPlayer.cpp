@@ -16,13 +16,13 @@
 #include "engine/ui/UiSystem.h"
 #include "game/match/GameController.h"
 
-int ScriptPlayer::play(std::istream& script, std::ostream& out, std::ostream& err) {
+int ScriptPlayer::play(std::istream& script, std::ostream& out, std::ostream& err, int firstLine) {
     auto tapAndStep = [&](const engine::SceneObject& object) {
         input_.tap(engine::UiSystem::tapPoint(object));
         return step_();
     };
 
-    int lineNumber = 0;
+    int lineNumber = firstLine - 1;
     for (std::string text; std::getline(script, text);) {
         ++lineNumber;
         try {

@@ -21,7 +21,8 @@ public:
 
     // Reads the script line by line as it goes and writes state lines to
     // `out`, script errors to `err`. Returns a run status (RunnerOptions.h).
-    int play(std::istream& script, std::ostream& out, std::ostream& err);
+    // Messages count lines from firstLine, for a script handed over in parts.
+    int play(std::istream& script, std::ostream& out, std::ostream& err, int firstLine = 1);
 
 private:
     engine::World& world_;

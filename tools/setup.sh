@@ -1,7 +1,21 @@
 #!/usr/bin/env bash
 # Installs everything the build needs from Debian's packages. Safe to run
 # again: it installs only what is missing. Works as root or through sudo.
+#
+#   tools/setup.sh          what the desktop game builds and runs with
+#   tools/setup.sh --web    also the web build's toolchain (emscripten), the
+#                           browser the browser tests drive (chromium) and the
+#                           node packages of package-lock.json (npm ci)
 set -euo pipefail
+cd "$(dirname "$0")/.."
+
+web=0
+for argument in "$@"; do
+  case "$argument" in
+    --web) web=1 ;;
+    *) echo "setup: unknown option $argument (known: --web)" >&2; exit 2 ;;
+  esac
+done
 
 packages=(
   build-essential g++ clang cmake ninja-build pkg-config git
@@ -12,6 +26,11 @@ packages=(
   openjdk-17-jdk-headless
   xvfb xauth sox
 )
+if [ "$web" -eq 1 ]; then
+  packages+=(emscripten googletest chromium nodejs)
+  # A node from elsewhere may bring its own npm, which Debian's would clash with.
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -22,19 +41,28 @@ done
 
 if [ ${#missing[@]} -eq 0 ]; then
   echo "setup: all build packages are installed"
-  exit 0
-fi
-
-if [ "$(id -u)" -eq 0 ]; then
-  sudo=()
-elif command -v sudo >/dev/null 2>&1; then
-  sudo=(sudo)
 else
-  echo "setup: need root or sudo to install: ${missing[*]}" >&2
-  exit 1
+  if [ "$(id -u)" -eq 0 ]; then
+    sudo=()
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo=(sudo)
+  else
+    echo "setup: need root or sudo to install: ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "setup: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -q
+  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-echo "setup: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# The browser tests' node packages, exactly as the lock file has them (npm
+# writes its own copy of the lock into node_modules when it installs).
+if [ "$web" -eq 1 ]; then
+  if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+    echo "setup: installing the node packages of package-lock.json"
+    npm ci --no-audit --no-fund
+  else
+    echo "setup: the node packages are installed"
+  fi
+fi

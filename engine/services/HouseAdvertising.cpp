@@ -32,13 +32,14 @@ std::string cardSprite(std::string_view adUnitId) {
 
 HouseAdvertising::HouseAdvertising(OverlayStack& overlays, AppServices& app, SettingsStore& settings,
                                    std::filesystem::path pictureFolder, std::string storeAddress,
-                                   std::chrono::milliseconds loadDelay)
+                                   std::chrono::milliseconds loadDelay, Loading loading)
     : overlays_(overlays),
       app_(app),
       settings_(settings),
       pictureFolder_(std::move(pictureFolder)),
       storeAddress_(std::move(storeAddress)),
-      loadDelay_(loadDelay) {}
+      loadDelay_(loadDelay),
+      loading_(loading) {}
 
 HouseAdvertising::~HouseAdvertising() {
     {
@@ -80,10 +81,12 @@ void HouseAdvertising::load(Interstitial handle, const AdRequest& /*request*/) {
     job.adUnitId = ad->adUnitId;
     if (plainName(ad->adUnitId)) job.picture = pictureFolder_ / (cardSprite(ad->adUnitId) + ".svg");
     job.networkOff = settings_.getString(kNetworkKey) == kNetworkOff;
+    job.due = std::chrono::steady_clock::now() + loadDelay_;
     {
         const std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
     }
+    if (loading_ == Loading::Inline) return;
     if (!worker_.joinable()) {
         try {
             worker_ = std::thread([this] { work(); });
@@ -143,6 +146,7 @@ std::size_t HouseAdvertising::outcomesWaiting() const {
 }
 
 void HouseAdvertising::deliverEvents() {
+    if (loading_ == Loading::Inline) doDueJobs();
     takeCardOutcomes();
     takeLoadOutcomes();
     // Whatever the handlers queue from here on waits for the next call.
@@ -205,6 +209,15 @@ void HouseAdvertising::work() {
         LoadOutcome outcome = fetch(job);
         lock.lock();
         outcomes_.push_back(std::move(outcome));
+    }
+}
+
+void HouseAdvertising::doDueJobs() {
+    const auto now = std::chrono::steady_clock::now();
+    const std::lock_guard lock(mutex_);
+    while (!jobs_.empty() && jobs_.front().due <= now) {
+        outcomes_.push_back(fetch(jobs_.front()));
+        jobs_.pop_front();
     }
 }
 

@@ -22,7 +22,9 @@
 // Threads: the worker shares only the job and outcome queues (under one
 // mutex); everything else, listeners included, is the main thread's. The
 // destructor stops the worker (cutting its delay short) and joins it, and
-// takes cards still on screen away.
+// takes cards still on screen away. Where there are no threads (the web
+// build), Loading::Inline keeps the jobs with the time each is due, and
+// deliverEvents() does those that are due on the main thread.
 #pragma once
 
 #include <chrono>
@@ -53,11 +55,12 @@ public:
     static constexpr std::string_view kNetworkKey = "network";
     static constexpr std::string_view kNetworkOff = "off";
     static constexpr std::chrono::milliseconds kLoadDelay{300};
+    enum class Loading { WorkerThread, Inline };
 
     // The overlays, services and settings must outlive this service.
     HouseAdvertising(OverlayStack& overlays, AppServices& app, SettingsStore& settings,
                      std::filesystem::path pictureFolder, std::string storeAddress,
-                     std::chrono::milliseconds loadDelay = kLoadDelay);
+                     std::chrono::milliseconds loadDelay = kLoadDelay, Loading loading = Loading::WorkerThread);
     ~HouseAdvertising() override;
     HouseAdvertising(const HouseAdvertising&) = delete;
     HouseAdvertising& operator=(const HouseAdvertising&) = delete;
@@ -96,6 +99,7 @@ private:
         std::string adUnitId;
         std::filesystem::path picture;  // empty for an identifier that is no plain name
         bool networkOff = false;
+        std::chrono::steady_clock::time_point due;  // Loading::Inline only
     };
     struct LoadOutcome {
         Interstitial ad;
@@ -113,6 +117,7 @@ private:
     void takeCardOutcomes();
     void takeLoadOutcomes();
     void work();
+    void doDueJobs();
     static LoadOutcome fetch(const Job& job);
 
     OverlayStack& overlays_;
@@ -121,6 +126,7 @@ private:
     std::filesystem::path pictureFolder_;
     std::string storeAddress_;
     std::chrono::milliseconds loadDelay_;
+    Loading loading_;
 
     std::vector<Ad> ads_;
     AdListeners listeners_;

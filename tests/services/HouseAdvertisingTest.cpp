@@ -298,16 +298,32 @@ TEST_F(HouseAdServiceTest, AnAdUnitWithoutItsOwnPictureFailsWithAMessageNamingIt
                          Case{"a/b", "No house ad for the ad unit \"a/b\": not a plain name"},
                          Case{"..", "No house ad for the ad unit \"..\": not a plain name"},
                          Case{"blank", "The house ad for the ad unit \"blank\" is an empty picture: "}}) {
-        HouseAdvertising service(overlays, app, settings, pictures.path(), "https://store.example", kQuickLoad);
-        heard.clear();
-        const Interstitial ad = loading(service, c.unit);
-        hear(service);
-        ASSERT_EQ(heard.size(), 1u) << c.unit;
-        EXPECT_THAT(heard[0], ::testing::StartsWith("failed 1: " + std::string(c.expected))) << c.unit;
-        EXPECT_FALSE(service.isLoaded(ad));
-        service.show(ad);
-        EXPECT_TRUE(overlays.empty()) << "a failed ad is never shown";
+        for (const auto loadingMode : {HouseAdvertising::Loading::WorkerThread, HouseAdvertising::Loading::Inline}) {
+            HouseAdvertising service(overlays, app, settings, pictures.path(), "https://store.example", kQuickLoad,
+                                     loadingMode);
+            heard.clear();
+            const Interstitial ad = loading(service, c.unit);
+            hear(service);
+            ASSERT_EQ(heard.size(), 1u) << c.unit;
+            EXPECT_THAT(heard[0], ::testing::StartsWith("failed 1: " + std::string(c.expected))) << c.unit;
+            EXPECT_FALSE(service.isLoaded(ad));
+            service.show(ad);
+            EXPECT_TRUE(overlays.empty()) << "a failed ad is never shown";
+        }
     }
+}
+
+TEST_F(HouseAdServiceTest, WithoutAThreadALoadIsDoneOnTheMainThreadOnlyOnceItsDelayHasPassed) {
+    writePicture(pictures / "house_ad_unit.svg");
+    HouseAdvertising service(overlays, app, settings, pictures.path(), "https://store.example",
+                             std::chrono::milliseconds(50), HouseAdvertising::Loading::Inline);
+    const Interstitial ad = loading(service, "unit");
+    service.deliverEvents();
+    EXPECT_TRUE(heard.empty()) << "not due yet";
+    EXPECT_EQ(service.outcomesWaiting(), 0u) << "nothing works in the background";
+    hear(service);
+    EXPECT_THAT(heard, ElementsAre("loaded 1"));
+    EXPECT_TRUE(service.isLoaded(ad));
 }
 
 TEST_F(HouseAdServiceTest, ADestroyedAdReportsNothingOfItsLoad) {

@@ -45,6 +45,7 @@ std::vector<Picture> allPictures() {
         }
     }
     for (int i = 0; i < 3; ++i) add("figure" + std::to_string(i), 240, 240, homeFigure(i));
+    add("app_icon", 512, 512, appIcon());
 
     // Buttons and icons.
     add("computer_button", 460, 150, captionButton(460, 150, ButtonIcon::Computer, false));

@@ -139,4 +139,17 @@ bool writeContactSheet(const std::vector<Picture>& pictures, const std::string& 
     return true;
 }
 
+bool writeIcons(const Picture& icon, const std::string& folder, std::string& error) {
+    for (const int size : kIconSizes) {
+        const SurfacePtr surface = rasterise(icon, static_cast<double>(size) / icon.width, error);
+        if (!surface) return false;
+        const std::string path = folder + "/" + icon.name + "-" + std::to_string(size) + ".png";
+        if (IMG_SavePNG(surface.get(), path.c_str()) != 0) {
+            error = "cannot write " + path + ": " + IMG_GetError();
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace art

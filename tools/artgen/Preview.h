@@ -14,4 +14,12 @@ namespace art {
 // does not load or the file cannot be written.
 bool writeContactSheet(const std::vector<Picture>& pictures, const std::string& pngPath, std::string& error);
 
+// The sizes a web app manifest's icons come in: what phones' home screens
+// and install prompts ask for.
+inline constexpr int kIconSizes[] = {192, 512};
+
+// Writes the square picture `icon` rasterised at each of kIconSizes as
+// FOLDER/<name>-<size>.png; false with a message in `error` when it fails.
+bool writeIcons(const Picture& icon, const std::string& folder, std::string& error);
+
 }  // namespace art

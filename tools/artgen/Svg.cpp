@@ -103,8 +103,10 @@ std::string halfTurned(double w, double h, const std::string& content) {
 std::string linearGradient(const std::string& id, bool vertical,
                            const std::vector<std::pair<double, std::string>>& stops, double opacity) {
     std::vector<double> opacities(stops.size(), opacity);
-    return "<linearGradient id=\"" + id + "\" x1=\"0\" y1=\"0\" x2=\"" + (vertical ? "0" : "1") + "\" y2=\"" +
-           (vertical ? "1" : "0") + "\">" + stopList(stops, opacity < 1.0 ? opacities : std::vector<double>{}) +
+    // Percentages: SDL_image's rasteriser reads bare numbers here as pixels,
+    // not as fractions of the shape, and drew a flat last colour.
+    return "<linearGradient id=\"" + id + "\" x1=\"0%\" y1=\"0%\" x2=\"" + (vertical ? "0%" : "100%") + "\" y2=\"" +
+           (vertical ? "100%" : "0%") + "\">" + stopList(stops, opacity < 1.0 ? opacities : std::vector<double>{}) +
            "</linearGradient>\n";
 }
 

@@ -1,7 +1,8 @@
 // Writes every picture of the game: kelvora_artgen [folder], by default
 // assets/pictures. With --preview FILE.png it draws the contact sheet
-// instead, and with --screens FILE.png rough pictures of the screens (when
-// built with SDL_image and SDL_ttf).
+// instead, with --screens FILE.png rough pictures of the screens, and with
+// --icons [FOLDER] the web page's PNG icons, by default into assets/icons
+// (when built with SDL_image and SDL_ttf).
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -13,9 +14,36 @@
 #include "tools/artgen/ScreenMock.h"
 #endif
 
+namespace {
+
+// The web page's PNG icons, from the app icon picture.
+int writeIcons(const std::vector<art::Picture>& pictures, const std::filesystem::path& folder) {
+#ifdef KELVORA_ARTGEN_PREVIEW
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::string error;
+    for (const art::Picture& picture : pictures) {
+        if (picture.name != "app_icon") continue;
+        if (!ec && art::writeIcons(picture, folder.string(), error)) return 0;
+        std::cerr << "kelvora_artgen: " << (ec ? ec.message() : error) << '\n';
+        return 1;
+    }
+    std::cerr << "kelvora_artgen: no app_icon picture\n";
+    return 1;
+#else
+    (void)pictures;
+    (void)folder;
+    std::cerr << "kelvora_artgen: built without SDL_image, so no icons\n";
+    return 1;
+#endif
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     const std::vector<art::Picture> pictures = art::allPictures();
     const std::string first = argc > 1 ? argv[1] : "";
+    if (first == "--icons") return writeIcons(pictures, argc > 2 ? argv[2] : "assets/icons");
     if (first == "--preview" || first == "--screens") {
         if (argc < 3) {
             std::cerr << "kelvora_artgen: " << first << " needs a PNG file name\n";

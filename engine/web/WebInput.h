@@ -1,0 +1,37 @@
+// Input from the page: every pointer (each finger, the mouse, a pen) with
+// its own id, so two players tap at once; Escape and the browser's Back
+// button as the back key. html5.js listens on the canvas and the window and
+// hands each event in through the functions below.
+#pragma once
+
+#include <vector>
+
+#include "engine/services/Input.h"
+
+namespace engine {
+
+class WebInput final : public Input {
+public:
+    // Connects the page's listeners to this input; they are disconnected
+    // when it is destroyed. One input at a time.
+    WebInput();
+    ~WebInput() override;
+    WebInput(const WebInput&) = delete;
+    WebInput& operator=(const WebInput&) = delete;
+
+    // A press or release at a point of the canvas element, in device pixels
+    // from its top-left corner, mapped through the letterbox of a canvas of
+    // width × height device pixels.
+    void pointer(bool pressed, int id, float x, float y, int width, int height);
+    void backKey() { backQueued_ = true; }
+
+    std::vector<PointerEvent> beginFrame() override;
+    bool backKeyWentDown() const override { return backThisFrame_; }
+
+private:
+    std::vector<PointerEvent> queued_;
+    bool backQueued_ = false;
+    bool backThisFrame_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,365 @@
+// The web build's page in Debian's Chromium, one case per run:
+//   node tests/web/page.test.mjs CASE
+// with KELVORA_SITE (the built page's folder) and, for the scripted match,
+// KELVORA_BINARY (the native runner). Every wait is on the page's own
+// promises or on a condition of the game's state, never on a length of time.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+import { serve } from '../../web/serve.mjs';
+import { kPhone, launch, phonePage } from './browser.mjs';
+
+const kSite = process.env.KELVORA_SITE || 'build/web';
+const kGoldenFolder = new URL('../sdl/golden/', import.meta.url);
+// As the desktop's golden pictures are compared (tests/sdl): each channel
+// within this much on this share of the pixels.
+const kTolerance = 24;
+const kRequiredShare = 0.99;
+// The browser's font engine draws the glyphs' edges a little unlike
+// SDL_ttf's, and the win screen is mostly text.
+const kRequiredShareOfText = 0.975;
+// Seed 1, as the desktop's test plays: its win screen comes at the first
+// whole second the match is over (213 s), then two more seconds.
+const kSecondsToTheWin = 213;
+const kGoldenScreens = [
+  { name: 'home', panel: 'home', script: 'run 2', share: kRequiredShare },
+  { name: 'win', panel: 'win', share: kRequiredShareOfText,
+    script: 'frames 1\nclick ComputerBtnClick\n' + 'run 1\n'.repeat(kSecondsToTheWin) + 'run 2' },
+];
+// The desktop's golden pictures are of a 540 × 960 window.
+const kGoldenSize = { viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 };
+const kStorageKey = 'kelvora:settings.json';
+
+// The side-1 and side-2 ends of the middle lane, as fractions of a
+// 540 × 960 canvas (the script's layout, letterboxed into the page).
+const kLaneEnds = { side1: { x: 0.5, y: 0.84 }, side2: { x: 0.5, y: 0.17 } };
+// The home screen's "Computer" button, in the same fractions.
+const kComputerButton = { x: 0.5, y: 0.58 };
+const kShareButton = { x: 448 / 540, y: 858 / 960 };
+
+// A computer match that the computer wins, with the player never tapping.
+const kComputerMatch = 'frames 1\nclick ComputerBtnClick\nrun 300\nstate\n';
+// A local match that side 1 wins: it sends a sheep every half second,
+// side 2 one every two seconds.
+const kLocalMatch = ['frames 1', 'click LocalBtnClick', 'run 0.5',
+  ...Array.from({ length: 600 }, (_, i) => (i % 4 === 0 ? [`lane 1 ${i % 5}`, `lane 2 ${(i * 3) % 5}`] : [`lane 1 ${i % 5}`])
+    .concat('run 0.5').join('\n')), 'state', ''].join('\n');
+
+async function openPage(browser, url, options = {}) {
+  const opened = await phonePage(browser, options);
+  await opened.page.goto(url);
+  await opened.page.evaluate(() => window.kelvora.ready);
+  return opened;
+}
+
+function state(page) {
+  return page.evaluate(() => window.kelvora.state());
+}
+
+// Resolves after the page has drawn `count` more animation frames.
+function frames(page, count) {
+  return page.evaluate((n) => new Promise((done) => {
+    const next = (left) => (left === 0 ? done() : requestAnimationFrame(() => next(left - 1)));
+    next(n);
+  }), count);
+}
+
+// The page's canvas in the letterboxed area of a 540 × 960 layout: from
+// fractions of that layout to page coordinates.
+async function layoutPoint(page, fraction) {
+  return page.evaluate((f) => {
+    const box = document.getElementById('game').getBoundingClientRect();
+    const scale = Math.min(box.width / 540, box.height / 960);
+    const left = box.left + (box.width - 540 * scale) / 2;
+    const top = box.top + (box.height - 960 * scale) / 2;
+    return { x: left + f.x * 540 * scale, y: top + f.y * 960 * scale };
+  }, fraction);
+}
+
+// Compares two PNG pictures in the browser (it decodes them); resolves to
+// the share of pixels whose every channel is within the tolerance.
+async function closeShare(browser, actual, expected) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(async ({ a, b, tolerance }) => {
+      const decode = async (base64) => {
+        const image = new Image();
+        image.src = 'data:image/png;base64,' + base64;
+        await image.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = image.width;
+        canvas.height = image.height;
+        const c = canvas.getContext('2d');
+        c.drawImage(image, 0, 0);
+        return c.getImageData(0, 0, image.width, image.height);
+      };
+      const [x, y] = [await decode(a), await decode(b)];
+      if (x.width !== y.width || x.height !== y.height) return -1;
+      let close = 0;
+      for (let i = 0; i < x.data.length; i += 4) {
+        let ok = true;
+        for (let k = 0; k < 3; ++k) ok = ok && Math.abs(x.data[i + k] - y.data[i + k]) <= tolerance;
+        if (ok) ++close;
+      }
+      return close / (x.width * x.height);
+    }, { a: actual.toString('base64'), b: expected.toString('base64'), tolerance: kTolerance });
+  } finally {
+    await page.close();
+  }
+}
+
+// What the native headless runner prints for the script, seed and a fresh
+// data folder.
+function nativeRun(script, seed) {
+  const binary = process.env.KELVORA_BINARY;
+  assert.ok(binary, 'KELVORA_BINARY names the native runner');
+  const folder = mkdtempSync(join(tmpdir(), 'kelvora-web-'));
+  try {
+    const file = join(folder, 'script.txt');
+    writeFileSync(file, script);
+    return execFileSync(binary, ['--headless', '--seed', String(seed), '--data-dir', join(folder, 'data'),
+      '--script', file], { encoding: 'utf8' });
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+function lastState(output) {
+  const line = output.trimEnd().split('\n').reverse().find((text) => text.startsWith('state '));
+  return JSON.parse(line.substring('state '.length));
+}
+
+const cases = {
+  // The page loads without a console error and shows the desktop's golden
+  // screens: the home screen two seconds in, and the win screen of the
+  // computer's match, reached as the desktop's test reaches them.
+  async golden_screens({ browser, url }) {
+    const { page, messages, errors } = await openPage(browser, url, kGoldenSize);
+    for (const screen of kGoldenScreens) {
+      // The canvas as the script's last frame left it, before the page's
+      // next live frame can draw over it (the canvas fills the page).
+      const shot = Buffer.from(await page.evaluate(async (script) => {
+        await window.kelvora.run(script);
+        return document.getElementById('game').toDataURL('image/png').split(',')[1];
+      }, screen.script), 'base64');
+      assert.equal((await state(page)).panels[screen.panel], true, screen.name);
+      const share = await closeShare(browser, shot, readFileSync(new URL(screen.name + '.png', kGoldenFolder)));
+      console.log(`${screen.name}: ${(100 * share).toFixed(2)}% of the pixels within ${kTolerance}`);
+      const output = process.env.KELVORA_TEST_OUTPUT;
+      if (share < screen.share && output) writeFileSync(join(output, `web_${screen.name}.actual.png`), shot);
+      assert.ok(share >= screen.share, `${screen.name} matches its golden picture on ${share} of the pixels`);
+    }
+    assert.deepEqual(errors(), [], JSON.stringify(messages));
+  },
+
+  // A picture the server cannot give is one warning naming it; the game
+  // starts without it.
+  async missing_picture({ browser, url }) {
+    const { page, messages, errors } = await phonePage(browser, kPhone);
+    await page.route('**/pictures/cloud.svg', (route) => route.fulfill({ status: 404, body: 'not found' }));
+    await page.goto(url);
+    await page.evaluate(() => window.kelvora.ready);
+    const warnings = messages.filter((m) => m.type === 'warning' && m.text.includes('pictures/cloud.svg'));
+    assert.equal(warnings.length, 1, JSON.stringify(messages));
+    assert.equal((await state(page)).panels.home, true);
+    // The browser's own line about the failed request is not the game's.
+    assert.deepEqual(errors().filter((m) => !m.text.includes('404')), [], JSON.stringify(messages));
+  },
+
+  // One finger in a lane of each side, at once: each side launches a sheep.
+  async two_fingers({ browser, url }) {
+    const { page, context } = await openPage(browser, url, kPhone);
+    await page.evaluate(() => window.kelvora.run('frames 1\nclick LocalBtnClick\nrun 1'));
+    assert.equal((await state(page)).sheep.length, 0);
+    const [one, two] = [await layoutPoint(page, kLaneEnds.side1), await layoutPoint(page, kLaneEnds.side2)];
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart',
+      touchPoints: [{ x: one.x, y: one.y, id: 1 }, { x: two.x, y: two.y, id: 2 }] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await page.waitForFunction(() => {
+      const sides = window.kelvora.state().sheep.map((sheep) => sheep.side);
+      return sides.includes(1) && sides.includes(2);
+    });
+  },
+
+  // A player's touch unlocks the page's audio and the game's clips play
+  // through WebAudio; with the sound switched off they do not.
+  async sound({ browser, url }) {
+    const { page } = await phonePage(browser, kPhone);
+    await page.addInitScript(() => {
+      window.soundStarts = 0;
+      const start = AudioBufferSourceNode.prototype.start;
+      AudioBufferSourceNode.prototype.start = function (...args) {
+        ++window.soundStarts;
+        return start.apply(this, args);
+      };
+    });
+    await page.goto(url);
+    await page.evaluate(() => window.kelvora.ready);
+    const playComputer = async () => {
+      const button = await layoutPoint(page, kComputerButton);
+      await page.touchscreen.tap(button.x, button.y);
+      await page.waitForFunction(() => window.kelvora.state().panels.gamePlay);
+      return page.evaluate(() => window.soundStarts);
+    };
+    await page.evaluate(() => window.kelvora.run('run 2'));
+    assert.ok(await playComputer() > 0, 'a clip played');
+
+    await page.evaluate(() => window.kelvora.run('frames 1\nclick SoundBtnClick\nrun 2'));
+    const before = await page.evaluate(() => window.soundStarts);
+    assert.equal(await playComputer(), before, 'no clip played with the sound off');
+  },
+
+  // The home screen's share button: the browser's share sheet where it has
+  // one, else the clipboard; a copy the browser refuses later is said so.
+  async share({ browser, url }) {
+    for (const way of ['sheet', 'clipboard', 'refused']) {
+      const { page, context, messages } = await phonePage(browser, kPhone);
+      await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+      await page.addInitScript((how) => {
+        window.shared = [];
+        if (how === 'sheet') {
+          navigator.share = (data) => { window.shared.push(data.text); return Promise.resolve(); };
+        } else {
+          delete Navigator.prototype.share;
+        }
+        if (how === 'refused') navigator.clipboard.writeText = () => Promise.reject(new Error('not allowed'));
+      }, way);
+      await page.goto(url);
+      await page.evaluate(() => window.kelvora.ready);
+      // Past the home screen's entrance, in the game's own time.
+      await page.waitForFunction(() => window.kelvora.state().time > 2);
+      const refusal = way === 'refused'
+        ? page.waitForEvent('console', (m) => m.text().includes('cannot set the clipboard: the browser refused it'))
+        : null;
+      const button = await layoutPoint(page, kShareButton);
+      await page.touchscreen.tap(button.x, button.y);
+      if (way === 'sheet') {
+        await page.waitForFunction(() => window.shared.length === 1);
+        assert.match(await page.evaluate(() => window.shared[0]), /Download And Play/);
+      } else if (way === 'clipboard') {
+        await page.waitForFunction(async () => (await navigator.clipboard.readText()).includes('Download And Play'));
+      } else {
+        await refusal;
+      }
+      assert.equal(messages.filter((m) => m.text.includes('the browser refused it')).length, way === 'refused' ? 1 : 0);
+      await context.close();
+    }
+  },
+
+  // Whole matches through kelvora.run print what the native runner prints
+  // for the same script and seed, to the win screen.
+  async scripted_match({ browser }) {
+    for (const [seed, script] of [[7, kComputerMatch], [11, kLocalMatch]]) {
+      const { page, context } = await openPage(browser, `${this.url}?seed=${seed}`, kPhone);
+      const web = await page.evaluate((text) => window.kelvora.run(text), script);
+      const native = nativeRun(script, seed);
+      assert.equal(web, native, `seed ${seed}: the page prints what the native runner prints`);
+      assert.equal(lastState(web).gameOver, true, `seed ${seed}: the match reached the win screen`);
+      await context.close();
+    }
+  },
+
+  // The sound switch and the counts are kept across a reload.
+  async settings_survive_reload({ browser, url }) {
+    const { page } = await openPage(browser, `${url}?seed=7`, kPhone);
+    const played = lastState(await page.evaluate((match) => window.kelvora.run('frames 1\nclick SoundBtnClick\n' + match),
+      kComputerMatch));
+    assert.equal(played.sound.enabled, false);
+    assert.equal(played.gameOver, true);
+    await page.reload();
+    await page.evaluate(() => window.kelvora.ready);
+    const after = await state(page);
+    assert.equal(after.sound.enabled, false);
+    assert.deepEqual(after.settings, played.settings);
+    assert.ok(Object.values(after.settings).some((value) => value === 1), JSON.stringify(after.settings));
+  },
+
+  // A damaged stored entry: one warning, the defaults, and the entry kept
+  // aside, still there after the game writes its settings again.
+  async damaged_entry_kept({ browser, url }) {
+    const { page, messages } = await openPage(browser, url, kPhone);
+    const damaged = '{"sound": "off", "player1WinningCount": 3';
+    await page.evaluate(([key, text]) => localStorage.setItem(key, text), [kStorageKey, damaged]);
+    messages.length = 0;
+    await page.reload();
+    await page.evaluate(() => window.kelvora.ready);
+    const warnings = messages.filter((m) => m.text.includes('settings.json') && m.text.includes('starting from defaults'));
+    assert.equal(warnings.length, 1, JSON.stringify(messages));
+    assert.equal((await state(page)).settings.player1WinningCount, null);
+    await page.evaluate(() => window.kelvora.run('frames 1\nclick SoundBtnClick\nframes 1'));
+    await frames(page, 2);
+    const stored = await page.evaluate(() => Object.fromEntries(Object.keys(localStorage).map((k) => [k, localStorage.getItem(k)])));
+    const aside = Object.keys(stored).filter((key) => key.startsWith(kStorageKey + '.bad-'));
+    assert.equal(aside.length, 1, JSON.stringify(stored));
+    assert.equal(stored[aside[0]], damaged);
+    assert.notEqual(stored[kStorageKey], damaged);
+  },
+
+  // After one visit the page starts with the network gone; the browser's
+  // going offline reaches the game's connectivity callback.
+  async offline_start({ browser, url, server }) {
+    const { page, context, messages, errors } = await openPage(browser, url, kPhone);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await new Promise((done) => server.close(done));
+    const disconnected = page.waitForEvent('console', (m) => m.text().includes('NET STATUS => Internet Disconnected'));
+    await context.setOffline(true);
+    await disconnected;
+    messages.length = 0;
+    await page.reload();
+    await page.evaluate(() => window.kelvora.ready);
+    assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
+    assert.equal((await state(page)).panels.home, true);
+    // What installing asks for comes from the cache too.
+    const manifest = await page.evaluate(async () => {
+      const found = await (await fetch('manifest.webmanifest')).json();
+      const icons = await Promise.all(found.icons.map(async (icon) => (await fetch(icon.src)).ok));
+      return { display: found.display, orientation: found.orientation, icons };
+    });
+    assert.deepEqual(manifest, { display: 'standalone', orientation: 'portrait', icons: [true, true, true] });
+    assert.deepEqual(errors(), [], JSON.stringify(messages));
+  },
+
+  // The browser's Back button is the game's back key (in a match it asks
+  // whether to leave) and never leaves the page; Escape is the back key too.
+  async back_button({ browser, url }) {
+    const { page } = await openPage(browser, url, kPhone);
+    await page.evaluate(() => { window.samePage = true; });
+    const address = page.url();
+    const toMatch = 'frames 1\nclick LocalBtnClick\nrun 1';
+    const exitShown = () => page.waitForFunction(() => window.kelvora.state().panels.exit);
+    await page.evaluate((script) => window.kelvora.run(script), toMatch);
+    for (let i = 0; i < 3; ++i) {
+      await page.evaluate(() => new Promise((done) => {
+        window.addEventListener('popstate', () => requestAnimationFrame(() => requestAnimationFrame(done)), { once: true });
+        history.back();
+      }));
+    }
+    await exitShown();
+    assert.equal(page.url(), address);
+    assert.equal(await page.evaluate(() => window.samePage), true);
+
+    await page.evaluate((script) => window.kelvora.run(script), toMatch);
+    assert.equal((await state(page)).panels.exit, false);
+    await page.keyboard.press('Escape');
+    await exitShown();
+  },
+};
+
+const name = process.argv[2];
+if (!cases[name]) {
+  console.error(`usage: node tests/web/page.test.mjs CASE (one of ${Object.keys(cases).join(', ')})`);
+  process.exit(2);
+}
+const { server, url } = await serve(kSite);
+const browser = await launch();
+try {
+  await cases[name].call({ url }, { browser, url, server });
+  console.log(`${name}: passed`);
+} finally {
+  await browser.close();
+  server.close();
+}

@@ -1,0 +1,131 @@
+#include "web/WebGame.h"
+
+#include <emscripten.h>
+
+#include <cmath>
+#include <sstream>
+#include <utility>
+
+#include "app/ScriptPlayer.h"
+#include "app/StateSnapshot.h"
+#include "engine/core/World.h"
+#include "engine/ui/Letterbox.h"
+#include "engine/ui/Screen.h"
+#include "game/services/StackManager.h"
+#include "web/WebPlay.h"
+
+// clang-format off
+EM_JS(void, kelvora_html5_console, (const char* text, int error), {
+    Module.html5.console(UTF8ToString(text), error !== 0);
+});
+// clang-format on
+
+WebGame::WebGame(Options options) : options_(std::move(options)), storage_(options_.game.dataDir, log_) {}
+
+WebGame::~WebGame() = default;
+
+bool WebGame::beginPlay(bool scripted) {
+    // The old play lets go of the page's listeners before the new one takes them.
+    play_.reset();
+    // The screens' stack lasts as long as the program, and a new play is a
+    // new program here: it starts empty, as a new run of the runner does.
+    StackManager::stack.clear();
+    play_ = WebPlay::open(options_.game, options_.assetDir, scripted, log_, err_);
+    storage_.sync();
+    return play_ != nullptr;
+}
+
+bool WebGame::begin() {
+    const bool opened = beginPlay(false);
+    flushLog();
+    if (!opened) kelvora_html5_console(takeError().c_str(), 1);
+    return opened;
+}
+
+void WebGame::frame(double realSeconds, int width, int height) {
+    if (!play_) return;
+    // The game lays itself out for the screen it is drawn on, which is the
+    // letterboxed canvas area, not the page: the whole page would shrink
+    // the layout a second time on a tall phone.
+    const engine::Letterbox box(width, height);
+    engine::Screen& screen = play_->world().screen();
+    screen.width = static_cast<int>(std::lround(engine::kCanvasWidth * box.pixelsPerLayoutUnit()));
+    screen.height = static_cast<int>(std::lround(engine::kCanvasHeight * box.pixelsPerLayoutUnit()));
+    play_->step(realSeconds);
+    if (play_->app().quitRequested()) beginPlay(false);
+    storage_.sync();
+    if (play_) draw(width, height);
+    flushLog();
+}
+
+void WebGame::draw(int width, int height) {
+    list_.clear();
+    engine::appendWorld(play_->world(), list_);
+    play_->overlays().appendDrawItems(list_);
+    renderer_.draw(list_, width, height);
+}
+
+void WebGame::flushLog() {
+    if (scripting_) return;
+    std::string text = out_.str();
+    out_.str({});
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    if (!text.empty()) kelvora_html5_console(text.c_str(), 0);
+}
+
+bool WebGame::beginScript() {
+    flushLog();
+    scripting_ = true;
+    scriptOver_ = false;
+    out_.str({});
+    err_.str({});
+    if (beginPlay(true)) return true;
+    scriptOver_ = true;
+    return false;
+}
+
+int WebGame::scriptLine(const std::string& line, int number, int width, int height) {
+    if (!play_ || scriptOver_) return kRunOk;
+    const double frame = 1.0 / options_.game.fps;
+    bool quit = false;
+    // The world keeps the headless runner's screen while a script plays, so
+    // the layout, and what the script prints, is the runner's; the canvas
+    // shows it letterboxed.
+    ScriptPlayer player(play_->world(), play_->scriptedInput(), options_.game.fps, [&] {
+        play_->step(frame);
+        quit = play_->app().quitRequested();
+        return !quit;
+    });
+    std::istringstream in(line);
+    const int status = player.play(in, out_, err_, number);
+    storage_.sync();
+    if (status != kRunOk || quit) scriptOver_ = true;
+    if (quit) beginPlay(true);
+    if (play_) draw(width, height);
+    return status;
+}
+
+bool WebGame::scriptOver() const {
+    return scriptOver_;
+}
+
+std::string WebGame::takeOutput() {
+    std::string text = out_.str();
+    out_.str({});
+    return text;
+}
+
+std::string WebGame::takeError() {
+    std::string text = err_.str();
+    err_.str({});
+    return text;
+}
+
+void WebGame::endScript() {
+    scripting_ = false;
+    if (play_) play_->goLive();
+}
+
+std::string WebGame::state() const {
+    return play_ ? snapshotState(play_->world()).dump() : "null";
+}

@@ -1,0 +1,38 @@
+#include "web/WebPlay.h"
+
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/services/HouseAdvertising.h"
+#include "engine/ui/ToastOverlay.h"
+#include "game/services/AdmobManager.h"
+
+WebPlay::WebPlay(engine::Log& log)
+    : app_([this](std::string_view text, double seconds) { engine::showToast(overlays_, std::string(text), seconds); },
+           log) {}
+
+std::unique_ptr<WebPlay> WebPlay::open(const RunnerOptions& options, const std::filesystem::path& assetDir,
+                                       bool scripted, engine::Log& log, std::ostream& err) {
+    std::unique_ptr<WebPlay> play(new WebPlay(log));
+    WebPlay& self = *play;
+    SessionServices services{.log = &log, .input = &self.input_, .audio = &self.audio_, .app = &self.app_};
+    if (scripted) {
+        self.switched_.use(self.scriptedInput_);
+    } else {
+        services.java = &self.plugin_;
+        services.makeAds = [&self, assetDir](engine::SettingsStore& settings) -> std::unique_ptr<engine::Advertising> {
+            // A page has no threads to load on.
+            return std::make_unique<engine::HouseAdvertising>(
+                self.overlays_, self.app_, settings, assetDir / "pictures", AdmobManager::playLink,
+                engine::HouseAdvertising::kLoadDelay, engine::HouseAdvertising::Loading::Inline);
+        };
+    }
+    self.session_ = GameSession::open(options, services, err);
+    if (!self.session_) return nullptr;
+    return play;
+}
+
+void WebPlay::step(double seconds) {
+    world().step(seconds);
+    overlays_.advance(seconds);
+}
