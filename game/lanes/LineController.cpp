@@ -16,8 +16,6 @@
 #include "game/sheep/SheepController.h"
 #include "game/ui/UIController.h"
 
-engine::ComponentRef<LineController> LineController::instance;
-
 void LineController::registerType(engine::TypeRegistry& registry) {
     registry.add<LineController>("LineController")
         .field("spawnObj", &LineController::spawnObj)
@@ -82,14 +80,14 @@ ObjectRef waitingSheep(const LineController& lane) {
 }
 
 void laneTap(LineController& self, const Side& side, const ObjectRef& laneRef) {
-    GameController* match = GameController::instance.get();
+    GameController* match = self.world().service<GameController>();
     SceneObject* lane = laneRef.get();
     if (match == nullptr || lane == nullptr) return;
 
     self.CreateLineObjAnimation(lane->name(), laneRef);
 
     match->IsFirstClick = 1;
-    if (UIController* ui = UIController::instance.get()) self.world().destroy(ui->handCloneObj);
+    if (UIController* ui = self.world().service<UIController>()) self.world().destroy(ui->handCloneObj);
 
     SpawnobjectController* spawnPoint = spawnPointOf(*lane);
     LineController* laneLines = lane->getComponent<LineController>();
@@ -116,8 +114,8 @@ void laneTap(LineController& self, const Side& side, const ObjectRef& laneRef) {
 }
 
 void generateSheep(const Side& side, const ObjectRef& laneRef) {
-    GameController* match = GameController::instance.get();
     SceneObject* lane = laneRef.get();
+    GameController* match = lane != nullptr ? lane->world().service<GameController>() : nullptr;
     if (match == nullptr || lane == nullptr || match->IsGameover) return;
 
     const std::vector<engine::TemplateRef>& templates = match->*side.templates;
@@ -160,7 +158,7 @@ void fadeOut(engine::World& world, SceneObject& highlight, std::function<void(Sc
 }  // namespace
 
 void LineController::onCreate() {
-    instance = this;
+    world().services().provide(*this, engine::ServiceRegistry::Claim::takeOver);
 }
 
 void LineController::LineClick(const ObjectRef& lane) {
@@ -185,7 +183,7 @@ engine::Routine LineController::NoSpaceTextAnim(ObjectRef lane) {
     // The match controller is looked up again after every wait: the lists
     // may have changed, or the controller may be gone.
     for (std::size_t i = 0;; ++i) {
-        GameController* match = GameController::instance.get();
+        GameController* match = world().service<GameController>();
         if (match == nullptr || i >= match->noSpaceText.size()) co_return;
         const ObjectRef entry = match->noSpaceText[i];
         if (!entry || entry->name() != laneName) continue;
@@ -199,7 +197,7 @@ engine::Routine LineController::NoSpaceTextAnim(ObjectRef lane) {
 }
 
 void LineController::CreateLineObjAnimation(const std::string& laneName, const ObjectRef& lane) {
-    GameController* match = GameController::instance.get();
+    GameController* match = world().service<GameController>();
     if (match == nullptr) return;
     SceneObject* laneImage = nullptr;
     for (const ObjectRef& image : match->LineImageRef) {
@@ -217,7 +215,7 @@ void LineController::CreateLineObjAnimation(const std::string& laneName, const O
         if (player2) world.log().write(highlight->name());
         auto* image = highlight->getComponent<engine::Image>();
         if (image == nullptr) return;
-        if (UIController* ui = UIController::instance.get()) image->sprite = ui->halfLineSprite;
+        if (UIController* ui = world.service<UIController>()) image->sprite = ui->halfLineSprite;
         // One half-lane image per side and lane: a repeated tap restarts its
         // fade instead of stacking a second one.
         if (highlight->shown()) world.tweens().cancel(highlight->ref());

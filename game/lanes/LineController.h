@@ -13,12 +13,11 @@ namespace engine {
 class TypeRegistry;
 }
 
+// Every lane provides itself to its world as the lane generator
+// (world.service<LineController>()): the one created last is handed out.
 class LineController : public engine::Behaviour {
 public:
     using ObjectRef = engine::ObjectRef;
-
-    // The controller created last (every new lane takes it over).
-    static engine::ComponentRef<LineController> instance;
 
     // The lane's waiting sheep; entry 0 is the one a tap launches.
     std::vector<ObjectRef> spawnObj;

@@ -5,8 +5,6 @@
 #include "engine/core/World.h"
 #include "game/match/GameController.h"
 
-engine::ComponentRef<LineParentController> LineParentController::instance;
-
 void LineParentController::registerType(engine::TypeRegistry& registry) {
     registry.add<LineParentController>("LineParentController")
         .field("direction", &LineParentController::direction)
@@ -19,11 +17,11 @@ void LineParentController::registerType(engine::TypeRegistry& registry) {
 }
 
 void LineParentController::onCreate() {
-    if (!instance) instance = this;
+    world().services().provide(*this, engine::ServiceRegistry::Claim::keepFirst);
 }
 
 void LineParentController::onUpdate() {
     if (!IsMoving) return;
-    if (const GameController* match = GameController::instance.get(); match != nullptr && match->IsGameover) return;
+    if (const GameController* match = world().service<GameController>(); match != nullptr && match->IsGameover) return;
     object().translateSelf(direction * (speed * static_cast<float>(world().deltaTime())));
 }

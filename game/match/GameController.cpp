@@ -23,8 +23,6 @@
 #include "game/sheep/SheepController.h"
 #include "game/ui/UIController.h"
 
-engine::ComponentRef<GameController> GameController::instance;
-
 void GameController::registerType(engine::TypeRegistry& registry) {
     registry.add<GameController>("GameController")
         .field("selectstage", &GameController::selectstage)
@@ -207,7 +205,7 @@ void followFrontHead(const std::vector<ObjectRef>& slots, const std::vector<engi
     if (sheep == nullptr || sheep->sheepIndex == nextKind) return;
     lane->world().destroy(waiting);
     line->spawnObj.clear();
-    if (LineController* generator = LineController::instance.get()) {
+    if (LineController* generator = lane->world().service<LineController>()) {
         if (player1) {
             generator->GeneratePlayer1Sheep(lane);
         } else {
@@ -331,14 +329,15 @@ void hideCounterParents(const UIController& ui) {
 }  // namespace
 
 void GameController::onCreate() {
-    if (!instance) instance = this;
+    world().services().provide(*this, engine::ServiceRegistry::Claim::keepFirst);
 }
 
 // ----- Sheep queues ----------------------------------------------------------
 
 void GameController::P1_LoadAllplayer() {
     buildQueue(*this, loadSpawnObjPosList, p1_SheepHead, false, &GameController::FindSheepHeadIndex);
-    if (!instance || instance->selectstage != SelectStage::computer) return;
+    const GameController* match = world().service<GameController>();
+    if (match == nullptr || match->selectstage != SelectStage::computer) return;
     makeComputerHead(*this);
     Isplayer2PreLoadingisComplete = true;
     LoadingPlayer2Sheep();
@@ -503,7 +502,9 @@ engine::Routine GameController::DestroyAfter(ObjectRef target, double seconds) {
 // ----- Computer opponent -----------------------------------------------------
 
 engine::Routine GameController::GeneratePlayer2Sheep() {
-    if (!instance || instance->IsGameover) co_return;
+    if (const GameController* match = world().service<GameController>(); match == nullptr || match->IsGameover) {
+        co_return;
+    }
     makeComputerHead(*this);
     Isplayer2PreLoadingisComplete = true;
     co_await engine::wait(kComputerWaitSeconds);
@@ -511,7 +512,9 @@ engine::Routine GameController::GeneratePlayer2Sheep() {
 }
 
 engine::Routine GameController::RetryPlayer2Sheep() {
-    if (!instance || instance->IsGameover) co_return;
+    if (const GameController* match = world().service<GameController>(); match == nullptr || match->IsGameover) {
+        co_return;
+    }
     co_await engine::wait(kComputerWaitSeconds);
     LoadingPlayer2Sheep();
 }
@@ -601,7 +604,7 @@ void GameController::CheckWin() {
     IsGameover = true;
     (player2MayLose ? bar2 : bar1)->fillAmount = 0.0f;
     GameOver();
-    const UIController* ui = UIController::instance.get();
+    const UIController* ui = world().service<UIController>();
     if (ui == nullptr) return;
     engine::SettingsStore& settings = world().settings();
     if (player2MayLose) {
@@ -621,7 +624,7 @@ void GameController::GameOver() {
     world().log().write("GAMEOVER");
     world().tweens().cancelAll();
     if (adioManager) adioManager->SetAudioClip(5);
-    UIController* ui = UIController::instance.get();
+    UIController* ui = world().service<UIController>();
     if (ui == nullptr) return;
     ui->OpenPanal(ui->winPanal);
     SceneObject* panel = ui->winPanal.get();
@@ -637,7 +640,7 @@ void GameController::SetWinngingAndLossingCount(ObjectRef resultLabel, const std
         result->color = color;
     }
     if (selectstage != SelectStage::computer) return;
-    if (const UIController* ui = UIController::instance.get()) showCounterParents(*ui);
+    if (const UIController* ui = world().service<UIController>()) showCounterParents(*ui);
     if (engine::Text* counter = textOf(counterLabel.get())) {
         const std::int32_t count = parseCount(counter->text);
         // The stored count is a 32-bit integer: it stops at its largest value.
@@ -680,7 +683,7 @@ void GameController::ResetGameplay() {
     stopAllRoutines();
     ClickedLineObjectRef.reset();
     p2_ClickedLineObjectRef.reset();
-    const UIController* ui = UIController::instance.get();
+    const UIController* ui = world().service<UIController>();
     if (ui != nullptr) removeChildren(ui->emojiSpawnPoint.get(), 0);
     for (const ObjectRef& text : noSpaceText) setShown(text.get(), false);
     if (ui != nullptr) hideCounterParents(*ui);

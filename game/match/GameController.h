@@ -19,14 +19,14 @@ class TypeRegistry;
 
 class AdioManager;
 
+// The world's match controller (world.service<GameController>()): the first
+// one created, until it is gone; later ones leave it in place. Its routines
+// and the refill gate read that one, not themselves.
 class GameController : public engine::Behaviour {
 public:
     using ObjectRef = engine::ObjectRef;
     using TemplateRef = engine::TemplateRef;
     using Sprite = engine::Sprite;
-
-    // The first controller created; later ones leave it in place.
-    static engine::ComponentRef<GameController> instance;
 
     // Fields, in declaration order; all but templist come from the scene.
     SelectStage selectstage = SelectStage::computer;

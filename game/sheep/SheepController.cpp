@@ -77,7 +77,7 @@ void SheepController::registerType(engine::TypeRegistry& registry) {
 }
 
 void SheepController::onCreate() {
-    GameController* game = GameController::instance.get();
+    GameController* game = world().service<GameController>();
     if (game == nullptr) return;
     destroyObject = PlayerName == "Player1" ? game->player2Destroy : game->player1Destroy;
 }
@@ -88,7 +88,7 @@ void SheepController::onStart() {
 
 void SheepController::onUpdate() {
     if (!isMove) return;
-    const GameController* game = GameController::instance.get();
+    const GameController* game = world().service<GameController>();
     if (game != nullptr && game->IsGameover) return;
     object().translateSelf(direction * speed * static_cast<float>(world().deltaTime()));
 }
@@ -105,7 +105,7 @@ void SheepController::onContactBegin(const engine::Contact& contact) {
     otherSheep->isCollided = true;
     isCollided = true;
 
-    GameController* game = GameController::instance.get();
+    GameController* game = world().service<GameController>();
     if (game == nullptr) return;
 
     if (other->compareTag("2") && otherSheep->PlayerName != PlayerName) {
@@ -253,7 +253,7 @@ engine::Routine SheepController::GoalRoutine(ObjectRef spawnPoint, engine::Compo
     // before the wait.
     const std::string scoredSide = spawn->parentName;
     co_await engine::wait(kGoalWait);
-    GameController* game = GameController::instance.get();
+    GameController* game = world().service<GameController>();
     if (game == nullptr) co_return;
     if (scoredSide == "Player2") {
         playEffect(*game, 3);
@@ -311,7 +311,7 @@ void SheepController::UpdateScore(ObjectRef Playerscorevalue, ObjectRef PlayerSc
     const float f = bar->fillAmount;
     const float barStep = ScoreBarStep(c, n);
     c = c < n ? 0 : c - n;
-    GameController* game = GameController::instance.get();
+    GameController* game = world().service<GameController>();
     if (game != nullptr) game->ScoreValue(Playerscorevalue, f, f - barStep);
     counter->text = std::to_string(c);
     if (game != nullptr) game->AnimationScoreText(PlayerAnimScoreText, n);

@@ -20,9 +20,6 @@
 #include "game/services/AdmobManager.h"
 #include "game/services/StackManager.h"
 
-engine::ComponentRef<UIController> UIController::instance;
-std::vector<engine::Vec3> UIController::path;
-
 namespace {
 
 using engine::ObjectRef;
@@ -57,25 +54,31 @@ engine::Image* imageOf(const SceneObject* object) {
 
 // The stack outlives every manager, so openings are recorded even without
 // one; only the log lines need a manager.
-void pushPanel(const ObjectRef& panel) {
-    if (StackManager* stack = StackManager::instance.get()) {
+void pushPanel(engine::World& world, const ObjectRef& panel) {
+    if (StackManager* stack = world.service<StackManager>()) {
         stack->Push(panel);
     } else {
-        StackManager::stack.push_back(panel);
+        StackManager::stackOf(world).push_back(panel);
     }
 }
 
-void popPanel() {
-    if (StackManager* stack = StackManager::instance.get()) {
+void popPanel(engine::World& world) {
+    std::vector<ObjectRef>& entries = StackManager::stackOf(world);
+    if (StackManager* stack = world.service<StackManager>()) {
         stack->Pop();
-    } else if (!StackManager::stack.empty()) {
-        StackManager::stack.pop_back();
+    } else if (!entries.empty()) {
+        entries.pop_back();
     }
 }
 
-ObjectRef peekPanel() {
-    if (StackManager* stack = StackManager::instance.get()) return stack->Peek();
-    return StackManager::stack.empty() ? ObjectRef() : StackManager::stack.back();
+ObjectRef peekPanel(engine::World& world) {
+    if (StackManager* stack = world.service<StackManager>()) return stack->Peek();
+    const std::vector<ObjectRef>& entries = StackManager::stackOf(world);
+    return entries.empty() ? ObjectRef() : entries.back();
+}
+
+std::vector<Vec3>& emojiPath(engine::World& world) {
+    return world.services().get<EmojiPath>().path;
 }
 
 // The world positions of the first `count` points (fewer when the scene
@@ -94,8 +97,8 @@ void setCounterText(engine::World& world, const ObjectRef& label, const char* ke
 }
 
 // Whether the tutorial hand may take its next step.
-bool handMayRun() {
-    const GameController* match = GameController::instance.get();
+bool handMayRun(engine::World& world) {
+    const GameController* match = world.service<GameController>();
     return match != nullptr && match->IsFirstClick == 0;
 }
 
@@ -147,7 +150,7 @@ void UIController::registerType(engine::TypeRegistry& registry) {
 }
 
 void UIController::onCreate() {
-    if (!instance) instance = this;
+    world().services().provide(*this, engine::ServiceRegistry::Claim::keepFirst);
     world().screen().sleepTimeout = engine::kSleepTimeoutNever;
 }
 
@@ -168,7 +171,7 @@ void UIController::onStart() {
 
 void UIController::onUpdate() {
     if (!world().input().backKeyWentDown()) return;
-    if (!StackManager::stack.empty()) {
+    if (!StackManager::stackOf(world()).empty()) {
         world().log().write(isShown(homePanal) ? "True" : "False");
         if (isShown(gamePlayPanal)) {
             setShown(exitPanal, true);
@@ -179,7 +182,7 @@ void UIController::onUpdate() {
             setShown(scoreCanvasRef, true);
             setShown(exitPanal, true);
         } else {
-            ClosePanal(peekPanel());
+            ClosePanal(peekPanel(world()));
         }
     }
     if (world().timeScale() == 0.0) world().setTimeScale(1.0);
@@ -187,24 +190,24 @@ void UIController::onUpdate() {
 
 void UIController::OpenPanal(ObjectRef panalObjName) {
     setShown(panalObjName, true);
-    pushPanel(panalObjName);
+    pushPanel(world(), panalObjName);
 }
 
 void UIController::ClosePanal(ObjectRef panalObjName) {
     setShown(panalObjName, false);
-    popPanel();
+    popPanel(world());
 }
 
 // ----- Buttons -----------------------------------------------------------------
 
 void UIController::playClip(int index) {
-    GameController* match = GameController::instance.get();
+    GameController* match = world().service<GameController>();
     if (match != nullptr && match->adioManager) match->adioManager->SetAudioClip(index);
 }
 
 void UIController::ComputerBtnClick() {
     playClip(kClickClip);
-    GameController* match = GameController::instance.get();
+    GameController* match = world().service<GameController>();
     if (match != nullptr) match->selectstage = SelectStage::computer;
     OpenPanal(gamePlayPanal);
     OpenPanal(scoreCanvasRef);
@@ -225,7 +228,7 @@ void UIController::ComputerBtnClick() {
 
 void UIController::LocalBtnClick() {
     playClip(kClickClip);
-    GameController* match = GameController::instance.get();
+    GameController* match = world().service<GameController>();
     if (match != nullptr) match->selectstage = SelectStage::local;
     OpenPanal(gamePlayPanal);
     OpenPanal(scoreCanvasRef);
@@ -247,7 +250,7 @@ void UIController::LocalBtnClick() {
 }
 
 void UIController::resetBothScores() {
-    GameController* match = GameController::instance.get();
+    GameController* match = world().service<GameController>();
     if (match == nullptr) return;
     match->ResetScore(match->Player2scorevalue, match->Player2ScoreValueText, match->Player2AnimScoreText);
     match->ResetScore(match->Player1scorevalue, match->Player1ScoreValueText, match->Player1AnimScoreText);
@@ -255,7 +258,7 @@ void UIController::resetBothScores() {
 
 void UIController::HomeBtnClick() {
     playClip(kClickClip);
-    GameController* match = GameController::instance.get();
+    GameController* match = world().service<GameController>();
     if (isShown(winPanal)) {
         ClosePanal(winPanal);
     } else if (isShown(pausePanal)) {
@@ -272,7 +275,7 @@ void UIController::HomeBtnClick() {
     if (match != nullptr) match->IsFirstClick = 1;
     world().destroy(handCloneObj);
     resetBothScores();
-    if (AdmobManager* ads = AdmobManager::instance.get()) ads->ShowInterstitial();
+    if (AdmobManager* ads = world().service<AdmobManager>()) ads->ShowInterstitial();
 }
 
 void UIController::RePlayBtnClick() {
@@ -281,7 +284,7 @@ void UIController::RePlayBtnClick() {
     resetBothScores();
     OpenPanal(scoreCanvasRef);
     OpenPanal(gamePlayPanal);
-    if (GameController* match = GameController::instance.get()) match->P1_LoadAllplayer();
+    if (GameController* match = world().service<GameController>()) match->P1_LoadAllplayer();
 }
 
 void UIController::PauseAndPlayBtnClick() {
@@ -317,11 +320,11 @@ void UIController::SoundBtnClick() {
 
 void UIController::ExitYesBtnClick() {
     if (isShown(gamePlayPanal)) {
-        if (!StackManager::stack.empty()) {
-            ClosePanal(peekPanel());
-            if (!StackManager::stack.empty()) ClosePanal(peekPanel());
+        if (!StackManager::stackOf(world()).empty()) {
+            ClosePanal(peekPanel(world()));
+            if (!StackManager::stackOf(world()).empty()) ClosePanal(peekPanel(world()));
         }
-        if (GameController* match = GameController::instance.get()) match->TweenCancle();
+        if (GameController* match = world().service<GameController>()) match->TweenCancle();
         playClip(kMatchLeftClip);
         HomeBtnClick();
         setShown(exitPanal, false);
@@ -348,11 +351,11 @@ void UIController::prepareHandPath() {
 }
 
 void UIController::prepareEmojiPath() {
-    path = worldPoints(pathObj, kEmojiPathPoints);
+    emojiPath(world()) = worldPoints(pathObj, kEmojiPathPoints);
 }
 
 void UIController::GenerateHand() {
-    if (!handMayRun() || !handPrefab) return;
+    if (!handMayRun(world()) || !handPrefab) return;
     const Vec3 at = handSpawnPoint ? handSpawnPoint->position() : Vec3(0.0f);
     SceneObject& hand = world().instantiate(*handPrefab.get(), at);
     hand.setParent(handParentRef.get());
@@ -362,7 +365,7 @@ void UIController::GenerateHand() {
 }
 
 void UIController::HandAnim() {
-    if (!handMayRun() || !handCloneObj || handPath.size() < kMinPathPoints) return;
+    if (!handMayRun(world()) || !handCloneObj || handPath.size() < kMinPathPoints) return;
     const ObjectRef hand = handCloneObj;
     const engine::ComponentRef<UIController> self(this);
     world()
@@ -379,7 +382,7 @@ void UIController::HandAnim() {
 }
 
 void UIController::HandRingAnim(ObjectRef playerobj) {
-    if (!handMayRun() || !playerobj) return;
+    if (!handMayRun(world()) || !playerobj) return;
     SceneObject* ringObject = playerobj->child(0);
     if (ringObject == nullptr) return;
     const ObjectRef ring = ringObject->ref();
@@ -393,6 +396,7 @@ void UIController::HandRingAnim(ObjectRef playerobj) {
 }
 
 void UIController::GenerateEmoji(ObjectRef emojiparent) {
+    const std::vector<Vec3>& path = emojiPath(world());
     if (!emojiPrefab || !emojiSpawnPoint || path.size() < kMinPathPoints) return;
     SceneObject& emoji = world().instantiate(*emojiPrefab.get(), emojiSpawnPoint->position());
     emoji.setParent(emojiSpawnPoint.get());

@@ -24,17 +24,23 @@ class TypeRegistry;
 
 class AdioManager;
 
+// The emoji path: the world positions of the first eight pathObj entries,
+// taken at every match start from the home screen. One per world (owned by
+// its services), shared by every screens controller of it.
+struct EmojiPath {
+    std::vector<engine::Vec3> path;
+};
+
+// The world's screens controller (world.service<UIController>()) is the first
+// one created, until it is gone; later ones leave it in place.
 class UIController : public engine::Behaviour {
 public:
     using ObjectRef = engine::ObjectRef;
     using TemplateRef = engine::TemplateRef;
     using Sprite = engine::Sprite;
 
-    // The first controller created; later ones leave it in place.
-    static engine::ComponentRef<UIController> instance;
-
     // Fields, in declaration order. All but SoundToggle, soundGetString,
-    // handCloneObj, path and handPath come from the scene.
+    // handCloneObj and handPath come from the scene.
     engine::ComponentRef<AdioManager> adioManager;
     ObjectRef scoreCanvasRef;
     ObjectRef homePanal;
@@ -57,9 +63,6 @@ public:
     // field reset removes them.
     ObjectRef emojiSpawnPoint;
     std::vector<ObjectRef> pathObj;
-    // The emoji path: the world positions of the first eight pathObj entries,
-    // taken at every match start from the home screen.
-    static std::vector<engine::Vec3> path;
     ObjectRef player1LossAndWinText;
     ObjectRef player1WinningCount;
     ObjectRef player1LossingCount;
