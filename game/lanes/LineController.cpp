@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
+#include "game/SceneParts.h"
 #include "game/lanes/SpawnobjectController.h"
 #include "game/match/GameController.h"
 #include "game/sheep/SheepController.h"
@@ -28,6 +29,7 @@ namespace {
 
 using engine::ObjectRef;
 using engine::SceneObject;
+namespace part = scene_parts;
 
 // The match controller's fields that one side's taps and generator work on;
 // both sides run the same steps over their own set.
@@ -61,12 +63,14 @@ const Side kPlayer2{&GameController::P2_IsAnimStart,
                     -20.0f};
 
 constexpr double kFadeSeconds = 0.8;
+// The half-lane image is the only child of its side's holder.
+constexpr std::size_t kHalfLaneHighlight = 0;
 constexpr double kNoSpaceSeconds = 1.0;
 const engine::Color kOpaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const engine::Color kClearWhite{1.0f, 1.0f, 1.0f, 0.0f};
 
 SpawnobjectController* spawnPointOf(const SceneObject& lane) {
-    SceneObject* first = lane.child(0);
+    SceneObject* first = lane.child(part::kLaneSpawnPoint);
     return first != nullptr ? first->getComponent<SpawnobjectController>() : nullptr;
 }
 
@@ -124,7 +128,7 @@ void generateSheep(const Side& side, const ObjectRef& laneRef) {
     // lacks; there is no sheep to make then.
     if (kind < 0 || static_cast<std::size_t>(kind) >= templates.size()) return;
     SceneObject* original = templates[static_cast<std::size_t>(kind)].get();
-    SceneObject* spawn = lane->child(0);
+    SceneObject* spawn = lane->child(part::kLaneSpawnPoint);
     LineController* laneLines = lane->getComponent<LineController>();
     if (original == nullptr || spawn == nullptr || laneLines == nullptr) return;
 
@@ -178,7 +182,7 @@ engine::Routine LineController::NoSpaceTextAnim(ObjectRef lane) {
     if (!lane) co_return;
     const std::string laneName = lane->name();
     const SpawnobjectController* spawnPoint = spawnPointOf(*lane);
-    const bool player2 = spawnPoint != nullptr && spawnPoint->parentName == "Player2";
+    const bool player2 = spawnPoint != nullptr && spawnPoint->parentName == part::kPlayer2;
 
     // The match controller is looked up again after every wait: the lists
     // may have changed, or the controller may be gone.
@@ -208,9 +212,9 @@ void LineController::CreateLineObjAnimation(const std::string& laneName, const O
 
     if (match->selectstage == SelectStage::local) {
         const SceneObject* sideRoot = lane && lane->parent() != nullptr ? lane->parent()->parent() : nullptr;
-        const bool player2 = sideRoot != nullptr && sideRoot->name() == "Player2";
-        SceneObject* holder = laneImage->find(player2 ? "Player2" : "Player1");
-        SceneObject* highlight = holder != nullptr ? holder->child(0) : nullptr;
+        const bool player2 = sideRoot != nullptr && sideRoot->name() == part::kPlayer2;
+        SceneObject* holder = laneImage->find(player2 ? part::kPlayer2 : part::kPlayer1);
+        SceneObject* highlight = holder != nullptr ? holder->child(kHalfLaneHighlight) : nullptr;
         if (highlight == nullptr) return;
         if (player2) world.log().write(highlight->name());
         auto* image = highlight->getComponent<engine::Image>();

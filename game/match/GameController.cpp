@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/SceneParts.h"
 #include "game/lanes/LineController.h"
 #include "game/lanes/SpawnobjectController.h"
 #include "game/services/AdioManager.h"
@@ -76,6 +77,7 @@ namespace {
 
 using engine::ObjectRef;
 using engine::SceneObject;
+namespace part = scene_parts;
 
 constexpr double kRefillSeconds = 4.5;
 constexpr double kSlideSeconds = 0.3;
@@ -90,6 +92,10 @@ constexpr float kPlayer2LaunchShift = 67.0f;
 constexpr float kComputerSheepShift = 67.0f;
 constexpr float kComputerHeadSize = 50.0f;
 const engine::Vec3 kUpsideDown{1.0f, 1.0f, 180.0f};
+// A head that slides into the middle slot goes behind the slot's first child.
+constexpr std::size_t kHeadPlaceInMiddleSlot = 1;
+// The computer's next head is the only child of its holder.
+constexpr std::size_t kComputerHeadPlace = 0;
 const engine::Color kOpaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const engine::Color kClearWhite{1.0f, 1.0f, 1.0f, 0.0f};
 const engine::Color kWinColor{0.0f, 0.4f, 0.0f, 1.0f};
@@ -125,7 +131,7 @@ LineController* lineOf(SceneObject* lane) {
 }
 
 SpawnobjectController* spawnPointOf(SceneObject* lane) {
-    SceneObject* point = childOf(lane, 0);
+    SceneObject* point = childOf(lane, part::kLaneSpawnPoint);
     return point != nullptr ? point->getComponent<SpawnobjectController>() : nullptr;
 }
 
@@ -155,7 +161,7 @@ SceneObject* makeQueueHead(GameController& game, SceneObject* slot, const std::v
     if (engine::Image* image = head.getComponent<engine::Image>())
         image->sprite = randomPicture(game.world(), pictures);
     if (upsideDown) head.setLocalEulerAngles(kUpsideDown);
-    head.setName("LoadImage" + std::to_string(index));
+    head.setName(part::kQueueHeadPrefix + std::to_string(index));
     head.setLocalScale(engine::Vec3(1.0f));
     head.setAsFirstSibling();
     return &head;
@@ -165,9 +171,8 @@ void buildQueue(GameController& game, const std::vector<ObjectRef>& slots, const
                 bool upsideDown, void (GameController::*findKind)()) {
     for (std::size_t i = 0; i < slots.size(); ++i) {
         SceneObject* head = makeQueueHead(game, slots[i].get(), pictures, upsideDown, i);
-        if (head == nullptr || i != 2) continue;
-        // After the head went first, the container is the front slot's third child.
-        SceneObject* container = childOf(slots[i].get(), 2);
+        if (head == nullptr || i != part::kFrontSlot) continue;
+        SceneObject* container = childOf(slots[i].get(), part::kFrontContainerBelowHead);
         if (container == nullptr) continue;
         head->setParent(container);
         head->setLocalScale(engine::Vec3(1.0f));
@@ -195,7 +200,8 @@ void makeComputerHead(GameController& game) {
 // the generator runs, because the generator reads it.
 void followFrontHead(const std::vector<ObjectRef>& slots, const std::vector<engine::Sprite>& pictures,
                      const ObjectRef& selectedLane, bool player1, int& nextKind) {
-    SceneObject* readyHead = childOf(childOf(slotAt(slots, 2), 1), 0);
+    SceneObject* readyHead =
+        childOf(childOf(slotAt(slots, part::kFrontSlot), part::kFrontContainer), part::kContainerReadyHead);
     nextKind = kindOf(pictures, readyHead);
     SceneObject* lane = selectedLane.get();
     LineController* line = lineOf(lane);
@@ -223,8 +229,8 @@ void launchFirstWaiting(GameController& game, const ObjectRef& selectedLane) {
 }
 
 void whiten(SceneObject& sheep) {
-    for (const char* part : {"Head", "GameObject/Leg", "GameObject/Body"}) {
-        if (engine::Image* image = imageOf(sheep.find(part))) image->color = kOpaqueWhite;
+    for (const char* name : {part::kSheepHead, part::kSheepLeg, part::kSheepBody}) {
+        if (engine::Image* image = imageOf(sheep.find(name))) image->color = kOpaqueWhite;
     }
 }
 
@@ -236,45 +242,46 @@ void startBob(SheepController& sheep, SceneObject* part) {
 // one frame, in start order: the front move must look up slot 1's
 // "LoadImage1" before the back move brings another head of that name there.
 void slideQueue(GameController& game, const std::vector<ObjectRef>& slots, bool player2) {
-    if (slots.size() < 3) return;
-    const ObjectRef back = slots[0];
-    const ObjectRef middle = slots[1];
-    const ObjectRef front = slots[2];
+    if (slots.size() < part::kQueueSlots) return;
+    const ObjectRef back = slots[part::kBackSlot];
+    const ObjectRef middle = slots[part::kMiddleSlot];
+    const ObjectRef front = slots[part::kFrontSlot];
     if (!back || !middle || !front) return;
     engine::TweenManager& tweens = game.world().tweens();
-    if (SceneObject* head = middle->find("LoadImage1")) {
+    if (SceneObject* head = middle->find(part::kMiddleHead)) {
         tweens.move(head, front->position(), kSlideSeconds).onComplete([middle, front] {
             SceneObject* from = middle.get();
-            SceneObject* container = childOf(front.get(), 1);
-            SceneObject* moving = from != nullptr ? from->find("LoadImage1") : nullptr;
+            SceneObject* container = childOf(front.get(), part::kFrontContainer);
+            SceneObject* moving = from != nullptr ? from->find(part::kMiddleHead) : nullptr;
             if (container == nullptr || moving == nullptr) return;
             moving->setParent(container);
-            SceneObject* launched = container->child(0);
+            SceneObject* launched = container->child(part::kContainerReadyHead);
             if (launched != moving) container->world().destroy(launched);
-            if (SceneObject* ready = container->find("LoadImage1")) ready->setName("LoadImage2");
+            if (SceneObject* ready = container->find(part::kMiddleHead)) ready->setName(part::kFrontHead);
         });
     }
-    if (SceneObject* head = back->find("LoadImage0")) {
+    if (SceneObject* head = back->find(part::kBackHead)) {
         const engine::ComponentRef<GameController> self(&game);
         tweens.move(head, middle->position(), kSlideSeconds).onComplete([self, back, middle, player2] {
             SceneObject* from = back.get();
             SceneObject* to = middle.get();
             if (!self || from == nullptr || to == nullptr) return;
-            if (SceneObject* moving = from->find("LoadImage0")) {
+            if (SceneObject* moving = from->find(part::kBackHead)) {
                 moving->setParent(to);
-                moving->setSiblingIndex(1);
-                moving->setName("LoadImage1");
+                moving->setSiblingIndex(kHeadPlaceInMiddleSlot);
+                moving->setName(part::kMiddleHead);
             }
             GameController& controller = *self.get();
-            makeQueueHead(controller, from, player2 ? controller.p2_SheepHead : controller.p1_SheepHead, player2, 0);
+            makeQueueHead(controller, from, player2 ? controller.p2_SheepHead : controller.p1_SheepHead, player2,
+                          part::kBackSlot);
         });
     }
 }
 
 void restoreRefill(const std::vector<ObjectRef>& slots) {
-    SceneObject* refill = childOf(slotAt(slots, 2), 0);
+    SceneObject* refill = childOf(slotAt(slots, part::kFrontSlot), part::kFrontRefill);
     if (engine::Image* image = imageOf(refill)) image->fillAmount = 1.0f;
-    setShown(childOf(refill, 0), true);
+    setShown(childOf(refill, part::kRefillReadyMark), true);
 }
 
 void setTappable(const std::vector<ObjectRef>& lanes, bool tappable) {
@@ -296,7 +303,7 @@ void removeNow(SceneObject* object) {
     object->world().destroyDetached(object);
 }
 
-void removeChildren(SceneObject* parent, std::size_t from) {
+void removeChildren(SceneObject* parent, std::size_t from = 0) {
     if (parent == nullptr) return;
     const std::vector<SceneObject*> children = parent->children();
     for (std::size_t i = from; i < children.size(); ++i) removeNow(children[i]);
@@ -351,11 +358,11 @@ void GameController::P2_LoadAllplayer() {
         SceneObject* slot = p2_LoadSpawnObjList[i].get();
         if (slot == nullptr) continue;
         for (SceneObject* child : slot->children()) {
-            if (child->name().rfind("LoadImage", 0) == 0) removeNow(child);
+            if (child->name().rfind(part::kQueueHeadPrefix, 0) == 0) removeNow(child);
         }
-        if (SceneObject* container = slot->find("SheepPrefabClone3")) {
+        if (SceneObject* container = slot->find(part::kFrontContainerName)) {
             for (SceneObject* child : container->children()) {
-                if (child->name().rfind("LoadImage", 0) == 0) removeNow(child);
+                if (child->name().rfind(part::kQueueHeadPrefix, 0) == 0) removeNow(child);
             }
         }
     }
@@ -421,7 +428,8 @@ void GameController::P2_SheepSliderLoadingAnimation(ObjectRef refillImage) {
 void GameController::SetSheepDownHead(ObjectRef sheep, int kind, const std::vector<Sprite>& downHeads) {
     if (kind == 0 || !sheep) return;
     if (kind < 0 || static_cast<std::size_t>(kind) >= downHeads.size()) return;
-    if (engine::Image* head = imageOf(sheep->find("Head"))) head->sprite = downHeads[static_cast<std::size_t>(kind)];
+    if (engine::Image* head = imageOf(sheep->find(part::kSheepHead)))
+        head->sprite = downHeads[static_cast<std::size_t>(kind)];
 }
 
 // ----- Launching -------------------------------------------------------------
@@ -450,24 +458,28 @@ void GameController::LoadedSheepMoving(ObjectRef sheep, ObjectRef lane) {
         }
         return;
     }
-    const bool player1 = spawnPoint != nullptr && spawnPoint->parentName == "Player1";
-    if (player1) setShown(childOf(childOf(slotAt(loadSpawnObjPosList, 2), 0), 0), false);
+    const bool player1 = spawnPoint != nullptr && spawnPoint->parentName == part::kPlayer1;
+    if (player1) {
+        setShown(
+            childOf(childOf(slotAt(loadSpawnObjPosList, part::kFrontSlot), part::kFrontRefill), part::kRefillReadyMark),
+            false);
+    }
     engine::Vec3 position = waiting->localPosition();
     position.y += player1 ? kPlayer1LaunchShift : kPlayer2LaunchShift;
     waiting->setLocalPosition(position);
     if (line != nullptr) line->isgenerate = false;
-    if (adioManager) adioManager->SetAudioClip(0);
+    if (adioManager) adioManager->SetAudioClip(SoundClip::launch);
     whiten(*waiting);
-    setShown(waiting->find("ZText"), false);
+    setShown(waiting->find(part::kSheepWaitMark), false);
     SheepController* controller = waiting->getComponent<SheepController>();
     if (controller != nullptr) controller->isMove = true;
     if (auto* box = waiting->getComponent<engine::BoxCollider>()) box->enabled = true;
     if (auto* body = waiting->getComponent<engine::Body>()) body->type = engine::BodyType::Dynamic;
     if (controller != nullptr) {
-        startBob(*controller, waiting->find("GameObject/Leg"));
-        startBob(*controller, waiting->find("GameObject/Body"));
+        startBob(*controller, waiting->find(part::kSheepLeg));
+        startBob(*controller, waiting->find(part::kSheepBody));
     }
-    setShown(waiting->find("GameObject"), true);
+    setShown(waiting->find(part::kSheepFigure), true);
     if (line != nullptr) line->spawnObj.clear();
     if (player1) {
         SliderSheepMovingAnimation();
@@ -479,13 +491,13 @@ void GameController::LoadedSheepMoving(ObjectRef sheep, ObjectRef lane) {
 void GameController::SliderSheepMovingAnimation() {
     if (IsGameover) return;
     slideQueue(*this, loadSpawnObjPosList, false);
-    SheepSliderLoadingAnimation(childOf(slotAt(loadSpawnObjPosList, 2), 0));
+    SheepSliderLoadingAnimation(childOf(slotAt(loadSpawnObjPosList, part::kFrontSlot), part::kFrontRefill));
 }
 
 void GameController::P2_SliderSheepMovingAnimation() {
     if (IsGameover) return;
     slideQueue(*this, p2_LoadSpawnObjList, true);
-    P2_SheepSliderLoadingAnimation(childOf(slotAt(p2_LoadSpawnObjList, 2), 0));
+    P2_SheepSliderLoadingAnimation(childOf(slotAt(p2_LoadSpawnObjList, part::kFrontSlot), part::kFrontRefill));
 }
 
 engine::Routine GameController::LineInterctableFalse(std::vector<ObjectRef> lanes) {
@@ -523,7 +535,7 @@ void GameController::LoadingPlayer2Sheep() {
     templist.clear();
     if (!Isplayer2PreLoadingisComplete) return;
     for (const ObjectRef& lane : p2_sheepLines) {
-        SceneObject* point = childOf(lane.get(), 0);
+        SceneObject* point = childOf(lane.get(), part::kLaneSpawnPoint);
         const auto* spawnPoint = point != nullptr ? point->getComponent<SpawnobjectController>() : nullptr;
         if (spawnPoint != nullptr && !spawnPoint->IsTouching) templist.push_back(point);
     }
@@ -534,7 +546,7 @@ void GameController::LoadingPlayer2Sheep() {
     const int pick = world().random().Range(0, static_cast<int>(templist.size()));
     SceneObject* point = templist[static_cast<std::size_t>(pick)].get();
     SceneObject* lane = point->parent();
-    SceneObject* head = childOf(p2_sheepPrefabPos.get(), 0);
+    SceneObject* head = childOf(p2_sheepPrefabPos.get(), kComputerHeadPlace);
     const int kind = kindOf(p2_SheepHead, head);
     if (kind < 0 || static_cast<std::size_t>(kind) >= p2_SheepList.size()) return;
     SceneObject* source = p2_SheepList[static_cast<std::size_t>(kind)].get();
@@ -550,15 +562,15 @@ void GameController::LoadingPlayer2Sheep() {
     SheepController* controller = sheep.getComponent<SheepController>();
     if (controller != nullptr) controller->isMove = true;
     if (auto* box = sheep.getComponent<engine::BoxCollider>()) box->enabled = true;
-    setShown(sheep.find("ZText"), false);
+    setShown(sheep.find(part::kSheepWaitMark), false);
     if (controller != nullptr) {
         controller->oldParentNameRef = lane;
         controller->sheepIndex = kind;
     }
     world().destroy(head);
     if (controller != nullptr) {
-        startBob(*controller, sheep.find("GameObject/Body"));
-        startBob(*controller, sheep.find("GameObject/Leg"));
+        startBob(*controller, sheep.find(part::kSheepBody));
+        startBob(*controller, sheep.find(part::kSheepLeg));
     }
     startRoutine("GeneratePlayer2Sheep");
 }
@@ -623,14 +635,15 @@ void GameController::CheckWin() {
 void GameController::GameOver() {
     world().log().write("GAMEOVER");
     world().tweens().cancelAll();
-    if (adioManager) adioManager->SetAudioClip(5);
+    if (adioManager) adioManager->SetAudioClip(SoundClip::matchOver);
     UIController* ui = world().service<UIController>();
     if (ui == nullptr) return;
     ui->OpenPanal(ui->winPanal);
     SceneObject* panel = ui->winPanal.get();
     if (panel == nullptr) return;
-    setText(panel->find("Player1/PlayerName"), "Player1");
-    setText(panel->find("Player2/PlayerName"), selectstage == SelectStage::local ? "Player2" : "Computer");
+    setText(panel->find(part::kWinPlayer1Name), part::kPlayer1);
+    setText(panel->find(part::kWinPlayer2Name),
+            selectstage == SelectStage::local ? part::kPlayer2 : part::kComputerName);
 }
 
 void GameController::SetWinngingAndLossingCount(ObjectRef resultLabel, const std::string& text,
@@ -659,22 +672,22 @@ int GameController::WinningAndLosssingValue(ObjectRef counterLabel) {
 // ----- Match reset -------------------------------------------------------------
 
 void GameController::ResetGameplay() {
-    removeChildren(generateLineParent.get(), 0);
+    removeChildren(generateLineParent.get());
     for (const ObjectRef& laneImage : LineImageRef) {
         SceneObject* image = laneImage.get();
         const std::size_t count = image != nullptr ? image->childCount() : 0;
         if (count == 0) continue;
         SceneObject* last = image->child(count - 1);
-        if (last->name() != "Player2") removeNow(last);
+        if (last->name() != part::kPlayer2) removeNow(last);
     }
-    SceneObject* back = slotAt(loadSpawnObjPosList, 0);
-    SceneObject* middle = slotAt(loadSpawnObjPosList, 1);
-    SceneObject* front = slotAt(loadSpawnObjPosList, 2);
-    if (back != nullptr) removeNow(back->find("LoadImage0"));
-    if (middle != nullptr) removeNow(middle->find("LoadImage1"));
-    if (front != nullptr) removeNow(front->find("SheepPrefabClone3/LoadImage2"));
+    SceneObject* back = slotAt(loadSpawnObjPosList, part::kBackSlot);
+    SceneObject* middle = slotAt(loadSpawnObjPosList, part::kMiddleSlot);
+    SceneObject* front = slotAt(loadSpawnObjPosList, part::kFrontSlot);
+    if (back != nullptr) removeNow(back->find(part::kBackHead));
+    if (middle != nullptr) removeNow(middle->find(part::kMiddleHead));
+    if (front != nullptr) removeNow(front->find(part::kFrontReadyHead));
     if (SceneObject* holder = p2_sheepPrefabPos.get(); holder != nullptr && holder->childCount() == 1) {
-        removeNow(holder->child(0));
+        removeNow(holder->child(kComputerHeadPlace));
     }
     DestroyLineChilds(p1_sheepLines);
     DestroyLineChilds(p2_sheepLines);
@@ -684,14 +697,14 @@ void GameController::ResetGameplay() {
     ClickedLineObjectRef.reset();
     p2_ClickedLineObjectRef.reset();
     const UIController* ui = world().service<UIController>();
-    if (ui != nullptr) removeChildren(ui->emojiSpawnPoint.get(), 0);
+    if (ui != nullptr) removeChildren(ui->emojiSpawnPoint.get());
     for (const ObjectRef& text : noSpaceText) setShown(text.get(), false);
     if (ui != nullptr) hideCounterParents(*ui);
 }
 
 void GameController::DestroyLineChilds(const std::vector<ObjectRef>& lanes) {
     for (const ObjectRef& lane : lanes) {
-        removeChildren(lane.get(), 1);
+        removeChildren(lane.get(), part::kLaneFirstSheep);
         if (SpawnobjectController* spawnPoint = spawnPointOf(lane.get())) {
             spawnPoint->IsTouching = false;
             spawnPoint->IsColidedParentNotSame = false;

@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/SceneParts.h"
 #include "game/lanes/LineParentController.h"
 #include "game/lanes/SpawnobjectController.h"
 #include "game/match/GameController.h"
@@ -23,7 +24,11 @@
 
 namespace {
 
+namespace part = scene_parts;
+
 constexpr double kGoalWait = 1.2;
+// The biggest kind's fight points: its meetings sound heavier.
+constexpr int kBigFightPoint = 40;
 constexpr double kBobSeconds = 0.4;
 constexpr float kBobLow = 0.85f;
 constexpr float kBobHigh = 1.0f;
@@ -40,13 +45,13 @@ bool insideGroup(const engine::SceneObject& sheep) {
 }
 
 void setLabel(engine::SceneObject* label, int value) {
-    engine::SceneObject* holder = label != nullptr ? label->child(0) : nullptr;
+    engine::SceneObject* holder = label != nullptr ? label->child(part::kTotalLabel) : nullptr;
     if (holder == nullptr) return;
     if (auto* text = holder->getComponent<engine::Text>()) text->text = std::to_string(value);
 }
 
-void playEffect(const GameController& game, int index) {
-    if (AdioManager* audio = game.adioManager.get()) audio->SetAudioClip(index);
+void playEffect(const GameController& game, SoundClip clip) {
+    if (AdioManager* audio = game.adioManager.get()) audio->SetAudioClip(clip);
 }
 
 // The counter is the only store of a side's points, so anything but a plain
@@ -79,7 +84,7 @@ void SheepController::registerType(engine::TypeRegistry& registry) {
 void SheepController::onCreate() {
     GameController* game = world().service<GameController>();
     if (game == nullptr) return;
-    destroyObject = PlayerName == "Player1" ? game->player2Destroy : game->player1Destroy;
+    destroyObject = PlayerName == part::kPlayer1 ? game->player2Destroy : game->player1Destroy;
 }
 
 void SheepController::onStart() {
@@ -139,20 +144,20 @@ void SheepController::onContactBegin(const engine::Contact& contact) {
         }
         g.setLocalScale(other->localScale());
 
-        SetLineParent(object().parent(), g.child(0));
-        SetLineParent(other->parent(), g.child(1));
+        SetLineParent(object().parent(), g.child(part::kGroupPlayer1Sheep));
+        SetLineParent(other->parent(), g.child(part::kGroupPlayer2Sheep));
         UpdateLineParentScore(group);
         game->SetSheepDownHead(object(), s.sheepIndex, game->p1_SheepDownHead);
         game->SetSheepDownHead(*other, o.sheepIndex, game->p2_SheepDownHead);
         CloudAnimation(group);
-        playEffect(*game, s.fightPoint == 40 ? 2 : 1);
+        playEffect(*game, s.fightPoint == kBigFightPoint ? SoundClip::meetBig : SoundClip::meet);
         auto* line = g.getComponent<LineParentController>();
         if (line != nullptr) ScoreCounting(line->player1score, line->player2score, group);
         s.isMove = false;
         o.isMove = false;
         if (line != nullptr) {
-            setLabel(g.child(3), line->player1score);
-            setLabel(g.child(2), line->player2score);
+            setLabel(g.child(part::kGroupPlayer1Total), line->player1score);
+            setLabel(g.child(part::kGroupPlayer2Total), line->player2score);
         }
         return;
     }
@@ -174,8 +179,8 @@ void SheepController::onContactBegin(const engine::Contact& contact) {
 void SheepController::JoinSameSide(GameController& game, engine::SceneObject& other) {
     isJointAndColide = true;
     game.SetSheepDownHead(object(), sheepIndex,
-                          PlayerName == "Player1" ? game.p1_SheepDownHead : game.p2_SheepDownHead);
-    playEffect(game, 6);
+                          PlayerName == part::kPlayer1 ? game.p1_SheepDownHead : game.p2_SheepDownHead);
+    playEffect(game, SoundClip::join);
     isMove = false;
     SetLineParent(object().parent(), other.parent());
     UpdateLineParentScore(grandparent(other));
@@ -183,12 +188,12 @@ void SheepController::JoinSameSide(GameController& game, engine::SceneObject& ot
     auto* line = h != nullptr ? h->getComponent<LineParentController>() : nullptr;
     if (line == nullptr) return;
     ScoreCounting(line->player1score, line->player2score, h);
-    if (object().parent()->childCount() == 5) {
-        if (engine::SceneObject* label = h->child(3)) label->setActive(true);
-        if (engine::SceneObject* label = h->child(2)) label->setActive(true);
+    if (object().parent()->childCount() == part::kGroupSizeShowingTotals) {
+        if (engine::SceneObject* label = h->child(part::kGroupPlayer1Total)) label->setActive(true);
+        if (engine::SceneObject* label = h->child(part::kGroupPlayer2Total)) label->setActive(true);
     }
-    setLabel(h->child(3), line->player1score);
-    setLabel(h->child(2), line->player2score);
+    setLabel(h->child(part::kGroupPlayer1Total), line->player1score);
+    setLabel(h->child(part::kGroupPlayer2Total), line->player2score);
 }
 
 void SheepController::SetLineParent(ObjectRef player, ObjectRef ParentObj) {
@@ -197,7 +202,8 @@ void SheepController::SetLineParent(ObjectRef player, ObjectRef ParentObj) {
     if (from == nullptr || to == nullptr) return;
     // Collected first: moving a child shifts the indices of the rest.
     std::vector<engine::SceneObject*> collided;
-    for (std::size_t i = 1; i < from->childCount(); ++i) {
+    // The first child stays: a lane's spawn point, or a container's first sheep.
+    for (std::size_t i = part::kLaneFirstSheep; i < from->childCount(); ++i) {
         engine::SceneObject* child = from->child(i);
         const auto* sheep = child->getComponent<SheepController>();
         if (sheep != nullptr && sheep->isCollided) collided.push_back(child);
@@ -217,8 +223,8 @@ void SheepController::UpdateLineParentScore(ObjectRef parentobj) {
             if (const auto* sheep = child->getComponent<SheepController>()) total += sheep->fightPoint;
         }
     };
-    sum(group->child(0), line->player1score);
-    sum(group->child(1), line->player2score);
+    sum(group->child(part::kGroupPlayer1Sheep), line->player1score);
+    sum(group->child(part::kGroupPlayer2Sheep), line->player2score);
 }
 
 // The totals passed in are ignored: the group's own ones decide.
@@ -255,11 +261,11 @@ engine::Routine SheepController::GoalRoutine(ObjectRef spawnPoint, engine::Compo
     co_await engine::wait(kGoalWait);
     GameController* game = world().service<GameController>();
     if (game == nullptr) co_return;
-    if (scoredSide == "Player2") {
-        playEffect(*game, 3);
+    if (scoredSide == part::kPlayer2) {
+        playEffect(*game, SoundClip::scoreSide2);
         UpdateScore(game->Player2scorevalue, game->Player2ScoreValueText, game->Player2AnimScoreText);
-    } else if (scoredSide == "Player1") {
-        playEffect(*game, 4);
+    } else if (scoredSide == part::kPlayer1) {
+        playEffect(*game, SoundClip::scoreSide1);
         UpdateScore(game->Player1scorevalue, game->Player1ScoreValueText, game->Player1AnimScoreText);
     }
 }
@@ -319,7 +325,7 @@ void SheepController::UpdateScore(ObjectRef Playerscorevalue, ObjectRef PlayerSc
 
 void SheepController::CloudAnimation(ObjectRef lineparent) {
     engine::SceneObject* group = lineparent.get();
-    engine::SceneObject* cloud = group != nullptr ? group->find("Cloud") : nullptr;
+    engine::SceneObject* cloud = group != nullptr ? group->find(part::kGroupCloud) : nullptr;
     if (cloud == nullptr) return;
     cloud->setActive(true);
     const ObjectRef cloudRef = *cloud;

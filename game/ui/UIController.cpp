@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include "game/SceneParts.h"
 #include "game/match/GameController.h"
 #include "game/services/AdioManager.h"
 #include "game/services/AdmobManager.h"
@@ -26,8 +27,8 @@ using engine::ObjectRef;
 using engine::SceneObject;
 using engine::Vec3;
 
-constexpr int kClickClip = 7;
-constexpr int kMatchLeftClip = 5;
+namespace part = scene_parts;
+
 constexpr std::size_t kHandPathPoints = 5;
 constexpr std::size_t kEmojiPathPoints = 8;
 // A Catmull-Rom path needs two steering points around at least two points
@@ -200,13 +201,13 @@ void UIController::ClosePanal(ObjectRef panalObjName) {
 
 // ----- Buttons -----------------------------------------------------------------
 
-void UIController::playClip(int index) {
+void UIController::playClip(SoundClip clip) {
     GameController* match = world().service<GameController>();
-    if (match != nullptr && match->adioManager) match->adioManager->SetAudioClip(index);
+    if (match != nullptr && match->adioManager) match->adioManager->SetAudioClip(clip);
 }
 
 void UIController::ComputerBtnClick() {
-    playClip(kClickClip);
+    playClip(SoundClip::click);
     GameController* match = world().service<GameController>();
     if (match != nullptr) match->selectstage = SelectStage::computer;
     OpenPanal(gamePlayPanal);
@@ -227,7 +228,7 @@ void UIController::ComputerBtnClick() {
 }
 
 void UIController::LocalBtnClick() {
-    playClip(kClickClip);
+    playClip(SoundClip::click);
     GameController* match = world().service<GameController>();
     if (match != nullptr) match->selectstage = SelectStage::local;
     OpenPanal(gamePlayPanal);
@@ -257,7 +258,7 @@ void UIController::resetBothScores() {
 }
 
 void UIController::HomeBtnClick() {
-    playClip(kClickClip);
+    playClip(SoundClip::click);
     GameController* match = world().service<GameController>();
     if (isShown(winPanal)) {
         ClosePanal(winPanal);
@@ -279,7 +280,7 @@ void UIController::HomeBtnClick() {
 }
 
 void UIController::RePlayBtnClick() {
-    playClip(kClickClip);
+    playClip(SoundClip::click);
     ClosePanal(winPanal);
     resetBothScores();
     OpenPanal(scoreCanvasRef);
@@ -288,7 +289,7 @@ void UIController::RePlayBtnClick() {
 }
 
 void UIController::PauseAndPlayBtnClick() {
-    playClip(kClickClip);
+    playClip(SoundClip::click);
     OpenPanal(pausePanal);
     if (world().timeScale() == 1.0) {
         world().setTimeScale(0.0);
@@ -300,13 +301,13 @@ void UIController::PauseAndPlayBtnClick() {
 
 void UIController::setSoundIcons(const Sprite& icon) {
     for (const ObjectRef& button : {homePanalSoundBtton, pausePanalSoundButton}) {
-        if (engine::Image* image = imageOf(button ? button->child(0) : nullptr)) image->sprite = icon;
+        if (engine::Image* image = imageOf(button ? button->child(part::kIconPart) : nullptr)) image->sprite = icon;
     }
 }
 
 void UIController::SoundBtnClick() {
     // The click comes first, so it is not heard while sound is being switched on.
-    playClip(kClickClip);
+    playClip(SoundClip::click);
     const bool switchOn = SoundToggle != 0;
     if (adioManager) adioManager->AudioSourceOnOff(switchOn);
     setSoundIcons(switchOn ? soundOn : soundOff);
@@ -325,7 +326,7 @@ void UIController::ExitYesBtnClick() {
             if (!StackManager::stackOf(world()).empty()) ClosePanal(peekPanel(world()));
         }
         if (GameController* match = world().service<GameController>()) match->TweenCancle();
-        playClip(kMatchLeftClip);
+        playClip(SoundClip::matchOver);
         HomeBtnClick();
         setShown(exitPanal, false);
     } else {
@@ -339,9 +340,8 @@ void UIController::ExitNoBtnClick() {
     setShown(exitPanal, false);
     if (!isShown(homePanal) || !scoreCanvasRef) return;
     scoreCanvasRef->setActive(false);
-    // The last four children stay hidden.
     const std::size_t count = scoreCanvasRef->childCount();
-    for (std::size_t i = 0; i + 4 < count; ++i) scoreCanvasRef->child(i)->setActive(true);
+    for (std::size_t i = 0; i + part::kScoreCanvasHiddenTail < count; ++i) scoreCanvasRef->child(i)->setActive(true);
 }
 
 // ----- Tutorial hand and emoji ---------------------------------------------------
@@ -383,7 +383,7 @@ void UIController::HandAnim() {
 
 void UIController::HandRingAnim(ObjectRef playerobj) {
     if (!handMayRun(world()) || !playerobj) return;
-    SceneObject* ringObject = playerobj->child(0);
+    SceneObject* ringObject = playerobj->child(part::kHandRing);
     if (ringObject == nullptr) return;
     const ObjectRef ring = ringObject->ref();
     ringObject->setLocalScale(Vec3(0.0f));

@@ -23,6 +23,7 @@ class TypeRegistry;
 }
 
 class AdioManager;
+enum class SoundClip : int;
 
 // The emoji path: the world positions of the first eight pathObj entries,
 // taken at every match start from the home screen. One per world (owned by
@@ -114,6 +115,6 @@ private:
     void prepareHandPath();
     void prepareEmojiPath();
     void setSoundIcons(const Sprite& icon);
-    void playClip(int index);
+    void playClip(SoundClip clip);
     void resetBothScores();
 };
