@@ -16,6 +16,7 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
@@ -66,17 +67,27 @@ public:
 
     template <class T>
     void provide(T& behaviour, Claim claim) {
-        ComponentRef<Component>& current = provided_[std::type_index(typeid(T))];
-        if (claim == Claim::keepFirst && current) return;
-        current = ComponentRef<Component>(static_cast<Component*>(&behaviour));
+        provideAs<T>(behaviour, claim);
     }
 
-    // The provider of type T, or null when none was offered or it is gone.
+    // Offers the behaviour under Key, its own type or one of its bases (a
+    // part of it that lower layers may see without knowing the whole).
+    template <class Key, class T>
+    void provideAs(T& behaviour, Claim claim) {
+        static_assert(std::is_base_of_v<Key, T>, "a behaviour is offered as itself or as one of its bases");
+        Provider& current = provided_[std::type_index(typeid(Key))];
+        if (claim == Claim::keepFirst && current.owner) return;
+        current.owner = ComponentRef<Component>(static_cast<Component*>(&behaviour));
+        current.part = static_cast<Key*>(&behaviour);
+    }
+
+    // The provider of Key, or null when none was offered or it is gone.
     // Valid for the current frame only, like any raw pointer to a component.
-    template <class T>
-    T* find() const {
-        const auto it = provided_.find(std::type_index(typeid(T)));
-        return it != provided_.end() ? static_cast<T*>(it->second.get()) : nullptr;
+    template <class Key>
+    Key* find() const {
+        const auto it = provided_.find(std::type_index(typeid(Key)));
+        if (it == provided_.end() || !it->second.owner) return nullptr;
+        return static_cast<Key*>(it->second.part);
     }
 
 private:
@@ -89,8 +100,13 @@ private:
         return nullptr;
     }
 
+    struct Provider {
+        ComponentRef<Component> owner;
+        void* part = nullptr;  // the Key part of owner, valid while owner is
+    };
+
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> owned_;
-    std::unordered_map<std::type_index, ComponentRef<Component>> provided_;
+    std::unordered_map<std::type_index, Provider> provided_;
 };
 
 }  // namespace engine

@@ -31,36 +31,7 @@ using engine::ObjectRef;
 using engine::SceneObject;
 namespace part = scene_parts;
 
-// The match controller's fields that one side's taps and generator work on;
-// both sides run the same steps over their own set.
-struct Side {
-    bool GameController::*refillFlag;
-    ObjectRef GameController::*selectedLane;
-    bool GameController::*queueReady;
-    std::vector<ObjectRef> GameController::*lanes;
-    void (LineController::*generator)(const ObjectRef&);
-    std::vector<engine::TemplateRef> GameController::*templates;
-    int GameController::*kind;
-    float extraOffsetY;  // added to a new waiting sheep's local y
-};
-
-const Side kPlayer1{&GameController::IsAnimStart,
-                    &GameController::ClickedLineObjectRef,
-                    &GameController::Isplayer1PreLoadingisComplete,
-                    &GameController::p1_sheepLines,
-                    &LineController::GeneratePlayer1Sheep,
-                    &GameController::p1_SheepList,
-                    &GameController::nextLoaddedIndex,
-                    0.0f};
-
-const Side kPlayer2{&GameController::P2_IsAnimStart,
-                    &GameController::p2_ClickedLineObjectRef,
-                    &GameController::Isplayer2PreLoadingisComplete,
-                    &GameController::p2_sheepLines,
-                    &LineController::GeneratePlayer2Sheep,
-                    &GameController::p2_SheepList,
-                    &GameController::p2_NextLoaddedIndex,
-                    -20.0f};
+using Side = MatchState::Side;
 
 constexpr double kFadeSeconds = 0.8;
 // The half-lane image is the only child of its side's holder.
@@ -107,7 +78,7 @@ void laneTap(LineController& self, const Side& side, const ObjectRef& laneRef) {
                 previous->spawnObj.clear();
             }
         }
-        if (!laneLines->isgenerate || selected != laneRef) (self.*side.generator)(laneRef);
+        if (!laneLines->isgenerate || selected != laneRef) match->GenerateSheep(side, laneRef);
         selected = laneRef;
         if (match->*side.queueReady) {
             self.startRoutine(match->LineInterctableFalse(match->*side.lanes));
@@ -117,37 +88,11 @@ void laneTap(LineController& self, const Side& side, const ObjectRef& laneRef) {
     if (spawnPoint->IsColidedParentNotSame) self.startRoutine(self.NoSpaceTextAnim(laneRef));
 }
 
+// The world's match controller makes the sheep.
 void generateSheep(const Side& side, const ObjectRef& laneRef) {
     SceneObject* lane = laneRef.get();
-    GameController* match = lane != nullptr ? lane->world().service<GameController>() : nullptr;
-    if (match == nullptr || lane == nullptr || match->IsGameover) return;
-
-    const std::vector<engine::TemplateRef>& templates = match->*side.templates;
-    const int kind = match->*side.kind;
-    // The kind reads -1 when the ready head shows a picture the side's list
-    // lacks; there is no sheep to make then.
-    if (kind < 0 || static_cast<std::size_t>(kind) >= templates.size()) return;
-    SceneObject* original = templates[static_cast<std::size_t>(kind)].get();
-    SceneObject* spawn = lane->child(part::kLaneSpawnPoint);
-    LineController* laneLines = lane->getComponent<LineController>();
-    if (original == nullptr || spawn == nullptr || laneLines == nullptr) return;
-
-    SceneObject& sheep = lane->world().instantiate(*original, spawn->position());
-    sheep.setParent(lane);
-    const engine::Vec3 spawnLocal = spawn->localPosition();
-    sheep.setLocalPosition({spawnLocal.x, spawnLocal.y, sheep.localPosition().z});
-
-    auto* controller = sheep.getComponent<SheepController>();
-    if (controller != nullptr) controller->sheepIndex = kind;
-    laneLines->spawnObj.push_back(sheep);
-    if (controller != nullptr) controller->oldParentNameRef = laneRef;
-    sheep.setLocalScale(engine::Vec3(1.0f));
-    if (side.extraOffsetY != 0.0f) {
-        engine::Vec3 local = sheep.localPosition();
-        local.y += side.extraOffsetY;
-        sheep.setLocalPosition(local);
-    }
-    laneLines->isgenerate = true;
+    if (lane == nullptr) return;
+    if (GameController* match = lane->world().service<GameController>()) match->GenerateSheep(side, laneRef);
 }
 
 // Fades a shown highlight from opaque to clear white, then runs `done`.
@@ -163,19 +108,20 @@ void fadeOut(engine::World& world, SceneObject& highlight, std::function<void(Sc
 
 void LineController::onCreate() {
     world().services().provide(*this, engine::ServiceRegistry::Claim::takeOver);
+    world().services().provideAs<LaneState>(*this, engine::ServiceRegistry::Claim::takeOver);
 }
 
 void LineController::LineClick(const ObjectRef& lane) {
-    laneTap(*this, kPlayer1, lane);
+    laneTap(*this, MatchState::kPlayer1Side, lane);
 }
 void LineController::P2_LineClick(const ObjectRef& lane) {
-    laneTap(*this, kPlayer2, lane);
+    laneTap(*this, MatchState::kPlayer2Side, lane);
 }
 void LineController::GeneratePlayer1Sheep(const ObjectRef& lane) {
-    generateSheep(kPlayer1, lane);
+    generateSheep(MatchState::kPlayer1Side, lane);
 }
 void LineController::GeneratePlayer2Sheep(const ObjectRef& lane) {
-    generateSheep(kPlayer2, lane);
+    generateSheep(MatchState::kPlayer2Side, lane);
 }
 
 engine::Routine LineController::NoSpaceTextAnim(ObjectRef lane) {

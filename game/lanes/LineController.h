@@ -8,6 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/routine/Routine.h"
+#include "game/lanes/LaneState.h"
 
 namespace engine {
 class TypeRegistry;
@@ -15,14 +16,9 @@ class TypeRegistry;
 
 // Every lane provides itself to its world as the lane generator
 // (world.service<LineController>()): the one created last is handed out.
-class LineController : public engine::Behaviour {
+class LineController : public engine::Behaviour, public LaneState {
 public:
     using ObjectRef = engine::ObjectRef;
-
-    // The lane's waiting sheep; entry 0 is the one a tap launches.
-    std::vector<ObjectRef> spawnObj;
-    // A waiting sheep was made here and has not been launched yet.
-    bool isgenerate = false;
 
     void onCreate() override;
 

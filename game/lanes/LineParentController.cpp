@@ -3,7 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "game/match/GameController.h"
+#include "game/match/MatchState.h"
 
 void LineParentController::registerType(engine::TypeRegistry& registry) {
     registry.add<LineParentController>("LineParentController")
@@ -22,6 +22,6 @@ void LineParentController::onCreate() {
 
 void LineParentController::onUpdate() {
     if (!IsMoving) return;
-    if (const GameController* match = world().service<GameController>(); match != nullptr && match->IsGameover) return;
+    if (const MatchState* match = world().service<MatchState>(); match != nullptr && match->IsGameover) return;
     object().translateSelf(direction * (speed * static_cast<float>(world().deltaTime())));
 }

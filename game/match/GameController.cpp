@@ -18,11 +18,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/SceneParts.h"
-#include "game/lanes/LineController.h"
+#include "game/lanes/LaneState.h"
 #include "game/lanes/SpawnobjectController.h"
 #include "game/services/AdioManager.h"
+#include "game/services/GameEvents.h"
 #include "game/sheep/SheepController.h"
-#include "game/ui/UIController.h"
 
 void GameController::registerType(engine::TypeRegistry& registry) {
     registry.add<GameController>("GameController")
@@ -98,9 +98,6 @@ constexpr std::size_t kHeadPlaceInMiddleSlot = 1;
 constexpr std::size_t kComputerHeadPlace = 0;
 const engine::Color kOpaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const engine::Color kClearWhite{1.0f, 1.0f, 1.0f, 0.0f};
-const engine::Color kWinColor{0.0f, 0.4f, 0.0f, 1.0f};
-// Far above 1 on purpose: the label renderer clamps it to a plain red.
-const engine::Color kLossColor{255.0f, 0.0f, 0.0f, 1.0f};
 
 SceneObject* childOf(SceneObject* object, std::size_t index) {
     return object != nullptr ? object->child(index) : nullptr;
@@ -126,8 +123,8 @@ void setText(SceneObject* object, const std::string& text) {
     if (engine::Text* label = textOf(object)) label->text = text;
 }
 
-LineController* lineOf(SceneObject* lane) {
-    return lane != nullptr ? lane->getComponent<LineController>() : nullptr;
+LaneState* lineOf(SceneObject* lane) {
+    return lane != nullptr ? lane->getComponent<LaneState>() : nullptr;
 }
 
 SpawnobjectController* spawnPointOf(SceneObject* lane) {
@@ -199,29 +196,26 @@ void makeComputerHead(GameController& game) {
 // another kind in the selected lane is made again. The kind is stored before
 // the generator runs, because the generator reads it.
 void followFrontHead(const std::vector<ObjectRef>& slots, const std::vector<engine::Sprite>& pictures,
-                     const ObjectRef& selectedLane, bool player1, int& nextKind) {
+                     const ObjectRef& selectedLane, const MatchState::Side& side, int& nextKind) {
     SceneObject* readyHead =
         childOf(childOf(slotAt(slots, part::kFrontSlot), part::kFrontContainer), part::kContainerReadyHead);
     nextKind = kindOf(pictures, readyHead);
     SceneObject* lane = selectedLane.get();
-    LineController* line = lineOf(lane);
+    LaneState* line = lineOf(lane);
     if (line == nullptr || line->spawnObj.empty()) return;
     SceneObject* waiting = line->spawnObj[0].get();
     const SheepController* sheep = waiting != nullptr ? waiting->getComponent<SheepController>() : nullptr;
     if (sheep == nullptr || sheep->sheepIndex == nextKind) return;
     lane->world().destroy(waiting);
     line->spawnObj.clear();
-    if (LineController* generator = lane->world().service<LineController>()) {
-        if (player1) {
-            generator->GeneratePlayer1Sheep(lane);
-        } else {
-            generator->GeneratePlayer2Sheep(lane);
-        }
-    }
+    // The sheep is made again only while the world has a lane generator.
+    engine::World& world = lane->world();
+    if (world.service<LaneState>() == nullptr) return;
+    if (GameController* match = world.service<GameController>()) match->GenerateSheep(side, lane);
 }
 
 void launchFirstWaiting(GameController& game, const ObjectRef& selectedLane) {
-    const LineController* line = lineOf(selectedLane.get());
+    const LaneState* line = lineOf(selectedLane.get());
     if (line == nullptr || line->spawnObj.empty()) return;
     // A copy: the launch empties the list it came from.
     const ObjectRef sheep = line->spawnObj[0];
@@ -317,26 +311,20 @@ std::int32_t parseCount(const std::string& text) {
     return error == std::errc() && stop == end ? value : 0;
 }
 
-void showCounterParents(const UIController& ui) {
-    for (const ObjectRef* label :
-         {&ui.player1WinningCount, &ui.player1LossingCount, &ui.player2LossingCount, &ui.player2WinningCount}) {
-        SceneObject* object = label->get();
-        setShown(object != nullptr ? object->parent() : nullptr, true);
-    }
-}
-
-void hideCounterParents(const UIController& ui) {
-    for (const ObjectRef* label :
-         {&ui.player1WinningCount, &ui.player1LossingCount, &ui.player2LossingCount, &ui.player2WinningCount}) {
-        SceneObject* object = label->get();
-        setShown(object != nullptr ? object->parent() : nullptr, false);
-    }
-}
-
 }  // namespace
 
 void GameController::onCreate() {
-    world().services().provide(*this, engine::ServiceRegistry::Claim::keepFirst);
+    engine::ServiceRegistry& services = world().services();
+    services.provide(*this, engine::ServiceRegistry::Claim::keepFirst);
+    services.provideAs<MatchState>(*this, engine::ServiceRegistry::Claim::keepFirst);
+    // Only the world's match controller hears the goals.
+    if (world().service<GameController>() != this) return;
+    const engine::ComponentRef<GameController> self(this);
+    services.get<GameEvents>().subscribe(*this, [self](const GameEvent& event) {
+        if (event.kind != GameEvent::Kind::goal || !self) return;
+        self->ScoreValue(event.scoreBar, event.barFrom, event.barTo);
+        self->AnimationScoreText(event.dropLabel, event.points);
+    });
 }
 
 // ----- Sheep queues ----------------------------------------------------------
@@ -370,11 +358,11 @@ void GameController::P2_LoadAllplayer() {
 }
 
 void GameController::FindSheepHeadIndex() {
-    followFrontHead(loadSpawnObjPosList, p1_SheepHead, ClickedLineObjectRef, true, nextLoaddedIndex);
+    followFrontHead(loadSpawnObjPosList, p1_SheepHead, ClickedLineObjectRef, kPlayer1Side, nextLoaddedIndex);
 }
 
 void GameController::P2_FindSheepHeadIndex() {
-    followFrontHead(p2_LoadSpawnObjList, p2_SheepHead, p2_ClickedLineObjectRef, false, p2_NextLoaddedIndex);
+    followFrontHead(p2_LoadSpawnObjList, p2_SheepHead, p2_ClickedLineObjectRef, kPlayer2Side, p2_NextLoaddedIndex);
 }
 
 void GameController::SheepSliderLoadingAnimation(ObjectRef refillImage) {
@@ -426,10 +414,7 @@ void GameController::P2_SheepSliderLoadingAnimation(ObjectRef refillImage) {
 }
 
 void GameController::SetSheepDownHead(ObjectRef sheep, int kind, const std::vector<Sprite>& downHeads) {
-    if (kind == 0 || !sheep) return;
-    if (kind < 0 || static_cast<std::size_t>(kind) >= downHeads.size()) return;
-    if (engine::Image* head = imageOf(sheep->find(part::kSheepHead)))
-        head->sprite = downHeads[static_cast<std::size_t>(kind)];
+    SheepController::SetDownHead(sheep, kind, downHeads);
 }
 
 // ----- Launching -------------------------------------------------------------
@@ -437,7 +422,7 @@ void GameController::SetSheepDownHead(ObjectRef sheep, int kind, const std::vect
 void GameController::LoadedSheepMoving(ObjectRef sheep, ObjectRef lane) {
     SceneObject* laneObject = lane.get();
     if (laneObject == nullptr) return;
-    LineController* line = lineOf(laneObject);
+    LaneState* line = lineOf(laneObject);
     const SpawnobjectController* spawnPoint = spawnPointOf(laneObject);
     const bool occupied = spawnPoint != nullptr && (spawnPoint->IsColidedParentNotSame || spawnPoint->IsTouching);
     if (IsGameover || occupied) {
@@ -486,6 +471,38 @@ void GameController::LoadedSheepMoving(ObjectRef sheep, ObjectRef lane) {
     } else if (selectstage == SelectStage::local && p2_ClickedLineObjectRef && Isplayer2PreLoadingisComplete) {
         P2_SliderSheepMovingAnimation();
     }
+}
+
+void GameController::GenerateSheep(const Side& side, const ObjectRef& laneRef) {
+    SceneObject* lane = laneRef.get();
+    if (lane == nullptr || IsGameover) return;
+
+    const std::vector<engine::TemplateRef>& templates = this->*side.templates;
+    const int kind = this->*side.kind;
+    // The kind reads -1 when the ready head shows a picture the side's list
+    // lacks; there is no sheep to make then.
+    if (kind < 0 || static_cast<std::size_t>(kind) >= templates.size()) return;
+    SceneObject* original = templates[static_cast<std::size_t>(kind)].get();
+    SceneObject* spawn = lane->child(part::kLaneSpawnPoint);
+    LaneState* laneLines = lane->getComponent<LaneState>();
+    if (original == nullptr || spawn == nullptr || laneLines == nullptr) return;
+
+    SceneObject& sheep = lane->world().instantiate(*original, spawn->position());
+    sheep.setParent(lane);
+    const engine::Vec3 spawnLocal = spawn->localPosition();
+    sheep.setLocalPosition({spawnLocal.x, spawnLocal.y, sheep.localPosition().z});
+
+    auto* controller = sheep.getComponent<SheepController>();
+    if (controller != nullptr) controller->sheepIndex = kind;
+    laneLines->spawnObj.push_back(sheep);
+    if (controller != nullptr) controller->oldParentNameRef = laneRef;
+    sheep.setLocalScale(engine::Vec3(1.0f));
+    if (side.extraOffsetY != 0.0f) {
+        engine::Vec3 local = sheep.localPosition();
+        local.y += side.extraOffsetY;
+        sheep.setLocalPosition(local);
+    }
+    laneLines->isgenerate = true;
 }
 
 void GameController::SliderSheepMovingAnimation() {
@@ -616,34 +633,16 @@ void GameController::CheckWin() {
     IsGameover = true;
     (player2MayLose ? bar2 : bar1)->fillAmount = 0.0f;
     GameOver();
-    const UIController* ui = world().service<UIController>();
-    if (ui == nullptr) return;
-    engine::SettingsStore& settings = world().settings();
-    if (player2MayLose) {
-        SetWinngingAndLossingCount(ui->player1LossAndWinText, "Win", kWinColor, ui->player1WinningCount);
-        SetWinngingAndLossingCount(ui->player2LossAndWinText, "Loss", kLossColor, ui->player2LossingCount);
-        settings.setInt("player1WinningCount", WinningAndLosssingValue(ui->player1WinningCount));
-        settings.setInt("player2LossingCount", WinningAndLosssingValue(ui->player2LossingCount));
-    } else {
-        SetWinngingAndLossingCount(ui->player1LossAndWinText, "Loss", kLossColor, ui->player1LossingCount);
-        SetWinngingAndLossingCount(ui->player2LossAndWinText, "Win", kWinColor, ui->player2WinningCount);
-        settings.setInt("player1LossingCount", WinningAndLosssingValue(ui->player1LossingCount));
-        settings.setInt("player2WinningCount", WinningAndLosssingValue(ui->player2WinningCount));
-    }
+    GameEvent decided = GameEvent::of(GameEvent::Kind::matchDecided, *this);
+    decided.player2Lost = player2MayLose;
+    world().services().get<GameEvents>().post(decided);
 }
 
 void GameController::GameOver() {
     world().log().write("GAMEOVER");
     world().tweens().cancelAll();
     if (adioManager) adioManager->SetAudioClip(SoundClip::matchOver);
-    UIController* ui = world().service<UIController>();
-    if (ui == nullptr) return;
-    ui->OpenPanal(ui->winPanal);
-    SceneObject* panel = ui->winPanal.get();
-    if (panel == nullptr) return;
-    setText(panel->find(part::kWinPlayer1Name), part::kPlayer1);
-    setText(panel->find(part::kWinPlayer2Name),
-            selectstage == SelectStage::local ? part::kPlayer2 : part::kComputerName);
+    world().services().get<GameEvents>().post(GameEvent::of(GameEvent::Kind::matchOver, *this));
 }
 
 void GameController::SetWinngingAndLossingCount(ObjectRef resultLabel, const std::string& text,
@@ -653,7 +652,6 @@ void GameController::SetWinngingAndLossingCount(ObjectRef resultLabel, const std
         result->color = color;
     }
     if (selectstage != SelectStage::computer) return;
-    if (const UIController* ui = world().service<UIController>()) showCounterParents(*ui);
     if (engine::Text* counter = textOf(counterLabel.get())) {
         const std::int32_t count = parseCount(counter->text);
         // The stored count is a 32-bit integer: it stops at its largest value.
@@ -696,10 +694,8 @@ void GameController::ResetGameplay() {
     stopAllRoutines();
     ClickedLineObjectRef.reset();
     p2_ClickedLineObjectRef.reset();
-    const UIController* ui = world().service<UIController>();
-    if (ui != nullptr) removeChildren(ui->emojiSpawnPoint.get());
     for (const ObjectRef& text : noSpaceText) setShown(text.get(), false);
-    if (ui != nullptr) hideCounterParents(*ui);
+    world().services().get<GameEvents>().post(GameEvent::of(GameEvent::Kind::fieldReset, *this));
 }
 
 void GameController::DestroyLineChilds(const std::vector<ObjectRef>& lanes) {
@@ -711,7 +707,7 @@ void GameController::DestroyLineChilds(const std::vector<ObjectRef>& lanes) {
         }
     }
     for (const ObjectRef& lane : lanes) {
-        if (LineController* line = lineOf(lane.get())) {
+        if (LaneState* line = lineOf(lane.get())) {
             line->isgenerate = false;
             line->spawnObj.clear();
         }

@@ -19,8 +19,9 @@
 #include "game/SceneParts.h"
 #include "game/lanes/LineParentController.h"
 #include "game/lanes/SpawnobjectController.h"
-#include "game/match/GameController.h"
+#include "game/match/MatchState.h"
 #include "game/services/AdioManager.h"
+#include "game/services/GameEvents.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void setLabel(engine::SceneObject* label, int value) {
     if (auto* text = holder->getComponent<engine::Text>()) text->text = std::to_string(value);
 }
 
-void playEffect(const GameController& game, SoundClip clip) {
+void playEffect(const MatchState& game, SoundClip clip) {
     if (AdioManager* audio = game.adioManager.get()) audio->SetAudioClip(clip);
 }
 
@@ -82,7 +83,7 @@ void SheepController::registerType(engine::TypeRegistry& registry) {
 }
 
 void SheepController::onCreate() {
-    GameController* game = world().service<GameController>();
+    MatchState* game = world().service<MatchState>();
     if (game == nullptr) return;
     destroyObject = PlayerName == part::kPlayer1 ? game->player2Destroy : game->player1Destroy;
 }
@@ -93,7 +94,7 @@ void SheepController::onStart() {
 
 void SheepController::onUpdate() {
     if (!isMove) return;
-    const GameController* game = world().service<GameController>();
+    const MatchState* game = world().service<MatchState>();
     if (game != nullptr && game->IsGameover) return;
     object().translateSelf(direction * speed * static_cast<float>(world().deltaTime()));
 }
@@ -110,7 +111,7 @@ void SheepController::onContactBegin(const engine::Contact& contact) {
     otherSheep->isCollided = true;
     isCollided = true;
 
-    GameController* game = world().service<GameController>();
+    MatchState* game = world().service<MatchState>();
     if (game == nullptr) return;
 
     if (other->compareTag("2") && otherSheep->PlayerName != PlayerName) {
@@ -147,8 +148,8 @@ void SheepController::onContactBegin(const engine::Contact& contact) {
         SetLineParent(object().parent(), g.child(part::kGroupPlayer1Sheep));
         SetLineParent(other->parent(), g.child(part::kGroupPlayer2Sheep));
         UpdateLineParentScore(group);
-        game->SetSheepDownHead(object(), s.sheepIndex, game->p1_SheepDownHead);
-        game->SetSheepDownHead(*other, o.sheepIndex, game->p2_SheepDownHead);
+        SetDownHead(object(), s.sheepIndex, game->p1_SheepDownHead);
+        SetDownHead(*other, o.sheepIndex, game->p2_SheepDownHead);
         CloudAnimation(group);
         playEffect(*game, s.fightPoint == kBigFightPoint ? SoundClip::meetBig : SoundClip::meet);
         auto* line = g.getComponent<LineParentController>();
@@ -176,10 +177,9 @@ void SheepController::onContactBegin(const engine::Contact& contact) {
     }
 }
 
-void SheepController::JoinSameSide(GameController& game, engine::SceneObject& other) {
+void SheepController::JoinSameSide(const MatchState& game, engine::SceneObject& other) {
     isJointAndColide = true;
-    game.SetSheepDownHead(object(), sheepIndex,
-                          PlayerName == part::kPlayer1 ? game.p1_SheepDownHead : game.p2_SheepDownHead);
+    SetDownHead(object(), sheepIndex, PlayerName == part::kPlayer1 ? game.p1_SheepDownHead : game.p2_SheepDownHead);
     playEffect(game, SoundClip::join);
     isMove = false;
     SetLineParent(object().parent(), other.parent());
@@ -259,7 +259,7 @@ engine::Routine SheepController::GoalRoutine(ObjectRef spawnPoint, engine::Compo
     // before the wait.
     const std::string scoredSide = spawn->parentName;
     co_await engine::wait(kGoalWait);
-    GameController* game = world().service<GameController>();
+    MatchState* game = world().service<MatchState>();
     if (game == nullptr) co_return;
     if (scoredSide == part::kPlayer2) {
         playEffect(*game, SoundClip::scoreSide2);
@@ -287,6 +287,15 @@ void SheepController::onTriggerEnd(const engine::TriggerContact& trigger) {
     spawn->IsTouching = false;
     spawn->IsColidedParentNotSame = false;
     if (spawn->parentName != PlayerName) world().destroy(object());
+}
+
+void SheepController::SetDownHead(ObjectRef sheep, int kind, const std::vector<engine::Sprite>& downHeads) {
+    if (kind == 0 || !sheep) return;
+    if (kind < 0 || static_cast<std::size_t>(kind) >= downHeads.size()) return;
+    if (auto* head = sheep->find(part::kSheepHead)) {
+        if (auto* image = head->getComponent<engine::Image>())
+            image->sprite = downHeads[static_cast<std::size_t>(kind)];
+    }
 }
 
 float SheepController::ScoreBarStep(int counter, int points) {
@@ -317,10 +326,14 @@ void SheepController::UpdateScore(ObjectRef Playerscorevalue, ObjectRef PlayerSc
     const float f = bar->fillAmount;
     const float barStep = ScoreBarStep(c, n);
     c = c < n ? 0 : c - n;
-    GameController* game = world().service<GameController>();
-    if (game != nullptr) game->ScoreValue(Playerscorevalue, f, f - barStep);
     counter->text = std::to_string(c);
-    if (game != nullptr) game->AnimationScoreText(PlayerAnimScoreText, n);
+    GameEvent goal = GameEvent::of(GameEvent::Kind::goal, *this);
+    goal.scoreBar = Playerscorevalue;
+    goal.barFrom = f;
+    goal.barTo = f - barStep;
+    goal.dropLabel = PlayerAnimScoreText;
+    goal.points = n;
+    world().services().get<GameEvents>().post(goal);
 }
 
 void SheepController::CloudAnimation(ObjectRef lineparent) {

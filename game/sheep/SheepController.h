@@ -3,13 +3,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "engine/core/Assets.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/routine/Routine.h"
 
-class GameController;
+struct MatchState;
 
 namespace engine {
 class Body;
@@ -46,6 +49,9 @@ public:
     // goal: a counter below the points takes 0.1 off it whatever they are.
     static float ScoreBarStep(int counter, int points);
 
+    // Shows the lowered head of the kind (kind 0 keeps its own head).
+    static void SetDownHead(ObjectRef sheep, int kind, const std::vector<engine::Sprite>& downHeads);
+
     // The bob: each starts one tween whose completion starts its partner.
     void SheepAnimation(ObjectRef playerobj);
     void sheepAnim1(ObjectRef playerobj);
@@ -60,7 +66,7 @@ private:
     engine::ComponentRef<engine::Body> rigidbody2d;
 
     // A same-side join of this sheep to the one it touched.
-    void JoinSameSide(GameController& game, engine::SceneObject& other);
+    void JoinSameSide(const MatchState& game, engine::SceneObject& other);
     void SetLineParent(ObjectRef player, ObjectRef ParentObj);
     void UpdateLineParentScore(ObjectRef parentobj);
     void ScoreCounting(int player1score, int player2score, ObjectRef prentobj);

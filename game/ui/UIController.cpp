@@ -19,6 +19,7 @@
 #include "game/match/GameController.h"
 #include "game/services/AdioManager.h"
 #include "game/services/AdmobManager.h"
+#include "game/services/GameEvents.h"
 #include "game/services/StackManager.h"
 
 namespace {
@@ -40,6 +41,11 @@ constexpr double kRingSeconds = 0.8;
 constexpr double kEmojiFadeSeconds = 2.0;
 const Vec3 kHandRotation{0.0f, 0.0f, 20.0f};
 const Vec3 kRingScale{1.5f};
+const engine::Color kWinColor{0.0f, 0.4f, 0.0f, 1.0f};
+// Far above 1 on purpose: the label renderer clamps it to a plain red.
+const engine::Color kLossColor{255.0f, 0.0f, 0.0f, 1.0f};
+constexpr const char* kWinText = "Win";
+constexpr const char* kLossText = "Loss";
 
 bool isShown(const ObjectRef& object) {
     return object && object->shown();
@@ -97,6 +103,19 @@ void setCounterText(engine::World& world, const ObjectRef& label, const char* ke
     if (auto* text = label->getComponent<engine::Text>()) text->text = std::to_string(world.settings().getInt(key, 0));
 }
 
+void setText(SceneObject* object, const std::string& text) {
+    if (auto* label = object != nullptr ? object->getComponent<engine::Text>() : nullptr) label->text = text;
+}
+
+// The boxes of the win and loss counts are the counters' parents.
+void showCounterBoxes(const UIController& ui, bool shown) {
+    for (const ObjectRef* label :
+         {&ui.player1WinningCount, &ui.player1LossingCount, &ui.player2LossingCount, &ui.player2WinningCount}) {
+        SceneObject* object = label->get();
+        if (SceneObject* box = object != nullptr ? object->parent() : nullptr) box->setActive(shown);
+    }
+}
+
 // Whether the tutorial hand may take its next step.
 bool handMayRun(engine::World& world) {
     const GameController* match = world.service<GameController>();
@@ -152,6 +171,7 @@ void UIController::registerType(engine::TypeRegistry& registry) {
 
 void UIController::onCreate() {
     world().services().provide(*this, engine::ServiceRegistry::Claim::keepFirst);
+    if (world().service<UIController>() == this) listenToTheMatch();
     world().screen().sleepTimeout = engine::kSleepTimeoutNever;
 }
 
@@ -197,6 +217,70 @@ void UIController::OpenPanal(ObjectRef panalObjName) {
 void UIController::ClosePanal(ObjectRef panalObjName) {
     setShown(panalObjName, false);
     popPanel(world());
+}
+
+// ----- News from the match -------------------------------------------------------
+
+// Only the world's screens controller listens, as only it was ever told.
+void UIController::listenToTheMatch() {
+    const engine::ComponentRef<UIController> self(this);
+    world().services().get<GameEvents>().subscribe(*this, [self](const GameEvent& event) {
+        if (!self) return;
+        auto* match = dynamic_cast<GameController*>(event.sender.get());
+        switch (event.kind) {
+            case GameEvent::Kind::matchOver:
+                if (match != nullptr) self->showWinScreen(*match);
+                break;
+            case GameEvent::Kind::matchDecided:
+                if (match != nullptr) self->showResults(*match, event.player2Lost);
+                break;
+            case GameEvent::Kind::fieldReset:
+                self->clearAfterReset();
+                break;
+            case GameEvent::Kind::goal:
+                break;
+        }
+    });
+}
+
+void UIController::showWinScreen(const GameController& match) {
+    OpenPanal(winPanal);
+    SceneObject* panel = winPanal.get();
+    if (panel == nullptr) return;
+    setText(panel->find(part::kWinPlayer1Name), part::kPlayer1);
+    setText(panel->find(part::kWinPlayer2Name),
+            match.selectstage == SelectStage::local ? part::kPlayer2 : part::kComputerName);
+}
+
+// The winner's win count and the loser's loss count go up (in a match
+// against the computer) and are stored.
+void UIController::showResults(GameController& match, bool player2Lost) {
+    const bool counted = match.selectstage == SelectStage::computer;
+    const ObjectRef& player1Count = player2Lost ? player1WinningCount : player1LossingCount;
+    const ObjectRef& player2Count = player2Lost ? player2LossingCount : player2WinningCount;
+    match.SetWinngingAndLossingCount(player1LossAndWinText, player2Lost ? kWinText : kLossText,
+                                     player2Lost ? kWinColor : kLossColor, player1Count);
+    if (counted) showCounterBoxes(*this, true);
+    match.SetWinngingAndLossingCount(player2LossAndWinText, player2Lost ? kLossText : kWinText,
+                                     player2Lost ? kLossColor : kWinColor, player2Count);
+    engine::SettingsStore& settings = world().settings();
+    settings.setInt(player2Lost ? "player1WinningCount" : "player1LossingCount",
+                    match.WinningAndLosssingValue(player1Count));
+    settings.setInt(player2Lost ? "player2LossingCount" : "player2WinningCount",
+                    match.WinningAndLosssingValue(player2Count));
+}
+
+// The emoji copies go at once, so a rebuild in the same frame finds only
+// what it makes.
+void UIController::clearAfterReset() {
+    if (SceneObject* holder = emojiSpawnPoint.get()) {
+        const std::vector<SceneObject*> emojis = holder->children();
+        for (SceneObject* emoji : emojis) {
+            emoji->setActive(false);
+            world().destroyDetached(emoji);
+        }
+    }
+    showCounterBoxes(*this, false);
 }
 
 // ----- Buttons -----------------------------------------------------------------

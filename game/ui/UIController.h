@@ -23,6 +23,7 @@ class TypeRegistry;
 }
 
 class AdioManager;
+class GameController;
 enum class SoundClip : int;
 
 // The emoji path: the world positions of the first eight pathObj entries,
@@ -114,6 +115,10 @@ public:
 private:
     void prepareHandPath();
     void prepareEmojiPath();
+    void listenToTheMatch();
+    void showWinScreen(const GameController& match);
+    void showResults(GameController& match, bool player2Lost);
+    void clearAfterReset();
     void setSoundIcons(const Sprite& icon);
     void playClip(SoundClip clip);
     void resetBothScores();
