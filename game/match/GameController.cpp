@@ -78,6 +78,7 @@ namespace {
 using engine::ObjectRef;
 using engine::SceneObject;
 namespace part = scene_parts;
+using Side = MatchState::Side;
 
 constexpr double kRefillSeconds = 4.5;
 constexpr double kSlideSeconds = 0.3;
@@ -86,9 +87,6 @@ constexpr double kScoreBarSeconds = 1.0;
 constexpr double kDropLabelSeconds = 1.0;
 constexpr double kLaneLockSeconds = 1.0;
 constexpr double kRefusedSheepSeconds = 0.2;
-constexpr float kPlayer1LaunchShift = -60.0f;
-// Side 2's waiting sheep already stands 20 units below its spawn point.
-constexpr float kPlayer2LaunchShift = 67.0f;
 constexpr float kComputerSheepShift = 67.0f;
 constexpr float kComputerHeadSize = 50.0f;
 const engine::Vec3 kUpsideDown{1.0f, 1.0f, 180.0f};
@@ -149,31 +147,32 @@ engine::Sprite randomPicture(engine::World& world, const std::vector<engine::Spr
 
 // The queue head a slot shows: a copy of the head template, first among the
 // slot's children so that it draws beneath them.
-SceneObject* makeQueueHead(GameController& game, SceneObject* slot, const std::vector<engine::Sprite>& pictures,
-                           bool upsideDown, std::size_t index) {
+SceneObject* makeQueueHead(GameController& game, SceneObject* slot, const Side& side, std::size_t index) {
     SceneObject* source = game.loadSpawnObjList.get();
     if (slot == nullptr || source == nullptr) return nullptr;
     SceneObject& head = game.world().instantiate(*source, slot->position());
     head.setParent(slot);
     if (engine::Image* image = head.getComponent<engine::Image>())
-        image->sprite = randomPicture(game.world(), pictures);
-    if (upsideDown) head.setLocalEulerAngles(kUpsideDown);
+        image->sprite = randomPicture(game.world(), game.*side.heads);
+    if (side.upsideDownHeads) head.setLocalEulerAngles(kUpsideDown);
     head.setName(part::kQueueHeadPrefix + std::to_string(index));
     head.setLocalScale(engine::Vec3(1.0f));
     head.setAsFirstSibling();
     return &head;
 }
 
-void buildQueue(GameController& game, const std::vector<ObjectRef>& slots, const std::vector<engine::Sprite>& pictures,
-                bool upsideDown, void (GameController::*findKind)()) {
+void followFrontHead(GameController& game, const Side& side);
+
+void buildQueue(GameController& game, const Side& side) {
+    const std::vector<ObjectRef>& slots = game.*side.queue;
     for (std::size_t i = 0; i < slots.size(); ++i) {
-        SceneObject* head = makeQueueHead(game, slots[i].get(), pictures, upsideDown, i);
+        SceneObject* head = makeQueueHead(game, slots[i].get(), side, i);
         if (head == nullptr || i != part::kFrontSlot) continue;
         SceneObject* container = childOf(slots[i].get(), part::kFrontContainerBelowHead);
         if (container == nullptr) continue;
         head->setParent(container);
         head->setLocalScale(engine::Vec3(1.0f));
-        (game.*findKind)();
+        followFrontHead(game, side);
     }
 }
 
@@ -195,12 +194,12 @@ void makeComputerHead(GameController& game) {
 // The kind of the side's next sheep follows its ready head; a waiting sheep of
 // another kind in the selected lane is made again. The kind is stored before
 // the generator runs, because the generator reads it.
-void followFrontHead(const std::vector<ObjectRef>& slots, const std::vector<engine::Sprite>& pictures,
-                     const ObjectRef& selectedLane, const MatchState::Side& side, int& nextKind) {
+void followFrontHead(GameController& game, const Side& side) {
     SceneObject* readyHead =
-        childOf(childOf(slotAt(slots, part::kFrontSlot), part::kFrontContainer), part::kContainerReadyHead);
-    nextKind = kindOf(pictures, readyHead);
-    SceneObject* lane = selectedLane.get();
+        childOf(childOf(slotAt(game.*side.queue, part::kFrontSlot), part::kFrontContainer), part::kContainerReadyHead);
+    game.*side.kind = kindOf(game.*side.heads, readyHead);
+    const int nextKind = game.*side.kind;
+    SceneObject* lane = (game.*side.selectedLane).get();
     LaneState* line = lineOf(lane);
     if (line == nullptr || line->spawnObj.empty()) return;
     SceneObject* waiting = line->spawnObj[0].get();
@@ -235,7 +234,8 @@ void startBob(SheepController& sheep, SceneObject* part) {
 // Both moves last as long and start together, so their completions fall in
 // one frame, in start order: the front move must look up slot 1's
 // "LoadImage1" before the back move brings another head of that name there.
-void slideQueue(GameController& game, const std::vector<ObjectRef>& slots, bool player2) {
+void slideQueue(GameController& game, const Side& side) {
+    const std::vector<ObjectRef>& slots = game.*side.queue;
     if (slots.size() < part::kQueueSlots) return;
     const ObjectRef back = slots[part::kBackSlot];
     const ObjectRef middle = slots[part::kMiddleSlot];
@@ -256,7 +256,7 @@ void slideQueue(GameController& game, const std::vector<ObjectRef>& slots, bool 
     }
     if (SceneObject* head = back->find(part::kBackHead)) {
         const engine::ComponentRef<GameController> self(&game);
-        tweens.move(head, middle->position(), kSlideSeconds).onComplete([self, back, middle, player2] {
+        tweens.move(head, middle->position(), kSlideSeconds).onComplete([self, back, middle, &side] {
             SceneObject* from = back.get();
             SceneObject* to = middle.get();
             if (!self || from == nullptr || to == nullptr) return;
@@ -265,9 +265,7 @@ void slideQueue(GameController& game, const std::vector<ObjectRef>& slots, bool 
                 moving->setSiblingIndex(kHeadPlaceInMiddleSlot);
                 moving->setName(part::kMiddleHead);
             }
-            GameController& controller = *self.get();
-            makeQueueHead(controller, from, player2 ? controller.p2_SheepHead : controller.p1_SheepHead, player2,
-                          part::kBackSlot);
+            makeQueueHead(*self.get(), from, side, part::kBackSlot);
         });
     }
 }
@@ -303,6 +301,40 @@ void removeChildren(SceneObject* parent, std::size_t from = 0) {
     for (std::size_t i = from; i < children.size(); ++i) removeNow(children[i]);
 }
 
+// The refill ring empties over the refill time while the side's next kind
+// follows its ready head; once empty the side is ready again and its
+// selected lane's waiting sheep goes.
+void startRefill(GameController& game, const Side& side, const ObjectRef& refillImage) {
+    if (!refillImage) return;
+    const engine::ComponentRef<GameController> self(&game);
+    game.world()
+        .tweens()
+        .value(refillImage, 1.0f, 0.0f, kRefillSeconds)
+        .onUpdate([self, &side, refillImage](float value) {
+            if (!self) return;
+            followFrontHead(*self.get(), side);
+            if (engine::Image* image = imageOf(refillImage.get())) image->fillAmount = value;
+            self.get()->*side.refillFlag = true;
+            self.get()->*side.queueReady = false;
+            if (side.refillHidesReadyMark) setShown(childOf(refillImage.get(), part::kRefillReadyMark), false);
+        })
+        .onComplete([self, &side, refillImage] {
+            if (!self) return;
+            self.get()->*side.refillFlag = false;
+            self.get()->*side.queueReady = true;
+            setShown(childOf(refillImage.get(), part::kRefillReadyMark), true);
+            if (engine::Image* image = imageOf(refillImage.get())) image->fillAmount = 1.0f;
+            if (side.refillDoneLine != nullptr) self->world().log().write(side.refillDoneLine);
+            launchFirstWaiting(*self.get(), self.get()->*side.selectedLane);
+        });
+}
+
+void slideAndRefill(GameController& game, const Side& side) {
+    if (game.IsGameover) return;
+    slideQueue(game, side);
+    startRefill(game, side, childOf(slotAt(game.*side.queue, part::kFrontSlot), part::kFrontRefill));
+}
+
 // A label that does not hold a decimal number counts as 0.
 std::int32_t parseCount(const std::string& text) {
     std::int32_t value = 0;
@@ -330,7 +362,7 @@ void GameController::onCreate() {
 // ----- Sheep queues ----------------------------------------------------------
 
 void GameController::P1_LoadAllplayer() {
-    buildQueue(*this, loadSpawnObjPosList, p1_SheepHead, false, &GameController::FindSheepHeadIndex);
+    buildQueue(*this, kPlayer1Side);
     const GameController* match = world().service<GameController>();
     if (match == nullptr || match->selectstage != SelectStage::computer) return;
     makeComputerHead(*this);
@@ -354,63 +386,23 @@ void GameController::P2_LoadAllplayer() {
             }
         }
     }
-    buildQueue(*this, p2_LoadSpawnObjList, p2_SheepHead, true, &GameController::P2_FindSheepHeadIndex);
+    buildQueue(*this, kPlayer2Side);
 }
 
 void GameController::FindSheepHeadIndex() {
-    followFrontHead(loadSpawnObjPosList, p1_SheepHead, ClickedLineObjectRef, kPlayer1Side, nextLoaddedIndex);
+    followFrontHead(*this, kPlayer1Side);
 }
 
 void GameController::P2_FindSheepHeadIndex() {
-    followFrontHead(p2_LoadSpawnObjList, p2_SheepHead, p2_ClickedLineObjectRef, kPlayer2Side, p2_NextLoaddedIndex);
+    followFrontHead(*this, kPlayer2Side);
 }
 
 void GameController::SheepSliderLoadingAnimation(ObjectRef refillImage) {
-    if (!refillImage) return;
-    const engine::ComponentRef<GameController> self(this);
-    world()
-        .tweens()
-        .value(refillImage, 1.0f, 0.0f, kRefillSeconds)
-        .onUpdate([self, refillImage](float value) {
-            if (!self) return;
-            self->FindSheepHeadIndex();
-            if (engine::Image* image = imageOf(refillImage.get())) image->fillAmount = value;
-            self->IsAnimStart = true;
-            self->Isplayer1PreLoadingisComplete = false;
-        })
-        .onComplete([self, refillImage] {
-            if (!self) return;
-            self->IsAnimStart = false;
-            self->Isplayer1PreLoadingisComplete = true;
-            setShown(childOf(refillImage.get(), 0), true);
-            if (engine::Image* image = imageOf(refillImage.get())) image->fillAmount = 1.0f;
-            launchFirstWaiting(*self.get(), self->ClickedLineObjectRef);
-        });
+    startRefill(*this, kPlayer1Side, refillImage);
 }
 
 void GameController::P2_SheepSliderLoadingAnimation(ObjectRef refillImage) {
-    if (!refillImage) return;
-    const engine::ComponentRef<GameController> self(this);
-    world()
-        .tweens()
-        .value(refillImage, 1.0f, 0.0f, kRefillSeconds)
-        .onUpdate([self, refillImage](float value) {
-            if (!self) return;
-            self->P2_FindSheepHeadIndex();
-            if (engine::Image* image = imageOf(refillImage.get())) image->fillAmount = value;
-            self->P2_IsAnimStart = true;
-            self->Isplayer2PreLoadingisComplete = false;
-            setShown(childOf(refillImage.get(), 0), false);
-        })
-        .onComplete([self, refillImage] {
-            if (!self) return;
-            self->P2_IsAnimStart = false;
-            self->Isplayer2PreLoadingisComplete = true;
-            setShown(childOf(refillImage.get(), 0), true);
-            if (engine::Image* image = imageOf(refillImage.get())) image->fillAmount = 1.0f;
-            self->world().log().write("loadmove");
-            launchFirstWaiting(*self.get(), self->p2_ClickedLineObjectRef);
-        });
+    startRefill(*this, kPlayer2Side, refillImage);
 }
 
 void GameController::SetSheepDownHead(ObjectRef sheep, int kind, const std::vector<Sprite>& downHeads) {
@@ -443,14 +435,14 @@ void GameController::LoadedSheepMoving(ObjectRef sheep, ObjectRef lane) {
         }
         return;
     }
-    const bool player1 = spawnPoint != nullptr && spawnPoint->parentName == part::kPlayer1;
-    if (player1) {
-        setShown(
-            childOf(childOf(slotAt(loadSpawnObjPosList, part::kFrontSlot), part::kFrontRefill), part::kRefillReadyMark),
-            false);
+    // A lane without a spawn point counts as side 2's.
+    const Side& side = MatchState::sideOf(spawnPoint != nullptr ? spawnPoint->parentName : std::string());
+    if (side.launchHidesReadyMark) {
+        SceneObject* refill = childOf(slotAt(this->*side.queue, part::kFrontSlot), part::kFrontRefill);
+        setShown(childOf(refill, part::kRefillReadyMark), false);
     }
     engine::Vec3 position = waiting->localPosition();
-    position.y += player1 ? kPlayer1LaunchShift : kPlayer2LaunchShift;
+    position.y += side.launchShift;
     waiting->setLocalPosition(position);
     if (line != nullptr) line->isgenerate = false;
     if (adioManager) adioManager->SetAudioClip(SoundClip::launch);
@@ -466,11 +458,9 @@ void GameController::LoadedSheepMoving(ObjectRef sheep, ObjectRef lane) {
     }
     setShown(waiting->find(part::kSheepFigure), true);
     if (line != nullptr) line->spawnObj.clear();
-    if (player1) {
-        SliderSheepMovingAnimation();
-    } else if (selectstage == SelectStage::local && p2_ClickedLineObjectRef && Isplayer2PreLoadingisComplete) {
-        P2_SliderSheepMovingAnimation();
-    }
+    const bool queueMoves = !side.queueOnlyInLocalMatch ||
+                            (selectstage == SelectStage::local && this->*side.selectedLane && this->*side.queueReady);
+    if (queueMoves) slideAndRefill(*this, side);
 }
 
 void GameController::GenerateSheep(const Side& side, const ObjectRef& laneRef) {
@@ -506,15 +496,11 @@ void GameController::GenerateSheep(const Side& side, const ObjectRef& laneRef) {
 }
 
 void GameController::SliderSheepMovingAnimation() {
-    if (IsGameover) return;
-    slideQueue(*this, loadSpawnObjPosList, false);
-    SheepSliderLoadingAnimation(childOf(slotAt(loadSpawnObjPosList, part::kFrontSlot), part::kFrontRefill));
+    slideAndRefill(*this, kPlayer1Side);
 }
 
 void GameController::P2_SliderSheepMovingAnimation() {
-    if (IsGameover) return;
-    slideQueue(*this, p2_LoadSpawnObjList, true);
-    P2_SheepSliderLoadingAnimation(childOf(slotAt(p2_LoadSpawnObjList, part::kFrontSlot), part::kFrontRefill));
+    slideAndRefill(*this, kPlayer2Side);
 }
 
 engine::Routine GameController::LineInterctableFalse(std::vector<ObjectRef> lanes) {
@@ -722,10 +708,9 @@ void GameController::ResetScore(ObjectRef scoreBar, ObjectRef counter, ObjectRef
     setText(counter.get(), "100");
     setText(dropLabel.get(), "");
     setShown(dropLabel.get(), false);
-    restoreRefill(loadSpawnObjPosList);
-    // Side 2's refill is restored the same way, so a local match that ended
-    // during it starts the next one full and ready.
-    restoreRefill(p2_LoadSpawnObjList);
+    // Both refills, so a local match that ended during side 2's starts the
+    // next one full and ready.
+    for (const Side* side : {&kPlayer1Side, &kPlayer2Side}) restoreRefill(this->*side->queue);
 }
 
 void GameController::TweenCancle() {

@@ -13,8 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
 #include "game/match/SelectStage.h"
-
-class AdioManager;
+#include "game/services/AdioManager.h"
 
 struct MatchState {
     using ObjectRef = engine::ObjectRef;
@@ -22,18 +21,43 @@ struct MatchState {
     using Sprite = engine::Sprite;
 
     // One side's part of the state: both sides run the same steps, each over
-    // its own entries of this table.
+    // its own entries of this table. Where the sides behave differently, the
+    // difference is a column of it.
     struct Side {
-        bool MatchState::*refillFlag;
-        ObjectRef MatchState::*selectedLane;
-        bool MatchState::*queueReady;
-        std::vector<ObjectRef> MatchState::*lanes;
+        const char* name;  // "Player1" or "Player2"
+        std::vector<ObjectRef> MatchState::*queue;
+        std::vector<Sprite> MatchState::*heads;
+        std::vector<Sprite> MatchState::*downHeads;
         std::vector<TemplateRef> MatchState::*templates;
+        std::vector<ObjectRef> MatchState::*lanes;
+        ObjectRef MatchState::*selectedLane;
+        bool MatchState::*refillFlag;
+        bool MatchState::*queueReady;
         int MatchState::*kind;
-        float extraOffsetY;  // added to a new waiting sheep's local y
+        ObjectRef MatchState::*scoreBar;
+        ObjectRef MatchState::*counter;
+        ObjectRef MatchState::*dropLabel;
+        // The destroy zone this side's sheep walk towards.
+        ObjectRef MatchState::*farDestroyZone;
+        SoundClip goalAgainstClip;  // a goal scored against this side
+        bool upsideDownHeads;       // the queue faces the player at the top
+        float extraOffsetY;         // added to a new waiting sheep's local y
+        float launchShift;          // added to a launched sheep's local y
+        // Side 1 hides its ready mark at a launch; side 2's refill hides it
+        // while it runs and says so when it ends.
+        bool launchHidesReadyMark;
+        bool refillHidesReadyMark;
+        const char* refillDoneLine;  // or null
+        // Side 2's queue moves on after a launch only in a local match, with
+        // a selected lane and a ready queue: otherwise the computer plays it.
+        bool queueOnlyInLocalMatch;
     };
     static const Side kPlayer1Side;
     static const Side kPlayer2Side;
+    // Side 1 for "Player1", side 2 for any other name.
+    static const Side& sideOf(const std::string& playerName);
+    // The side of that name, or null.
+    static const Side* sideNamed(const std::string& playerName);
 
     // Fields, in declaration order; all but templist come from the scene.
     SelectStage selectstage = SelectStage::computer;

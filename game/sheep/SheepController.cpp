@@ -85,7 +85,7 @@ void SheepController::registerType(engine::TypeRegistry& registry) {
 void SheepController::onCreate() {
     MatchState* game = world().service<MatchState>();
     if (game == nullptr) return;
-    destroyObject = PlayerName == part::kPlayer1 ? game->player2Destroy : game->player1Destroy;
+    destroyObject = game->*MatchState::sideOf(PlayerName).farDestroyZone;
 }
 
 void SheepController::onStart() {
@@ -179,7 +179,7 @@ void SheepController::onContactBegin(const engine::Contact& contact) {
 
 void SheepController::JoinSameSide(const MatchState& game, engine::SceneObject& other) {
     isJointAndColide = true;
-    SetDownHead(object(), sheepIndex, PlayerName == part::kPlayer1 ? game.p1_SheepDownHead : game.p2_SheepDownHead);
+    SetDownHead(object(), sheepIndex, game.*MatchState::sideOf(PlayerName).downHeads);
     playEffect(game, SoundClip::join);
     isMove = false;
     SetLineParent(object().parent(), other.parent());
@@ -261,13 +261,10 @@ engine::Routine SheepController::GoalRoutine(ObjectRef spawnPoint, engine::Compo
     co_await engine::wait(kGoalWait);
     MatchState* game = world().service<MatchState>();
     if (game == nullptr) co_return;
-    if (scoredSide == part::kPlayer2) {
-        playEffect(*game, SoundClip::scoreSide2);
-        UpdateScore(game->Player2scorevalue, game->Player2ScoreValueText, game->Player2AnimScoreText);
-    } else if (scoredSide == part::kPlayer1) {
-        playEffect(*game, SoundClip::scoreSide1);
-        UpdateScore(game->Player1scorevalue, game->Player1ScoreValueText, game->Player1AnimScoreText);
-    }
+    const MatchState::Side* side = MatchState::sideNamed(scoredSide);
+    if (side == nullptr) co_return;
+    playEffect(*game, side->goalAgainstClip);
+    UpdateScore(game->*side->scoreBar, game->*side->counter, game->*side->dropLabel);
 }
 
 void SheepController::onTriggerContinue(const engine::TriggerContact& trigger) {
@@ -351,36 +348,28 @@ void SheepController::CloudAnimation(ObjectRef lineparent) {
     });
 }
 
-// The partner is called through a weak reference: the part may outlive the
-// sheep it was started on.
 void SheepController::SheepAnimation(ObjectRef playerobj) {
-    if (!playerobj) return;
-    const engine::ComponentRef<SheepController> self = this;
-    world().tweens().scaleAxis(playerobj, engine::Axis::Y, kBobLow, kBobSeconds).onComplete([self, playerobj] {
-        if (SheepController* s = self.get()) s->sheepAnim1(playerobj);
-    });
+    bob(playerobj, engine::Axis::Y, true);
 }
 
 void SheepController::sheepAnim1(ObjectRef playerobj) {
-    if (!playerobj) return;
-    const engine::ComponentRef<SheepController> self = this;
-    world().tweens().scaleAxis(playerobj, engine::Axis::Y, kBobHigh, kBobSeconds).onComplete([self, playerobj] {
-        if (SheepController* s = self.get()) s->SheepAnimation(playerobj);
-    });
+    bob(playerobj, engine::Axis::Y, false);
 }
 
 void SheepController::SheepAnimationx(ObjectRef playerobj) {
-    if (!playerobj) return;
-    const engine::ComponentRef<SheepController> self = this;
-    world().tweens().scaleAxis(playerobj, engine::Axis::X, kBobLow, kBobSeconds).onComplete([self, playerobj] {
-        if (SheepController* s = self.get()) s->sheepAnimx1(playerobj);
-    });
+    bob(playerobj, engine::Axis::X, true);
 }
 
 void SheepController::sheepAnimx1(ObjectRef playerobj) {
-    if (!playerobj) return;
+    bob(playerobj, engine::Axis::X, false);
+}
+
+// The partner step is called through a weak reference: the part may outlive
+// the sheep it was started on.
+void SheepController::bob(ObjectRef part, engine::Axis axis, bool down) {
+    if (!part) return;
     const engine::ComponentRef<SheepController> self = this;
-    world().tweens().scaleAxis(playerobj, engine::Axis::X, kBobHigh, kBobSeconds).onComplete([self, playerobj] {
-        if (SheepController* s = self.get()) s->SheepAnimationx(playerobj);
+    world().tweens().scaleAxis(part, axis, down ? kBobLow : kBobHigh, kBobSeconds).onComplete([self, part, axis, down] {
+        if (SheepController* s = self.get()) s->bob(part, axis, !down);
     });
 }

@@ -2,6 +2,7 @@
 // the walking bob.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 struct MatchState;
 
 namespace engine {
+enum class Axis : std::uint8_t;
 class Body;
 class BoxCollider;
 class TypeRegistry;
@@ -64,6 +66,10 @@ public:
 
 private:
     engine::ComponentRef<engine::Body> rigidbody2d;
+
+    // One bob step of a part along one axis, down to the low scale or back
+    // up; its completion starts the other step.
+    void bob(ObjectRef part, engine::Axis axis, bool down);
 
     // A same-side join of this sheep to the one it touched.
     void JoinSameSide(const MatchState& game, engine::SceneObject& other);
