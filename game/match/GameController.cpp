@@ -79,6 +79,7 @@ using engine::ObjectRef;
 using engine::SceneObject;
 namespace part = scene_parts;
 using Side = MatchState::Side;
+const Side* const kBothSides[] = {&MatchState::kPlayer1Side, &MatchState::kPlayer2Side};
 
 constexpr double kRefillSeconds = 4.5;
 constexpr double kSlideSeconds = 0.3;
@@ -90,6 +91,9 @@ constexpr double kRefusedSheepSeconds = 0.2;
 constexpr float kComputerSheepShift = 67.0f;
 constexpr float kComputerHeadSize = 50.0f;
 const engine::Vec3 kUpsideDown{1.0f, 1.0f, 180.0f};
+// What a side's counter shows when it has lost, and at a match's start.
+constexpr const char* kLostCount = "0";
+constexpr const char* kStartCount = "100";
 // A head that slides into the middle slot goes behind the slot's first child.
 constexpr std::size_t kHeadPlaceInMiddleSlot = 1;
 // The computer's next head is the only child of its holder.
@@ -614,10 +618,11 @@ void GameController::CheckWin() {
     if (bar1 == nullptr || bar2 == nullptr) return;
     // The bars pick the side that may have lost; its counter decides.
     const bool player2MayLose = bar1->fillAmount > bar2->fillAmount;
-    const engine::Text* counter = textOf(player2MayLose ? Player2ScoreValueText.get() : Player1ScoreValueText.get());
-    if (counter == nullptr || counter->text != "0") return;
+    const Side& loser = player2MayLose ? kPlayer2Side : kPlayer1Side;
+    const engine::Text* counter = textOf((this->*loser.counter).get());
+    if (counter == nullptr || counter->text != kLostCount) return;
     IsGameover = true;
-    (player2MayLose ? bar2 : bar1)->fillAmount = 0.0f;
+    imageOf((this->*loser.scoreBar).get())->fillAmount = 0.0f;
     GameOver();
     GameEvent decided = GameEvent::of(GameEvent::Kind::matchDecided, *this);
     decided.player2Lost = player2MayLose;
@@ -673,13 +678,10 @@ void GameController::ResetGameplay() {
     if (SceneObject* holder = p2_sheepPrefabPos.get(); holder != nullptr && holder->childCount() == 1) {
         removeNow(holder->child(kComputerHeadPlace));
     }
-    DestroyLineChilds(p1_sheepLines);
-    DestroyLineChilds(p2_sheepLines);
-    Isplayer1PreLoadingisComplete = true;
-    Isplayer2PreLoadingisComplete = true;
+    for (const Side* side : kBothSides) DestroyLineChilds(this->*side->lanes);
+    for (const Side* side : kBothSides) this->*side->queueReady = true;
     stopAllRoutines();
-    ClickedLineObjectRef.reset();
-    p2_ClickedLineObjectRef.reset();
+    for (const Side* side : kBothSides) (this->*side->selectedLane).reset();
     for (const ObjectRef& text : noSpaceText) setShown(text.get(), false);
     world().services().get<GameEvents>().post(GameEvent::of(GameEvent::Kind::fieldReset, *this));
 }
@@ -705,12 +707,12 @@ void GameController::ResetScore(ObjectRef scoreBar, ObjectRef counter, ObjectRef
     IsGameover = false;
     if (adioManager) adioManager->AudioSourceStop();
     if (engine::Image* bar = imageOf(scoreBar.get())) bar->fillAmount = 1.0f;
-    setText(counter.get(), "100");
+    setText(counter.get(), kStartCount);
     setText(dropLabel.get(), "");
     setShown(dropLabel.get(), false);
     // Both refills, so a local match that ended during side 2's starts the
     // next one full and ready.
-    for (const Side* side : {&kPlayer1Side, &kPlayer2Side}) restoreRefill(this->*side->queue);
+    for (const Side* side : kBothSides) restoreRefill(this->*side->queue);
 }
 
 void GameController::TweenCancle() {

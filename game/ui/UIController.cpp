@@ -116,6 +116,23 @@ void showCounterBoxes(const UIController& ui, bool shown) {
     }
 }
 
+// One side's result label and counts, and the settings keys the counts are
+// stored under, side 1 first.
+struct ResultSide {
+    bool player1;
+    ObjectRef UIController::*result;
+    ObjectRef UIController::*winningCount;
+    ObjectRef UIController::*lossingCount;
+    const char* winningKey;
+    const char* lossingKey;
+};
+const ResultSide kResultSides[] = {
+    {true, &UIController::player1LossAndWinText, &UIController::player1WinningCount, &UIController::player1LossingCount,
+     "player1WinningCount", "player1LossingCount"},
+    {false, &UIController::player2LossAndWinText, &UIController::player2WinningCount,
+     &UIController::player2LossingCount, "player2WinningCount", "player2LossingCount"},
+};
+
 // Whether the tutorial hand may take its next step.
 bool handMayRun(engine::World& world) {
     const GameController* match = world.service<GameController>();
@@ -182,10 +199,10 @@ void UIController::onStart() {
     setSoundIcons(off ? soundOff : soundOn);
     if (adioManager) adioManager->AudioSourceOnOff(!off);
 
-    setCounterText(world(), player1LossingCount, "player1LossingCount");
-    setCounterText(world(), player1WinningCount, "player1WinningCount");
-    setCounterText(world(), player2LossingCount, "player2LossingCount");
-    setCounterText(world(), player2WinningCount, "player2WinningCount");
+    for (const ResultSide& side : kResultSides) {
+        setCounterText(world(), this->*side.lossingCount, side.lossingKey);
+        setCounterText(world(), this->*side.winningCount, side.winningKey);
+    }
 
     OpenPanal(homePanal);
 }
@@ -255,19 +272,18 @@ void UIController::showWinScreen(const GameController& match) {
 // The winner's win count and the loser's loss count go up (in a match
 // against the computer) and are stored.
 void UIController::showResults(GameController& match, bool player2Lost) {
-    const bool counted = match.selectstage == SelectStage::computer;
-    const ObjectRef& player1Count = player2Lost ? player1WinningCount : player1LossingCount;
-    const ObjectRef& player2Count = player2Lost ? player2LossingCount : player2WinningCount;
-    match.SetWinngingAndLossingCount(player1LossAndWinText, player2Lost ? kWinText : kLossText,
-                                     player2Lost ? kWinColor : kLossColor, player1Count);
-    if (counted) showCounterBoxes(*this, true);
-    match.SetWinngingAndLossingCount(player2LossAndWinText, player2Lost ? kLossText : kWinText,
-                                     player2Lost ? kLossColor : kWinColor, player2Count);
+    if (match.selectstage == SelectStage::computer) showCounterBoxes(*this, true);
+    for (const ResultSide& side : kResultSides) {
+        const bool won = side.player1 == player2Lost;
+        match.SetWinngingAndLossingCount(this->*side.result, won ? kWinText : kLossText, won ? kWinColor : kLossColor,
+                                         this->*(won ? side.winningCount : side.lossingCount));
+    }
     engine::SettingsStore& settings = world().settings();
-    settings.setInt(player2Lost ? "player1WinningCount" : "player1LossingCount",
-                    match.WinningAndLosssingValue(player1Count));
-    settings.setInt(player2Lost ? "player2LossingCount" : "player2WinningCount",
-                    match.WinningAndLosssingValue(player2Count));
+    for (const ResultSide& side : kResultSides) {
+        const bool won = side.player1 == player2Lost;
+        settings.setInt(won ? side.winningKey : side.lossingKey,
+                        match.WinningAndLosssingValue(this->*(won ? side.winningCount : side.lossingCount)));
+    }
 }
 
 // The emoji copies go at once, so a rebuild in the same frame finds only
@@ -337,8 +353,9 @@ void UIController::LocalBtnClick() {
 void UIController::resetBothScores() {
     GameController* match = world().service<GameController>();
     if (match == nullptr) return;
-    match->ResetScore(match->Player2scorevalue, match->Player2ScoreValueText, match->Player2AnimScoreText);
-    match->ResetScore(match->Player1scorevalue, match->Player1ScoreValueText, match->Player1AnimScoreText);
+    for (const MatchState::Side* side : {&MatchState::kPlayer2Side, &MatchState::kPlayer1Side}) {
+        match->ResetScore(match->*side->scoreBar, match->*side->counter, match->*side->dropLabel);
+    }
 }
 
 void UIController::HomeBtnClick() {
