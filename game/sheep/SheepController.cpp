@@ -28,6 +28,9 @@ namespace {
 namespace part = scene_parts;
 
 constexpr double kGoalWait = 1.2;
+constexpr const char* kDestroyTag = "Destroy";
+// The tag of side 2's sheep.
+constexpr const char* kPlayer2Tag = "2";
 // The biggest kind's fight points: its meetings sound heavier.
 constexpr int kBigFightPoint = 40;
 constexpr double kBobSeconds = 0.4;
@@ -102,7 +105,7 @@ void SheepController::onUpdate() {
 void SheepController::onContactBegin(const engine::Contact& contact) {
     engine::SceneObject* other = contact.otherObject.get();
     if (other == nullptr) return;
-    if (other->compareTag("Destroy")) {
+    if (other->compareTag(kDestroyTag)) {
         world().destroy(object());
         return;
     }
@@ -113,67 +116,89 @@ void SheepController::onContactBegin(const engine::Contact& contact) {
 
     MatchState* game = world().service<MatchState>();
     if (game == nullptr) return;
-
-    if (other->compareTag("2") && otherSheep->PlayerName != PlayerName) {
+    if (other->compareTag(kPlayer2Tag) && otherSheep->PlayerName != PlayerName) {
         // Side 1's run of an opposing contact; side 2's run only marks both.
-        SheepController& s = *this;
-        SheepController& o = *otherSheep;
-        engine::SceneObject* lineTemplate = game->lineParentprefab.get();
-        if (lineTemplate == nullptr) return;
-        engine::SceneObject& g = world().instantiate(*lineTemplate, other->position());
-        const engine::ObjectRef group = g;
-        if (engine::SceneObject* lane = object().parent()) g.setName(lane->name());
-        s.isJointAndColide = true;
-        o.isJointAndColide = true;
-
-        // The name match is by substring and removes the lane's earlier group
-        // with every sheep still in it. Destruction waits for the end of the
-        // frame, so the index scan sees every child. An empty name would
-        // match every group, so it removes none.
-        engine::SceneObject* groups = game->generateLineParent.get();
-        if (groups != nullptr && !g.name().empty()) {
-            for (std::size_t i = 0; i < groups->childCount(); ++i) {
-                engine::SceneObject* old = groups->child(i);
-                if (old->name().find(g.name()) != std::string::npos) world().destroy(old);
-            }
-        }
-        if (groups != nullptr) g.setParent(groups);
-
-        if (auto* groupRect = g.getComponent<engine::RectTransform>()) {
-            if (const auto* otherRect = other->getComponent<engine::RectTransform>())
-                groupRect->pivot = otherRect->pivot;
-        }
-        g.setLocalScale(other->localScale());
-
-        SetLineParent(object().parent(), g.child(part::kGroupPlayer1Sheep));
-        SetLineParent(other->parent(), g.child(part::kGroupPlayer2Sheep));
-        UpdateLineParentScore(group);
-        SetDownHead(object(), s.sheepIndex, game->p1_SheepDownHead);
-        SetDownHead(*other, o.sheepIndex, game->p2_SheepDownHead);
-        CloudAnimation(group);
-        playEffect(*game, s.fightPoint == kBigFightPoint ? SoundClip::meetBig : SoundClip::meet);
-        auto* line = g.getComponent<LineParentController>();
-        if (line != nullptr) ScoreCounting(line->player1score, line->player2score, group);
-        s.isMove = false;
-        o.isMove = false;
-        if (line != nullptr) {
-            setLabel(g.child(part::kGroupPlayer1Total), line->player1score);
-            setLabel(g.child(part::kGroupPlayer2Total), line->player2score);
-        }
-        return;
+        MeetOpponent(*game, *otherSheep);
+    } else if (other->tag() == object().tag()) {
+        JoinOnContact(*game, *otherSheep);
     }
+}
 
-    if (other->tag() != object().tag()) return;
+// A new group at the opponent's place takes both sheep's flocks, side 1's
+// into its first container and side 2's into its second, and starts moving
+// towards the weaker side.
+void SheepController::MeetOpponent(const MatchState& game, SheepController& opponent) {
+    engine::SceneObject& other = opponent.object();
+    engine::SceneObject* group = MakeGroup(game, other);
+    if (group == nullptr) return;
+    const engine::ObjectRef groupRef = *group;
+    isJointAndColide = true;
+    opponent.isJointAndColide = true;
+    PlaceGroup(game, *group, other);
 
-    // Events go to the older collider first, which is the sheep already in
-    // the group. Joining from its side would move its container's sheep into
-    // the arriving sheep's lane and strand them there, so that run makes the
-    // arriving sheep join instead; the arriving sheep's own run then finds
-    // both in one container, as when it runs first.
-    if (insideGroup(object()) && !insideGroup(*other)) {
-        otherSheep->JoinSameSide(*game, object());
+    SetLineParent(object().parent(), group->child(part::kGroupPlayer1Sheep));
+    SetLineParent(other.parent(), group->child(part::kGroupPlayer2Sheep));
+    UpdateLineParentScore(groupRef);
+    SetDownHead(object(), sheepIndex, game.p1_SheepDownHead);
+    SetDownHead(other, opponent.sheepIndex, game.p2_SheepDownHead);
+    CloudAnimation(groupRef);
+    playEffect(game, fightPoint == kBigFightPoint ? SoundClip::meetBig : SoundClip::meet);
+    auto* line = group->getComponent<LineParentController>();
+    if (line != nullptr) ScoreCounting(line->player1score, line->player2score, groupRef);
+    isMove = false;
+    opponent.isMove = false;
+    if (line != nullptr) ShowGroupTotals(*group, *line);
+}
+
+// A copy of the group template at the opponent's place, named after this
+// sheep's lane; none without a template.
+engine::SceneObject* SheepController::MakeGroup(const MatchState& game, const engine::SceneObject& other) {
+    engine::SceneObject* lineTemplate = game.lineParentprefab.get();
+    if (lineTemplate == nullptr) return nullptr;
+    engine::SceneObject& group = world().instantiate(*lineTemplate, other.position());
+    if (engine::SceneObject* lane = object().parent()) group.setName(lane->name());
+    return &group;
+}
+
+// The group replaces the lane's earlier one under the groups' parent and
+// takes the opponent's pivot and scale.
+void SheepController::PlaceGroup(const MatchState& game, engine::SceneObject& group, const engine::SceneObject& other) {
+    engine::SceneObject* groups = game.generateLineParent.get();
+    if (groups != nullptr) RemoveEarlierGroups(*groups, group.name());
+    if (groups != nullptr) group.setParent(groups);
+    if (auto* groupRect = group.getComponent<engine::RectTransform>()) {
+        if (const auto* otherRect = other.getComponent<engine::RectTransform>()) groupRect->pivot = otherRect->pivot;
+    }
+    group.setLocalScale(other.localScale());
+}
+
+// The name match is by substring and removes the lane's earlier group with
+// every sheep still in it. Destruction waits for the end of the frame, so the
+// index scan sees every child (the new group among them, not yet moved
+// there). An empty name would match every group, so it removes none.
+void SheepController::RemoveEarlierGroups(engine::SceneObject& groups, const std::string& laneName) {
+    if (laneName.empty()) return;
+    for (std::size_t i = 0; i < groups.childCount(); ++i) {
+        engine::SceneObject* old = groups.child(i);
+        if (old->name().find(laneName) != std::string::npos) world().destroy(old);
+    }
+}
+
+void SheepController::ShowGroupTotals(engine::SceneObject& group, const LineParentController& line) {
+    setLabel(group.child(part::kGroupPlayer1Total), line.player1score);
+    setLabel(group.child(part::kGroupPlayer2Total), line.player2score);
+}
+
+// Events go to the older collider first, which is the sheep already in the
+// group. Joining from its side would move its container's sheep into the
+// arriving sheep's lane and strand them there, so that run makes the
+// arriving sheep join instead; the arriving sheep's own run then finds both
+// in one container, as when it runs first.
+void SheepController::JoinOnContact(const MatchState& game, SheepController& other) {
+    if (insideGroup(object()) && !insideGroup(other.object())) {
+        other.JoinSameSide(game, object());
     } else {
-        JoinSameSide(*game, *other);
+        JoinSameSide(game, other.object());
     }
 }
 
@@ -192,8 +217,7 @@ void SheepController::JoinSameSide(const MatchState& game, engine::SceneObject& 
         if (engine::SceneObject* label = h->child(part::kGroupPlayer1Total)) label->setActive(true);
         if (engine::SceneObject* label = h->child(part::kGroupPlayer2Total)) label->setActive(true);
     }
-    setLabel(h->child(part::kGroupPlayer1Total), line->player1score);
-    setLabel(h->child(part::kGroupPlayer2Total), line->player2score);
+    ShowGroupTotals(*h, *line);
 }
 
 void SheepController::SetLineParent(ObjectRef player, ObjectRef ParentObj) {

@@ -13,6 +13,7 @@
 #include "engine/core/ObjectRef.h"
 #include "engine/routine/Routine.h"
 
+class LineParentController;
 struct MatchState;
 
 namespace engine {
@@ -71,6 +72,13 @@ private:
     // up; its completion starts the other step.
     void bob(ObjectRef part, engine::Axis axis, bool down);
 
+    // The steps of a contact with another sheep.
+    void MeetOpponent(const MatchState& game, SheepController& opponent);
+    engine::SceneObject* MakeGroup(const MatchState& game, const engine::SceneObject& other);
+    void PlaceGroup(const MatchState& game, engine::SceneObject& group, const engine::SceneObject& other);
+    void RemoveEarlierGroups(engine::SceneObject& groups, const std::string& laneName);
+    void ShowGroupTotals(engine::SceneObject& group, const LineParentController& line);
+    void JoinOnContact(const MatchState& game, SheepController& other);
     // A same-side join of this sheep to the one it touched.
     void JoinSameSide(const MatchState& game, engine::SceneObject& other);
     void SetLineParent(ObjectRef player, ObjectRef ParentObj);
