@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/core/Assets.h"
-#include "engine/core/Fields.h"
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/core/TemplateRef.h"
 #include "game/match/SelectStage.h"
 #include "game/services/AdioManager.h"
 

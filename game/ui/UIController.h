@@ -14,9 +14,9 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/Fields.h"
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/core/TemplateRef.h"
 
 namespace engine {
 class TypeRegistry;

@@ -165,4 +165,33 @@ TEST(LayeringTest, NoTwoClassesOfTheGameDependOnEachOther) {
     EXPECT_THAT(cycles, ::testing::IsEmpty());
 }
 
+// Whether a project header, or any project header it includes, includes the
+// JSON library.
+bool seesJson(const std::string& header, std::set<std::string>& visited) {
+    static const std::regex kAnyInclude(R"re(^\s*#\s*include\s+["<]([^">]+)[">])re");
+    if (!visited.insert(header).second) return false;
+    std::ifstream in(kSourceRoot / header);
+    std::string line;
+    std::smatch match;
+    while (std::getline(in, line)) {
+        if (!std::regex_search(line, match, kAnyInclude)) continue;
+        const std::string target = match[1].str();
+        if (startsWith(target, "nlohmann/")) return true;
+        const bool project = startsWith(target, "engine/") || startsWith(target, "game/");
+        if (project && fs::exists(kSourceRoot / target) && seesJson(target, visited)) return true;
+    }
+    return false;
+}
+
+TEST(LayeringTest, TheGamesHeadersDoNotSeeTheJsonLibrary) {
+    std::vector<std::string> leaking;
+    for (const auto& entry : fs::recursive_directory_iterator(kSourceRoot / "game")) {
+        if (entry.path().extension() != ".h") continue;
+        const std::string header = fs::relative(entry.path(), kSourceRoot).generic_string();
+        std::set<std::string> visited;
+        if (seesJson(header, visited)) leaking.push_back(header);
+    }
+    EXPECT_THAT(leaking, ::testing::IsEmpty());
+}
+
 }  // namespace
