@@ -15,7 +15,9 @@ class TypeRegistry;
 }
 
 // Every lane provides itself to its world as the lane generator
-// (world.service<LineController>()): the one created last is handed out.
+// (world.service<LineController>(), and its waiting sheep as
+// world.service<LaneState>()): the one created last is handed out. The
+// generator entry points have the world's match controller make the sheep.
 class LineController : public engine::Behaviour, public LaneState {
 public:
     using ObjectRef = engine::ObjectRef;
