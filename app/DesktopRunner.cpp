@@ -24,7 +24,7 @@
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/services/HouseAdvertising.h"
 #include "engine/ui/ToastOverlay.h"
-#include "game/services/AdmobManager.h"
+#include "game/services/GameConfig.h"
 
 namespace {
 
@@ -111,16 +111,16 @@ int DesktopRunner::run(std::istream* script, std::ostream& out, std::ostream& er
     // embedded JVM (or, without Java, the bridge that fails with a clear
     // error), and house ads drawn as overlays. Both outlive the session.
     const auto java = engine::makeDesktopJavaBridge(app, log);
-    const SessionServices services{
-        .log = &log,
-        .input = &input,
-        .audio = &audio,
-        .app = &app,
-        .java = java.get(),
-        .makeAds = [&](engine::SettingsStore& settings) -> std::unique_ptr<engine::Advertising> {
-            return std::make_unique<engine::HouseAdvertising>(overlays, app, settings, assetDir / "pictures",
-                                                              AdmobManager::playLink);
-        }};
+    const SessionServices services{.log = &log,
+                                   .input = &input,
+                                   .audio = &audio,
+                                   .app = &app,
+                                   .java = java.get(),
+                                   .makeAds = [&](engine::SettingsStore& settings,
+                                                  const GameConfig& config) -> std::unique_ptr<engine::Advertising> {
+                                       return std::make_unique<engine::HouseAdvertising>(
+                                           overlays, app, settings, assetDir / "pictures", config.playLink);
+                                   }};
     const auto session = GameSession::open(options_.game, services, err);
     if (!session) return kRunFailed;
     engine::World& world = session->world();

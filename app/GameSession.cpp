@@ -6,15 +6,13 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/services/DataFolder.h"
 #include "game/GameTypes.h"
-#include "game/services/GameConfig.h"
 
 std::unique_ptr<GameSession> GameSession::open(const RunnerOptions& options, const SessionServices& services,
                                                std::ostream& err) {
+    GameConfig config;
     try {
         const auto configFile = options.config.empty() ? options.scene.parent_path() / "config.json" : options.config;
-        // The behaviours read the configured values as they are created, so
-        // this comes before the scene.
-        GameConfig::load(configFile).apply();
+        config = GameConfig::load(configFile);
     } catch (const GameConfigError& e) {
         err << "kelvora: " << e.what() << '\n';
         return nullptr;
@@ -29,7 +27,7 @@ std::unique_ptr<GameSession> GameSession::open(const RunnerOptions& options, con
     std::unique_ptr<GameSession> session(new GameSession);
     session->settings_ =
         std::make_unique<engine::JsonFileSettingsStore>(folder.path / engine::kSettingsFileName, *services.log);
-    if (services.makeAds) session->ads_ = services.makeAds(*session->settings_);
+    if (services.makeAds) session->ads_ = services.makeAds(*session->settings_, config);
     registerGameTypes(session->registry_);
     session->world_ =
         std::make_unique<engine::World>(engine::WorldOptions{.seed = options.seed,
@@ -41,6 +39,9 @@ std::unique_ptr<GameSession> GameSession::open(const RunnerOptions& options, con
                                                              .app = services.app,
                                                              .ads = session->ads_ ? session->ads_.get() : services.ads,
                                                              .java = services.java});
+    // The behaviours read the configured values as they are created, so
+    // this comes before the scene.
+    config.apply(*session->world_);
     try {
         engine::loadScene(*session->world_, options.scene);
     } catch (const engine::SceneError& e) {

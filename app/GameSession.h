@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/services/Advertising.h"
 #include "engine/services/JsonFileSettingsStore.h"
+#include "game/services/GameConfig.h"
 
 // The platform's side of the world; null ones are the world's own headless
 // services. The caller keeps them alive as long as the session.
@@ -23,8 +24,8 @@ struct SessionServices {
     engine::Advertising* ads = nullptr;
     engine::JavaBridge* java = nullptr;
     // Makes the advertising service once the settings are open and the
-    // configuration applied; none: the world's scripted one.
-    std::function<std::unique_ptr<engine::Advertising>(engine::SettingsStore&)> makeAds{};
+    // configuration read; none: the world's scripted one.
+    std::function<std::unique_ptr<engine::Advertising>(engine::SettingsStore&, const GameConfig&)> makeAds{};
 };
 
 class GameSession {

@@ -55,7 +55,7 @@ int ScriptPlayer::play(std::istream& script, std::ostream& out, std::ostream& er
                     break;
                 }
                 case ScriptCommand::Kind::Lane: {
-                    const GameController* game = GameController::instance.get();
+                    const GameController* game = world_.service<GameController>();
                     const auto* lanes = game == nullptr      ? nullptr
                                         : command->side == 1 ? &game->p1_sheepLines
                                                              : &game->p2_sheepLines;

@@ -154,8 +154,8 @@ json snapshotState(engine::World& world) {
     s["time"] = world.gameTime();
     s["timeScale"] = world.timeScale();
 
-    GameController* g = GameController::instance.get();
-    UIController* ui = UIController::instance.get();
+    GameController* g = world.service<GameController>();
+    UIController* ui = world.service<UIController>();
     if (g != nullptr) {
         s["mode"] = modeName(g->selectstage);
         s["gameOver"] = g->IsGameover;
@@ -175,7 +175,8 @@ json snapshotState(engine::World& world) {
     }
 
     json stack = json::array();
-    for (const ObjectRef& entry : StackManager::stack) stack.push_back(entry ? json(entry->name()) : json(nullptr));
+    for (const ObjectRef& entry : StackManager::stackOf(world))
+        stack.push_back(entry ? json(entry->name()) : json(nullptr));
     s["stack"] = stack;
 
     if (ui != nullptr) {
@@ -214,7 +215,7 @@ json snapshotState(engine::World& world) {
     }
     s["settings"] = stored;
 
-    const AdmobManager* admob = AdmobManager::instance.get();
+    const AdmobManager* admob = world.service<AdmobManager>();
     const auto* scripted = dynamic_cast<const engine::ScriptedAdvertising*>(&world.ads());
     s["ads"] = {{"loaded", admob != nullptr && world.ads().isLoaded(admob->currentInterstitial())},
                 {"shown", scripted != nullptr ? static_cast<int>(scripted->shows()) : 0}};

@@ -17,18 +17,11 @@
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TemplateRef.h"
 
 namespace engine {
 
 class Component;
-
-// A reference to an object template (a stored object tree to copy from).
-struct TemplateRef {
-    ObjectRef root;
-    SceneObject* get() const { return root.get(); }
-    explicit operator bool() const { return static_cast<bool>(root); }
-    friend bool operator==(const TemplateRef& a, const TemplateRef& b) { return a.root == b.root; }
-};
 
 enum class ReferenceKind { Object, Template };
 enum class AssetKind { Picture, Sound };

@@ -14,6 +14,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Random.h"
+#include "engine/core/ServiceRegistry.h"
 #include "engine/ui/Screen.h"
 
 namespace engine {
@@ -147,6 +148,16 @@ public:
     Screen& screen() { return screen_; }
     const TypeRegistry& registry() const { return *registry_; }
 
+    // ----- Game services -------------------------------------------------------
+    // The world's own typed services (see ServiceRegistry): they take the
+    // place of class-wide statics, so two worlds never see each other's.
+    ServiceRegistry& services() { return services_; }
+    // The behaviour that provides T in this world, or null.
+    template <class T>
+    T* service() const {
+        return services_.find<T>();
+    }
+
     // ----- For engine modules ------------------------------------------------
     // Behaviours in creation order (internal pointers, valid this frame).
     const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
@@ -194,6 +205,9 @@ private:
     Advertising* ads_ = nullptr;
     JavaBridge* java_ = nullptr;
     Screen screen_;
+    // Before the objects: the destructor frees the objects first, and owned
+    // services outlive them.
+    ServiceRegistry services_;
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<std::unique_ptr<SceneObject>> templates_;

@@ -11,12 +11,11 @@
 #include "engine/core/World.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
+#include "game/SceneParts.h"
 #include "game/lanes/SpawnobjectController.h"
 #include "game/match/GameController.h"
 #include "game/sheep/SheepController.h"
 #include "game/ui/UIController.h"
-
-engine::ComponentRef<LineController> LineController::instance;
 
 void LineController::registerType(engine::TypeRegistry& registry) {
     registry.add<LineController>("LineController")
@@ -30,45 +29,19 @@ namespace {
 
 using engine::ObjectRef;
 using engine::SceneObject;
+namespace part = scene_parts;
 
-// The match controller's fields that one side's taps and generator work on;
-// both sides run the same steps over their own set.
-struct Side {
-    bool GameController::*refillFlag;
-    ObjectRef GameController::*selectedLane;
-    bool GameController::*queueReady;
-    std::vector<ObjectRef> GameController::*lanes;
-    void (LineController::*generator)(const ObjectRef&);
-    std::vector<engine::TemplateRef> GameController::*templates;
-    int GameController::*kind;
-    float extraOffsetY;  // added to a new waiting sheep's local y
-};
-
-const Side kPlayer1{&GameController::IsAnimStart,
-                    &GameController::ClickedLineObjectRef,
-                    &GameController::Isplayer1PreLoadingisComplete,
-                    &GameController::p1_sheepLines,
-                    &LineController::GeneratePlayer1Sheep,
-                    &GameController::p1_SheepList,
-                    &GameController::nextLoaddedIndex,
-                    0.0f};
-
-const Side kPlayer2{&GameController::P2_IsAnimStart,
-                    &GameController::p2_ClickedLineObjectRef,
-                    &GameController::Isplayer2PreLoadingisComplete,
-                    &GameController::p2_sheepLines,
-                    &LineController::GeneratePlayer2Sheep,
-                    &GameController::p2_SheepList,
-                    &GameController::p2_NextLoaddedIndex,
-                    -20.0f};
+using Side = MatchState::Side;
 
 constexpr double kFadeSeconds = 0.8;
+// The half-lane image is the only child of its side's holder.
+constexpr std::size_t kHalfLaneHighlight = 0;
 constexpr double kNoSpaceSeconds = 1.0;
 const engine::Color kOpaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const engine::Color kClearWhite{1.0f, 1.0f, 1.0f, 0.0f};
 
 SpawnobjectController* spawnPointOf(const SceneObject& lane) {
-    SceneObject* first = lane.child(0);
+    SceneObject* first = lane.child(part::kLaneSpawnPoint);
     return first != nullptr ? first->getComponent<SpawnobjectController>() : nullptr;
 }
 
@@ -82,14 +55,14 @@ ObjectRef waitingSheep(const LineController& lane) {
 }
 
 void laneTap(LineController& self, const Side& side, const ObjectRef& laneRef) {
-    GameController* match = GameController::instance.get();
+    GameController* match = self.world().service<GameController>();
     SceneObject* lane = laneRef.get();
     if (match == nullptr || lane == nullptr) return;
 
     self.CreateLineObjAnimation(lane->name(), laneRef);
 
     match->IsFirstClick = 1;
-    if (UIController* ui = UIController::instance.get()) self.world().destroy(ui->handCloneObj);
+    if (UIController* ui = self.world().service<UIController>()) self.world().destroy(ui->handCloneObj);
 
     SpawnobjectController* spawnPoint = spawnPointOf(*lane);
     LineController* laneLines = lane->getComponent<LineController>();
@@ -105,7 +78,7 @@ void laneTap(LineController& self, const Side& side, const ObjectRef& laneRef) {
                 previous->spawnObj.clear();
             }
         }
-        if (!laneLines->isgenerate || selected != laneRef) (self.*side.generator)(laneRef);
+        if (!laneLines->isgenerate || selected != laneRef) match->GenerateSheep(side, laneRef);
         selected = laneRef;
         if (match->*side.queueReady) {
             self.startRoutine(match->LineInterctableFalse(match->*side.lanes));
@@ -115,37 +88,11 @@ void laneTap(LineController& self, const Side& side, const ObjectRef& laneRef) {
     if (spawnPoint->IsColidedParentNotSame) self.startRoutine(self.NoSpaceTextAnim(laneRef));
 }
 
+// The world's match controller makes the sheep.
 void generateSheep(const Side& side, const ObjectRef& laneRef) {
-    GameController* match = GameController::instance.get();
     SceneObject* lane = laneRef.get();
-    if (match == nullptr || lane == nullptr || match->IsGameover) return;
-
-    const std::vector<engine::TemplateRef>& templates = match->*side.templates;
-    const int kind = match->*side.kind;
-    // The kind reads -1 when the ready head shows a picture the side's list
-    // lacks; there is no sheep to make then.
-    if (kind < 0 || static_cast<std::size_t>(kind) >= templates.size()) return;
-    SceneObject* original = templates[static_cast<std::size_t>(kind)].get();
-    SceneObject* spawn = lane->child(0);
-    LineController* laneLines = lane->getComponent<LineController>();
-    if (original == nullptr || spawn == nullptr || laneLines == nullptr) return;
-
-    SceneObject& sheep = lane->world().instantiate(*original, spawn->position());
-    sheep.setParent(lane);
-    const engine::Vec3 spawnLocal = spawn->localPosition();
-    sheep.setLocalPosition({spawnLocal.x, spawnLocal.y, sheep.localPosition().z});
-
-    auto* controller = sheep.getComponent<SheepController>();
-    if (controller != nullptr) controller->sheepIndex = kind;
-    laneLines->spawnObj.push_back(sheep);
-    if (controller != nullptr) controller->oldParentNameRef = laneRef;
-    sheep.setLocalScale(engine::Vec3(1.0f));
-    if (side.extraOffsetY != 0.0f) {
-        engine::Vec3 local = sheep.localPosition();
-        local.y += side.extraOffsetY;
-        sheep.setLocalPosition(local);
-    }
-    laneLines->isgenerate = true;
+    if (lane == nullptr) return;
+    if (GameController* match = lane->world().service<GameController>()) match->GenerateSheep(side, laneRef);
 }
 
 // Fades a shown highlight from opaque to clear white, then runs `done`.
@@ -160,32 +107,33 @@ void fadeOut(engine::World& world, SceneObject& highlight, std::function<void(Sc
 }  // namespace
 
 void LineController::onCreate() {
-    instance = this;
+    world().services().provide(*this, engine::ServiceRegistry::Claim::takeOver);
+    world().services().provideAs<LaneState>(*this, engine::ServiceRegistry::Claim::takeOver);
 }
 
 void LineController::LineClick(const ObjectRef& lane) {
-    laneTap(*this, kPlayer1, lane);
+    laneTap(*this, MatchState::kPlayer1Side, lane);
 }
 void LineController::P2_LineClick(const ObjectRef& lane) {
-    laneTap(*this, kPlayer2, lane);
+    laneTap(*this, MatchState::kPlayer2Side, lane);
 }
 void LineController::GeneratePlayer1Sheep(const ObjectRef& lane) {
-    generateSheep(kPlayer1, lane);
+    generateSheep(MatchState::kPlayer1Side, lane);
 }
 void LineController::GeneratePlayer2Sheep(const ObjectRef& lane) {
-    generateSheep(kPlayer2, lane);
+    generateSheep(MatchState::kPlayer2Side, lane);
 }
 
 engine::Routine LineController::NoSpaceTextAnim(ObjectRef lane) {
     if (!lane) co_return;
     const std::string laneName = lane->name();
     const SpawnobjectController* spawnPoint = spawnPointOf(*lane);
-    const bool player2 = spawnPoint != nullptr && spawnPoint->parentName == "Player2";
+    const bool player2 = spawnPoint != nullptr && spawnPoint->parentName == part::kPlayer2;
 
     // The match controller is looked up again after every wait: the lists
     // may have changed, or the controller may be gone.
     for (std::size_t i = 0;; ++i) {
-        GameController* match = GameController::instance.get();
+        GameController* match = world().service<GameController>();
         if (match == nullptr || i >= match->noSpaceText.size()) co_return;
         const ObjectRef entry = match->noSpaceText[i];
         if (!entry || entry->name() != laneName) continue;
@@ -199,7 +147,7 @@ engine::Routine LineController::NoSpaceTextAnim(ObjectRef lane) {
 }
 
 void LineController::CreateLineObjAnimation(const std::string& laneName, const ObjectRef& lane) {
-    GameController* match = GameController::instance.get();
+    GameController* match = world().service<GameController>();
     if (match == nullptr) return;
     SceneObject* laneImage = nullptr;
     for (const ObjectRef& image : match->LineImageRef) {
@@ -210,14 +158,14 @@ void LineController::CreateLineObjAnimation(const std::string& laneName, const O
 
     if (match->selectstage == SelectStage::local) {
         const SceneObject* sideRoot = lane && lane->parent() != nullptr ? lane->parent()->parent() : nullptr;
-        const bool player2 = sideRoot != nullptr && sideRoot->name() == "Player2";
-        SceneObject* holder = laneImage->find(player2 ? "Player2" : "Player1");
-        SceneObject* highlight = holder != nullptr ? holder->child(0) : nullptr;
+        const bool player2 = sideRoot != nullptr && sideRoot->name() == part::kPlayer2;
+        SceneObject* holder = laneImage->find(player2 ? part::kPlayer2 : part::kPlayer1);
+        SceneObject* highlight = holder != nullptr ? holder->child(kHalfLaneHighlight) : nullptr;
         if (highlight == nullptr) return;
         if (player2) world.log().write(highlight->name());
         auto* image = highlight->getComponent<engine::Image>();
         if (image == nullptr) return;
-        if (UIController* ui = UIController::instance.get()) image->sprite = ui->halfLineSprite;
+        if (UIController* ui = world.service<UIController>()) image->sprite = ui->halfLineSprite;
         // One half-lane image per side and lane: a repeated tap restarts its
         // fade instead of stacking a second one.
         if (highlight->shown()) world.tweens().cancel(highlight->ref());

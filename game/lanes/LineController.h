@@ -8,22 +8,19 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/routine/Routine.h"
+#include "game/lanes/LaneState.h"
 
 namespace engine {
 class TypeRegistry;
 }
 
-class LineController : public engine::Behaviour {
+// Every lane provides itself to its world as the lane generator
+// (world.service<LineController>(), and its waiting sheep as
+// world.service<LaneState>()): the one created last is handed out. The
+// generator entry points have the world's match controller make the sheep.
+class LineController : public engine::Behaviour, public LaneState {
 public:
     using ObjectRef = engine::ObjectRef;
-
-    // The controller created last (every new lane takes it over).
-    static engine::ComponentRef<LineController> instance;
-
-    // The lane's waiting sheep; entry 0 is the one a tap launches.
-    std::vector<ObjectRef> spawnObj;
-    // A waiting sheep was made here and has not been launched yet.
-    bool isgenerate = false;
 
     void onCreate() override;
 

@@ -3,9 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "game/match/GameController.h"
-
-engine::ComponentRef<LineParentController> LineParentController::instance;
+#include "game/match/MatchState.h"
 
 void LineParentController::registerType(engine::TypeRegistry& registry) {
     registry.add<LineParentController>("LineParentController")
@@ -19,11 +17,11 @@ void LineParentController::registerType(engine::TypeRegistry& registry) {
 }
 
 void LineParentController::onCreate() {
-    if (!instance) instance = this;
+    world().services().provide(*this, engine::ServiceRegistry::Claim::keepFirst);
 }
 
 void LineParentController::onUpdate() {
     if (!IsMoving) return;
-    if (const GameController* match = GameController::instance.get(); match != nullptr && match->IsGameover) return;
+    if (const MatchState* match = world().service<MatchState>(); match != nullptr && match->IsGameover) return;
     object().translateSelf(direction * (speed * static_cast<float>(world().deltaTime())));
 }

@@ -9,11 +9,9 @@ namespace engine {
 class TypeRegistry;
 }
 
+// Provides itself to its world while no live group does (nothing reads it).
 class LineParentController : public engine::Behaviour {
 public:
-    // Set by a new group only while no live group holds it; nothing reads it.
-    static engine::ComponentRef<LineParentController> instance;
-
     engine::Vec3 direction{0.0f};
     bool IsMoving = false;
     float speed = 0.0f;  // from the group template

@@ -2,9 +2,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
 #include "engine/physics/Contact.h"
-
-engine::ComponentRef<SpawnobjectController> SpawnobjectController::instance;
 
 void SpawnobjectController::registerType(engine::TypeRegistry& registry) {
     registry.add<SpawnobjectController>("SpawnobjectController")
@@ -14,7 +13,7 @@ void SpawnobjectController::registerType(engine::TypeRegistry& registry) {
 }
 
 void SpawnobjectController::onCreate() {
-    if (!instance) instance = this;
+    world().services().provide(*this, engine::ServiceRegistry::Claim::keepFirst);
 }
 
 void SpawnobjectController::onStart() {

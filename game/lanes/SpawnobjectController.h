@@ -15,11 +15,10 @@ class TypeRegistry;
 // never gets to leave, so the spawn point clears the flags itself when its
 // trigger pair ends with the other object gone; any sheep still on it sets
 // them again at the next physics step, as after any other exit.
+// Provides itself to its world while no live spawn point does (nothing reads
+// it).
 class SpawnobjectController : public engine::Behaviour {
 public:
-    // Set by a new spawn point only while no live one holds it; nothing reads it.
-    static engine::ComponentRef<SpawnobjectController> instance;
-
     bool IsTouching = false;
     engine::ObjectRef parent;  // the lane, found before the first frame
     bool IsColidedParentNotSame = false;

@@ -17,13 +17,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/lanes/LineController.h"
+#include "game/SceneParts.h"
+#include "game/lanes/LaneState.h"
 #include "game/lanes/SpawnobjectController.h"
 #include "game/services/AdioManager.h"
+#include "game/services/GameEvents.h"
 #include "game/sheep/SheepController.h"
-#include "game/ui/UIController.h"
-
-engine::ComponentRef<GameController> GameController::instance;
 
 void GameController::registerType(engine::TypeRegistry& registry) {
     registry.add<GameController>("GameController")
@@ -78,6 +77,9 @@ namespace {
 
 using engine::ObjectRef;
 using engine::SceneObject;
+namespace part = scene_parts;
+using Side = MatchState::Side;
+const Side* const kBothSides[] = {&MatchState::kPlayer1Side, &MatchState::kPlayer2Side};
 
 constexpr double kRefillSeconds = 4.5;
 constexpr double kSlideSeconds = 0.3;
@@ -86,17 +88,18 @@ constexpr double kScoreBarSeconds = 1.0;
 constexpr double kDropLabelSeconds = 1.0;
 constexpr double kLaneLockSeconds = 1.0;
 constexpr double kRefusedSheepSeconds = 0.2;
-constexpr float kPlayer1LaunchShift = -60.0f;
-// Side 2's waiting sheep already stands 20 units below its spawn point.
-constexpr float kPlayer2LaunchShift = 67.0f;
 constexpr float kComputerSheepShift = 67.0f;
 constexpr float kComputerHeadSize = 50.0f;
 const engine::Vec3 kUpsideDown{1.0f, 1.0f, 180.0f};
+// What a side's counter shows when it has lost, and at a match's start.
+constexpr const char* kLostCount = "0";
+constexpr const char* kStartCount = "100";
+// A head that slides into the middle slot goes behind the slot's first child.
+constexpr std::size_t kHeadPlaceInMiddleSlot = 1;
+// The computer's next head is the only child of its holder.
+constexpr std::size_t kComputerHeadPlace = 0;
 const engine::Color kOpaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const engine::Color kClearWhite{1.0f, 1.0f, 1.0f, 0.0f};
-const engine::Color kWinColor{0.0f, 0.4f, 0.0f, 1.0f};
-// Far above 1 on purpose: the label renderer clamps it to a plain red.
-const engine::Color kLossColor{255.0f, 0.0f, 0.0f, 1.0f};
 
 SceneObject* childOf(SceneObject* object, std::size_t index) {
     return object != nullptr ? object->child(index) : nullptr;
@@ -122,12 +125,12 @@ void setText(SceneObject* object, const std::string& text) {
     if (engine::Text* label = textOf(object)) label->text = text;
 }
 
-LineController* lineOf(SceneObject* lane) {
-    return lane != nullptr ? lane->getComponent<LineController>() : nullptr;
+LaneState* lineOf(SceneObject* lane) {
+    return lane != nullptr ? lane->getComponent<LaneState>() : nullptr;
 }
 
 SpawnobjectController* spawnPointOf(SceneObject* lane) {
-    SceneObject* point = childOf(lane, 0);
+    SceneObject* point = childOf(lane, part::kLaneSpawnPoint);
     return point != nullptr ? point->getComponent<SpawnobjectController>() : nullptr;
 }
 
@@ -148,32 +151,32 @@ engine::Sprite randomPicture(engine::World& world, const std::vector<engine::Spr
 
 // The queue head a slot shows: a copy of the head template, first among the
 // slot's children so that it draws beneath them.
-SceneObject* makeQueueHead(GameController& game, SceneObject* slot, const std::vector<engine::Sprite>& pictures,
-                           bool upsideDown, std::size_t index) {
+SceneObject* makeQueueHead(GameController& game, SceneObject* slot, const Side& side, std::size_t index) {
     SceneObject* source = game.loadSpawnObjList.get();
     if (slot == nullptr || source == nullptr) return nullptr;
     SceneObject& head = game.world().instantiate(*source, slot->position());
     head.setParent(slot);
     if (engine::Image* image = head.getComponent<engine::Image>())
-        image->sprite = randomPicture(game.world(), pictures);
-    if (upsideDown) head.setLocalEulerAngles(kUpsideDown);
-    head.setName("LoadImage" + std::to_string(index));
+        image->sprite = randomPicture(game.world(), game.*side.heads);
+    if (side.upsideDownHeads) head.setLocalEulerAngles(kUpsideDown);
+    head.setName(part::kQueueHeadPrefix + std::to_string(index));
     head.setLocalScale(engine::Vec3(1.0f));
     head.setAsFirstSibling();
     return &head;
 }
 
-void buildQueue(GameController& game, const std::vector<ObjectRef>& slots, const std::vector<engine::Sprite>& pictures,
-                bool upsideDown, void (GameController::*findKind)()) {
+void followFrontHead(GameController& game, const Side& side);
+
+void buildQueue(GameController& game, const Side& side) {
+    const std::vector<ObjectRef>& slots = game.*side.queue;
     for (std::size_t i = 0; i < slots.size(); ++i) {
-        SceneObject* head = makeQueueHead(game, slots[i].get(), pictures, upsideDown, i);
-        if (head == nullptr || i != 2) continue;
-        // After the head went first, the container is the front slot's third child.
-        SceneObject* container = childOf(slots[i].get(), 2);
+        SceneObject* head = makeQueueHead(game, slots[i].get(), side, i);
+        if (head == nullptr || i != part::kFrontSlot) continue;
+        SceneObject* container = childOf(slots[i].get(), part::kFrontContainerBelowHead);
         if (container == nullptr) continue;
         head->setParent(container);
         head->setLocalScale(engine::Vec3(1.0f));
-        (game.*findKind)();
+        followFrontHead(game, side);
     }
 }
 
@@ -195,29 +198,27 @@ void makeComputerHead(GameController& game) {
 // The kind of the side's next sheep follows its ready head; a waiting sheep of
 // another kind in the selected lane is made again. The kind is stored before
 // the generator runs, because the generator reads it.
-void followFrontHead(const std::vector<ObjectRef>& slots, const std::vector<engine::Sprite>& pictures,
-                     const ObjectRef& selectedLane, bool player1, int& nextKind) {
-    SceneObject* readyHead = childOf(childOf(slotAt(slots, 2), 1), 0);
-    nextKind = kindOf(pictures, readyHead);
-    SceneObject* lane = selectedLane.get();
-    LineController* line = lineOf(lane);
+void followFrontHead(GameController& game, const Side& side) {
+    SceneObject* readyHead =
+        childOf(childOf(slotAt(game.*side.queue, part::kFrontSlot), part::kFrontContainer), part::kContainerReadyHead);
+    game.*side.kind = kindOf(game.*side.heads, readyHead);
+    const int nextKind = game.*side.kind;
+    SceneObject* lane = (game.*side.selectedLane).get();
+    LaneState* line = lineOf(lane);
     if (line == nullptr || line->spawnObj.empty()) return;
     SceneObject* waiting = line->spawnObj[0].get();
     const SheepController* sheep = waiting != nullptr ? waiting->getComponent<SheepController>() : nullptr;
     if (sheep == nullptr || sheep->sheepIndex == nextKind) return;
     lane->world().destroy(waiting);
     line->spawnObj.clear();
-    if (LineController* generator = LineController::instance.get()) {
-        if (player1) {
-            generator->GeneratePlayer1Sheep(lane);
-        } else {
-            generator->GeneratePlayer2Sheep(lane);
-        }
-    }
+    // The sheep is made again only while the world has a lane generator.
+    engine::World& world = lane->world();
+    if (world.service<LaneState>() == nullptr) return;
+    if (GameController* match = world.service<GameController>()) match->GenerateSheep(side, lane);
 }
 
 void launchFirstWaiting(GameController& game, const ObjectRef& selectedLane) {
-    const LineController* line = lineOf(selectedLane.get());
+    const LaneState* line = lineOf(selectedLane.get());
     if (line == nullptr || line->spawnObj.empty()) return;
     // A copy: the launch empties the list it came from.
     const ObjectRef sheep = line->spawnObj[0];
@@ -225,8 +226,8 @@ void launchFirstWaiting(GameController& game, const ObjectRef& selectedLane) {
 }
 
 void whiten(SceneObject& sheep) {
-    for (const char* part : {"Head", "GameObject/Leg", "GameObject/Body"}) {
-        if (engine::Image* image = imageOf(sheep.find(part))) image->color = kOpaqueWhite;
+    for (const char* name : {part::kSheepHead, part::kSheepLeg, part::kSheepBody}) {
+        if (engine::Image* image = imageOf(sheep.find(name))) image->color = kOpaqueWhite;
     }
 }
 
@@ -237,46 +238,46 @@ void startBob(SheepController& sheep, SceneObject* part) {
 // Both moves last as long and start together, so their completions fall in
 // one frame, in start order: the front move must look up slot 1's
 // "LoadImage1" before the back move brings another head of that name there.
-void slideQueue(GameController& game, const std::vector<ObjectRef>& slots, bool player2) {
-    if (slots.size() < 3) return;
-    const ObjectRef back = slots[0];
-    const ObjectRef middle = slots[1];
-    const ObjectRef front = slots[2];
+void slideQueue(GameController& game, const Side& side) {
+    const std::vector<ObjectRef>& slots = game.*side.queue;
+    if (slots.size() < part::kQueueSlots) return;
+    const ObjectRef back = slots[part::kBackSlot];
+    const ObjectRef middle = slots[part::kMiddleSlot];
+    const ObjectRef front = slots[part::kFrontSlot];
     if (!back || !middle || !front) return;
     engine::TweenManager& tweens = game.world().tweens();
-    if (SceneObject* head = middle->find("LoadImage1")) {
+    if (SceneObject* head = middle->find(part::kMiddleHead)) {
         tweens.move(head, front->position(), kSlideSeconds).onComplete([middle, front] {
             SceneObject* from = middle.get();
-            SceneObject* container = childOf(front.get(), 1);
-            SceneObject* moving = from != nullptr ? from->find("LoadImage1") : nullptr;
+            SceneObject* container = childOf(front.get(), part::kFrontContainer);
+            SceneObject* moving = from != nullptr ? from->find(part::kMiddleHead) : nullptr;
             if (container == nullptr || moving == nullptr) return;
             moving->setParent(container);
-            SceneObject* launched = container->child(0);
+            SceneObject* launched = container->child(part::kContainerReadyHead);
             if (launched != moving) container->world().destroy(launched);
-            if (SceneObject* ready = container->find("LoadImage1")) ready->setName("LoadImage2");
+            if (SceneObject* ready = container->find(part::kMiddleHead)) ready->setName(part::kFrontHead);
         });
     }
-    if (SceneObject* head = back->find("LoadImage0")) {
+    if (SceneObject* head = back->find(part::kBackHead)) {
         const engine::ComponentRef<GameController> self(&game);
-        tweens.move(head, middle->position(), kSlideSeconds).onComplete([self, back, middle, player2] {
+        tweens.move(head, middle->position(), kSlideSeconds).onComplete([self, back, middle, &side] {
             SceneObject* from = back.get();
             SceneObject* to = middle.get();
             if (!self || from == nullptr || to == nullptr) return;
-            if (SceneObject* moving = from->find("LoadImage0")) {
+            if (SceneObject* moving = from->find(part::kBackHead)) {
                 moving->setParent(to);
-                moving->setSiblingIndex(1);
-                moving->setName("LoadImage1");
+                moving->setSiblingIndex(kHeadPlaceInMiddleSlot);
+                moving->setName(part::kMiddleHead);
             }
-            GameController& controller = *self.get();
-            makeQueueHead(controller, from, player2 ? controller.p2_SheepHead : controller.p1_SheepHead, player2, 0);
+            makeQueueHead(*self.get(), from, side, part::kBackSlot);
         });
     }
 }
 
 void restoreRefill(const std::vector<ObjectRef>& slots) {
-    SceneObject* refill = childOf(slotAt(slots, 2), 0);
+    SceneObject* refill = childOf(slotAt(slots, part::kFrontSlot), part::kFrontRefill);
     if (engine::Image* image = imageOf(refill)) image->fillAmount = 1.0f;
-    setShown(childOf(refill, 0), true);
+    setShown(childOf(refill, part::kRefillReadyMark), true);
 }
 
 void setTappable(const std::vector<ObjectRef>& lanes, bool tappable) {
@@ -298,10 +299,44 @@ void removeNow(SceneObject* object) {
     object->world().destroyDetached(object);
 }
 
-void removeChildren(SceneObject* parent, std::size_t from) {
+void removeChildren(SceneObject* parent, std::size_t from = 0) {
     if (parent == nullptr) return;
     const std::vector<SceneObject*> children = parent->children();
     for (std::size_t i = from; i < children.size(); ++i) removeNow(children[i]);
+}
+
+// The refill ring empties over the refill time while the side's next kind
+// follows its ready head; once empty the side is ready again and its
+// selected lane's waiting sheep goes.
+void startRefill(GameController& game, const Side& side, const ObjectRef& refillImage) {
+    if (!refillImage) return;
+    const engine::ComponentRef<GameController> self(&game);
+    game.world()
+        .tweens()
+        .value(refillImage, 1.0f, 0.0f, kRefillSeconds)
+        .onUpdate([self, &side, refillImage](float value) {
+            if (!self) return;
+            followFrontHead(*self.get(), side);
+            if (engine::Image* image = imageOf(refillImage.get())) image->fillAmount = value;
+            self.get()->*side.refillFlag = true;
+            self.get()->*side.queueReady = false;
+            if (side.refillHidesReadyMark) setShown(childOf(refillImage.get(), part::kRefillReadyMark), false);
+        })
+        .onComplete([self, &side, refillImage] {
+            if (!self) return;
+            self.get()->*side.refillFlag = false;
+            self.get()->*side.queueReady = true;
+            setShown(childOf(refillImage.get(), part::kRefillReadyMark), true);
+            if (engine::Image* image = imageOf(refillImage.get())) image->fillAmount = 1.0f;
+            if (side.refillDoneLine != nullptr) self->world().log().write(side.refillDoneLine);
+            launchFirstWaiting(*self.get(), self.get()->*side.selectedLane);
+        });
+}
+
+void slideAndRefill(GameController& game, const Side& side) {
+    if (game.IsGameover) return;
+    slideQueue(game, side);
+    startRefill(game, side, childOf(slotAt(game.*side.queue, part::kFrontSlot), part::kFrontRefill));
 }
 
 // A label that does not hold a decimal number counts as 0.
@@ -312,33 +347,28 @@ std::int32_t parseCount(const std::string& text) {
     return error == std::errc() && stop == end ? value : 0;
 }
 
-void showCounterParents(const UIController& ui) {
-    for (const ObjectRef* label :
-         {&ui.player1WinningCount, &ui.player1LossingCount, &ui.player2LossingCount, &ui.player2WinningCount}) {
-        SceneObject* object = label->get();
-        setShown(object != nullptr ? object->parent() : nullptr, true);
-    }
-}
-
-void hideCounterParents(const UIController& ui) {
-    for (const ObjectRef* label :
-         {&ui.player1WinningCount, &ui.player1LossingCount, &ui.player2LossingCount, &ui.player2WinningCount}) {
-        SceneObject* object = label->get();
-        setShown(object != nullptr ? object->parent() : nullptr, false);
-    }
-}
-
 }  // namespace
 
 void GameController::onCreate() {
-    if (!instance) instance = this;
+    engine::ServiceRegistry& services = world().services();
+    services.provide(*this, engine::ServiceRegistry::Claim::keepFirst);
+    services.provideAs<MatchState>(*this, engine::ServiceRegistry::Claim::keepFirst);
+    // Only the world's match controller hears the goals.
+    if (world().service<GameController>() != this) return;
+    const engine::ComponentRef<GameController> self(this);
+    services.get<GameEvents>().subscribe(*this, [self](const GameEvent& event) {
+        if (event.kind != GameEvent::Kind::goal || !self) return;
+        self->ScoreValue(event.scoreBar, event.barFrom, event.barTo);
+        self->AnimationScoreText(event.dropLabel, event.points);
+    });
 }
 
 // ----- Sheep queues ----------------------------------------------------------
 
 void GameController::P1_LoadAllplayer() {
-    buildQueue(*this, loadSpawnObjPosList, p1_SheepHead, false, &GameController::FindSheepHeadIndex);
-    if (!instance || instance->selectstage != SelectStage::computer) return;
+    buildQueue(*this, kPlayer1Side);
+    const GameController* match = world().service<GameController>();
+    if (match == nullptr || match->selectstage != SelectStage::computer) return;
     makeComputerHead(*this);
     Isplayer2PreLoadingisComplete = true;
     LoadingPlayer2Sheep();
@@ -352,77 +382,35 @@ void GameController::P2_LoadAllplayer() {
         SceneObject* slot = p2_LoadSpawnObjList[i].get();
         if (slot == nullptr) continue;
         for (SceneObject* child : slot->children()) {
-            if (child->name().rfind("LoadImage", 0) == 0) removeNow(child);
+            if (child->name().rfind(part::kQueueHeadPrefix, 0) == 0) removeNow(child);
         }
-        if (SceneObject* container = slot->find("SheepPrefabClone3")) {
+        if (SceneObject* container = slot->find(part::kFrontContainerName)) {
             for (SceneObject* child : container->children()) {
-                if (child->name().rfind("LoadImage", 0) == 0) removeNow(child);
+                if (child->name().rfind(part::kQueueHeadPrefix, 0) == 0) removeNow(child);
             }
         }
     }
-    buildQueue(*this, p2_LoadSpawnObjList, p2_SheepHead, true, &GameController::P2_FindSheepHeadIndex);
+    buildQueue(*this, kPlayer2Side);
 }
 
 void GameController::FindSheepHeadIndex() {
-    followFrontHead(loadSpawnObjPosList, p1_SheepHead, ClickedLineObjectRef, true, nextLoaddedIndex);
+    followFrontHead(*this, kPlayer1Side);
 }
 
 void GameController::P2_FindSheepHeadIndex() {
-    followFrontHead(p2_LoadSpawnObjList, p2_SheepHead, p2_ClickedLineObjectRef, false, p2_NextLoaddedIndex);
+    followFrontHead(*this, kPlayer2Side);
 }
 
 void GameController::SheepSliderLoadingAnimation(ObjectRef refillImage) {
-    if (!refillImage) return;
-    const engine::ComponentRef<GameController> self(this);
-    world()
-        .tweens()
-        .value(refillImage, 1.0f, 0.0f, kRefillSeconds)
-        .onUpdate([self, refillImage](float value) {
-            if (!self) return;
-            self->FindSheepHeadIndex();
-            if (engine::Image* image = imageOf(refillImage.get())) image->fillAmount = value;
-            self->IsAnimStart = true;
-            self->Isplayer1PreLoadingisComplete = false;
-        })
-        .onComplete([self, refillImage] {
-            if (!self) return;
-            self->IsAnimStart = false;
-            self->Isplayer1PreLoadingisComplete = true;
-            setShown(childOf(refillImage.get(), 0), true);
-            if (engine::Image* image = imageOf(refillImage.get())) image->fillAmount = 1.0f;
-            launchFirstWaiting(*self.get(), self->ClickedLineObjectRef);
-        });
+    startRefill(*this, kPlayer1Side, refillImage);
 }
 
 void GameController::P2_SheepSliderLoadingAnimation(ObjectRef refillImage) {
-    if (!refillImage) return;
-    const engine::ComponentRef<GameController> self(this);
-    world()
-        .tweens()
-        .value(refillImage, 1.0f, 0.0f, kRefillSeconds)
-        .onUpdate([self, refillImage](float value) {
-            if (!self) return;
-            self->P2_FindSheepHeadIndex();
-            if (engine::Image* image = imageOf(refillImage.get())) image->fillAmount = value;
-            self->P2_IsAnimStart = true;
-            self->Isplayer2PreLoadingisComplete = false;
-            setShown(childOf(refillImage.get(), 0), false);
-        })
-        .onComplete([self, refillImage] {
-            if (!self) return;
-            self->P2_IsAnimStart = false;
-            self->Isplayer2PreLoadingisComplete = true;
-            setShown(childOf(refillImage.get(), 0), true);
-            if (engine::Image* image = imageOf(refillImage.get())) image->fillAmount = 1.0f;
-            self->world().log().write("loadmove");
-            launchFirstWaiting(*self.get(), self->p2_ClickedLineObjectRef);
-        });
+    startRefill(*this, kPlayer2Side, refillImage);
 }
 
 void GameController::SetSheepDownHead(ObjectRef sheep, int kind, const std::vector<Sprite>& downHeads) {
-    if (kind == 0 || !sheep) return;
-    if (kind < 0 || static_cast<std::size_t>(kind) >= downHeads.size()) return;
-    if (engine::Image* head = imageOf(sheep->find("Head"))) head->sprite = downHeads[static_cast<std::size_t>(kind)];
+    SheepController::SetDownHead(sheep, kind, downHeads);
 }
 
 // ----- Launching -------------------------------------------------------------
@@ -430,7 +418,7 @@ void GameController::SetSheepDownHead(ObjectRef sheep, int kind, const std::vect
 void GameController::LoadedSheepMoving(ObjectRef sheep, ObjectRef lane) {
     SceneObject* laneObject = lane.get();
     if (laneObject == nullptr) return;
-    LineController* line = lineOf(laneObject);
+    LaneState* line = lineOf(laneObject);
     const SpawnobjectController* spawnPoint = spawnPointOf(laneObject);
     const bool occupied = spawnPoint != nullptr && (spawnPoint->IsColidedParentNotSame || spawnPoint->IsTouching);
     if (IsGameover || occupied) {
@@ -451,42 +439,72 @@ void GameController::LoadedSheepMoving(ObjectRef sheep, ObjectRef lane) {
         }
         return;
     }
-    const bool player1 = spawnPoint != nullptr && spawnPoint->parentName == "Player1";
-    if (player1) setShown(childOf(childOf(slotAt(loadSpawnObjPosList, 2), 0), 0), false);
+    // A lane without a spawn point counts as side 2's.
+    const Side& side = MatchState::sideOf(spawnPoint != nullptr ? spawnPoint->parentName : std::string());
+    if (side.launchHidesReadyMark) {
+        SceneObject* refill = childOf(slotAt(this->*side.queue, part::kFrontSlot), part::kFrontRefill);
+        setShown(childOf(refill, part::kRefillReadyMark), false);
+    }
     engine::Vec3 position = waiting->localPosition();
-    position.y += player1 ? kPlayer1LaunchShift : kPlayer2LaunchShift;
+    position.y += side.launchShift;
     waiting->setLocalPosition(position);
     if (line != nullptr) line->isgenerate = false;
-    if (adioManager) adioManager->SetAudioClip(0);
+    if (adioManager) adioManager->SetAudioClip(SoundClip::launch);
     whiten(*waiting);
-    setShown(waiting->find("ZText"), false);
+    setShown(waiting->find(part::kSheepWaitMark), false);
     SheepController* controller = waiting->getComponent<SheepController>();
     if (controller != nullptr) controller->isMove = true;
     if (auto* box = waiting->getComponent<engine::BoxCollider>()) box->enabled = true;
     if (auto* body = waiting->getComponent<engine::Body>()) body->type = engine::BodyType::Dynamic;
     if (controller != nullptr) {
-        startBob(*controller, waiting->find("GameObject/Leg"));
-        startBob(*controller, waiting->find("GameObject/Body"));
+        startBob(*controller, waiting->find(part::kSheepLeg));
+        startBob(*controller, waiting->find(part::kSheepBody));
     }
-    setShown(waiting->find("GameObject"), true);
+    setShown(waiting->find(part::kSheepFigure), true);
     if (line != nullptr) line->spawnObj.clear();
-    if (player1) {
-        SliderSheepMovingAnimation();
-    } else if (selectstage == SelectStage::local && p2_ClickedLineObjectRef && Isplayer2PreLoadingisComplete) {
-        P2_SliderSheepMovingAnimation();
+    const bool queueMoves = !side.queueOnlyInLocalMatch ||
+                            (selectstage == SelectStage::local && this->*side.selectedLane && this->*side.queueReady);
+    if (queueMoves) slideAndRefill(*this, side);
+}
+
+void GameController::GenerateSheep(const Side& side, const ObjectRef& laneRef) {
+    SceneObject* lane = laneRef.get();
+    if (lane == nullptr || IsGameover) return;
+
+    const std::vector<engine::TemplateRef>& templates = this->*side.templates;
+    const int kind = this->*side.kind;
+    // The kind reads -1 when the ready head shows a picture the side's list
+    // lacks; there is no sheep to make then.
+    if (kind < 0 || static_cast<std::size_t>(kind) >= templates.size()) return;
+    SceneObject* original = templates[static_cast<std::size_t>(kind)].get();
+    SceneObject* spawn = lane->child(part::kLaneSpawnPoint);
+    LaneState* laneLines = lane->getComponent<LaneState>();
+    if (original == nullptr || spawn == nullptr || laneLines == nullptr) return;
+
+    SceneObject& sheep = lane->world().instantiate(*original, spawn->position());
+    sheep.setParent(lane);
+    const engine::Vec3 spawnLocal = spawn->localPosition();
+    sheep.setLocalPosition({spawnLocal.x, spawnLocal.y, sheep.localPosition().z});
+
+    auto* controller = sheep.getComponent<SheepController>();
+    if (controller != nullptr) controller->sheepIndex = kind;
+    laneLines->spawnObj.push_back(sheep);
+    if (controller != nullptr) controller->oldParentNameRef = laneRef;
+    sheep.setLocalScale(engine::Vec3(1.0f));
+    if (side.extraOffsetY != 0.0f) {
+        engine::Vec3 local = sheep.localPosition();
+        local.y += side.extraOffsetY;
+        sheep.setLocalPosition(local);
     }
+    laneLines->isgenerate = true;
 }
 
 void GameController::SliderSheepMovingAnimation() {
-    if (IsGameover) return;
-    slideQueue(*this, loadSpawnObjPosList, false);
-    SheepSliderLoadingAnimation(childOf(slotAt(loadSpawnObjPosList, 2), 0));
+    slideAndRefill(*this, kPlayer1Side);
 }
 
 void GameController::P2_SliderSheepMovingAnimation() {
-    if (IsGameover) return;
-    slideQueue(*this, p2_LoadSpawnObjList, true);
-    P2_SheepSliderLoadingAnimation(childOf(slotAt(p2_LoadSpawnObjList, 2), 0));
+    slideAndRefill(*this, kPlayer2Side);
 }
 
 engine::Routine GameController::LineInterctableFalse(std::vector<ObjectRef> lanes) {
@@ -503,7 +521,9 @@ engine::Routine GameController::DestroyAfter(ObjectRef target, double seconds) {
 // ----- Computer opponent -----------------------------------------------------
 
 engine::Routine GameController::GeneratePlayer2Sheep() {
-    if (!instance || instance->IsGameover) co_return;
+    if (const GameController* match = world().service<GameController>(); match == nullptr || match->IsGameover) {
+        co_return;
+    }
     makeComputerHead(*this);
     Isplayer2PreLoadingisComplete = true;
     co_await engine::wait(kComputerWaitSeconds);
@@ -511,7 +531,9 @@ engine::Routine GameController::GeneratePlayer2Sheep() {
 }
 
 engine::Routine GameController::RetryPlayer2Sheep() {
-    if (!instance || instance->IsGameover) co_return;
+    if (const GameController* match = world().service<GameController>(); match == nullptr || match->IsGameover) {
+        co_return;
+    }
     co_await engine::wait(kComputerWaitSeconds);
     LoadingPlayer2Sheep();
 }
@@ -520,7 +542,7 @@ void GameController::LoadingPlayer2Sheep() {
     templist.clear();
     if (!Isplayer2PreLoadingisComplete) return;
     for (const ObjectRef& lane : p2_sheepLines) {
-        SceneObject* point = childOf(lane.get(), 0);
+        SceneObject* point = childOf(lane.get(), part::kLaneSpawnPoint);
         const auto* spawnPoint = point != nullptr ? point->getComponent<SpawnobjectController>() : nullptr;
         if (spawnPoint != nullptr && !spawnPoint->IsTouching) templist.push_back(point);
     }
@@ -531,7 +553,7 @@ void GameController::LoadingPlayer2Sheep() {
     const int pick = world().random().Range(0, static_cast<int>(templist.size()));
     SceneObject* point = templist[static_cast<std::size_t>(pick)].get();
     SceneObject* lane = point->parent();
-    SceneObject* head = childOf(p2_sheepPrefabPos.get(), 0);
+    SceneObject* head = childOf(p2_sheepPrefabPos.get(), kComputerHeadPlace);
     const int kind = kindOf(p2_SheepHead, head);
     if (kind < 0 || static_cast<std::size_t>(kind) >= p2_SheepList.size()) return;
     SceneObject* source = p2_SheepList[static_cast<std::size_t>(kind)].get();
@@ -547,15 +569,15 @@ void GameController::LoadingPlayer2Sheep() {
     SheepController* controller = sheep.getComponent<SheepController>();
     if (controller != nullptr) controller->isMove = true;
     if (auto* box = sheep.getComponent<engine::BoxCollider>()) box->enabled = true;
-    setShown(sheep.find("ZText"), false);
+    setShown(sheep.find(part::kSheepWaitMark), false);
     if (controller != nullptr) {
         controller->oldParentNameRef = lane;
         controller->sheepIndex = kind;
     }
     world().destroy(head);
     if (controller != nullptr) {
-        startBob(*controller, sheep.find("GameObject/Body"));
-        startBob(*controller, sheep.find("GameObject/Leg"));
+        startBob(*controller, sheep.find(part::kSheepBody));
+        startBob(*controller, sheep.find(part::kSheepLeg));
     }
     startRoutine("GeneratePlayer2Sheep");
 }
@@ -596,38 +618,22 @@ void GameController::CheckWin() {
     if (bar1 == nullptr || bar2 == nullptr) return;
     // The bars pick the side that may have lost; its counter decides.
     const bool player2MayLose = bar1->fillAmount > bar2->fillAmount;
-    const engine::Text* counter = textOf(player2MayLose ? Player2ScoreValueText.get() : Player1ScoreValueText.get());
-    if (counter == nullptr || counter->text != "0") return;
+    const Side& loser = player2MayLose ? kPlayer2Side : kPlayer1Side;
+    const engine::Text* counter = textOf((this->*loser.counter).get());
+    if (counter == nullptr || counter->text != kLostCount) return;
     IsGameover = true;
-    (player2MayLose ? bar2 : bar1)->fillAmount = 0.0f;
+    imageOf((this->*loser.scoreBar).get())->fillAmount = 0.0f;
     GameOver();
-    const UIController* ui = UIController::instance.get();
-    if (ui == nullptr) return;
-    engine::SettingsStore& settings = world().settings();
-    if (player2MayLose) {
-        SetWinngingAndLossingCount(ui->player1LossAndWinText, "Win", kWinColor, ui->player1WinningCount);
-        SetWinngingAndLossingCount(ui->player2LossAndWinText, "Loss", kLossColor, ui->player2LossingCount);
-        settings.setInt("player1WinningCount", WinningAndLosssingValue(ui->player1WinningCount));
-        settings.setInt("player2LossingCount", WinningAndLosssingValue(ui->player2LossingCount));
-    } else {
-        SetWinngingAndLossingCount(ui->player1LossAndWinText, "Loss", kLossColor, ui->player1LossingCount);
-        SetWinngingAndLossingCount(ui->player2LossAndWinText, "Win", kWinColor, ui->player2WinningCount);
-        settings.setInt("player1LossingCount", WinningAndLosssingValue(ui->player1LossingCount));
-        settings.setInt("player2WinningCount", WinningAndLosssingValue(ui->player2WinningCount));
-    }
+    GameEvent decided = GameEvent::of(GameEvent::Kind::matchDecided, *this);
+    decided.player2Lost = player2MayLose;
+    world().services().get<GameEvents>().post(decided);
 }
 
 void GameController::GameOver() {
     world().log().write("GAMEOVER");
     world().tweens().cancelAll();
-    if (adioManager) adioManager->SetAudioClip(5);
-    UIController* ui = UIController::instance.get();
-    if (ui == nullptr) return;
-    ui->OpenPanal(ui->winPanal);
-    SceneObject* panel = ui->winPanal.get();
-    if (panel == nullptr) return;
-    setText(panel->find("Player1/PlayerName"), "Player1");
-    setText(panel->find("Player2/PlayerName"), selectstage == SelectStage::local ? "Player2" : "Computer");
+    if (adioManager) adioManager->SetAudioClip(SoundClip::matchOver);
+    world().services().get<GameEvents>().post(GameEvent::of(GameEvent::Kind::matchOver, *this));
 }
 
 void GameController::SetWinngingAndLossingCount(ObjectRef resultLabel, const std::string& text,
@@ -637,7 +643,6 @@ void GameController::SetWinngingAndLossingCount(ObjectRef resultLabel, const std
         result->color = color;
     }
     if (selectstage != SelectStage::computer) return;
-    if (const UIController* ui = UIController::instance.get()) showCounterParents(*ui);
     if (engine::Text* counter = textOf(counterLabel.get())) {
         const std::int32_t count = parseCount(counter->text);
         // The stored count is a 32-bit integer: it stops at its largest value.
@@ -656,46 +661,41 @@ int GameController::WinningAndLosssingValue(ObjectRef counterLabel) {
 // ----- Match reset -------------------------------------------------------------
 
 void GameController::ResetGameplay() {
-    removeChildren(generateLineParent.get(), 0);
+    removeChildren(generateLineParent.get());
     for (const ObjectRef& laneImage : LineImageRef) {
         SceneObject* image = laneImage.get();
         const std::size_t count = image != nullptr ? image->childCount() : 0;
         if (count == 0) continue;
         SceneObject* last = image->child(count - 1);
-        if (last->name() != "Player2") removeNow(last);
+        if (last->name() != part::kPlayer2) removeNow(last);
     }
-    SceneObject* back = slotAt(loadSpawnObjPosList, 0);
-    SceneObject* middle = slotAt(loadSpawnObjPosList, 1);
-    SceneObject* front = slotAt(loadSpawnObjPosList, 2);
-    if (back != nullptr) removeNow(back->find("LoadImage0"));
-    if (middle != nullptr) removeNow(middle->find("LoadImage1"));
-    if (front != nullptr) removeNow(front->find("SheepPrefabClone3/LoadImage2"));
+    SceneObject* back = slotAt(loadSpawnObjPosList, part::kBackSlot);
+    SceneObject* middle = slotAt(loadSpawnObjPosList, part::kMiddleSlot);
+    SceneObject* front = slotAt(loadSpawnObjPosList, part::kFrontSlot);
+    if (back != nullptr) removeNow(back->find(part::kBackHead));
+    if (middle != nullptr) removeNow(middle->find(part::kMiddleHead));
+    if (front != nullptr) removeNow(front->find(part::kFrontReadyHead));
     if (SceneObject* holder = p2_sheepPrefabPos.get(); holder != nullptr && holder->childCount() == 1) {
-        removeNow(holder->child(0));
+        removeNow(holder->child(kComputerHeadPlace));
     }
-    DestroyLineChilds(p1_sheepLines);
-    DestroyLineChilds(p2_sheepLines);
-    Isplayer1PreLoadingisComplete = true;
-    Isplayer2PreLoadingisComplete = true;
+    for (const Side* side : kBothSides) DestroyLineChilds(this->*side->lanes);
+    for (const Side* side : kBothSides) this->*side->queueReady = true;
     stopAllRoutines();
-    ClickedLineObjectRef.reset();
-    p2_ClickedLineObjectRef.reset();
-    const UIController* ui = UIController::instance.get();
-    if (ui != nullptr) removeChildren(ui->emojiSpawnPoint.get(), 0);
+    for (const Side* side : kBothSides) (this->*side->selectedLane).reset();
     for (const ObjectRef& text : noSpaceText) setShown(text.get(), false);
-    if (ui != nullptr) hideCounterParents(*ui);
+    world().services().get<GameEvents>().post(GameEvent::of(GameEvent::Kind::fieldReset, *this));
 }
 
 void GameController::DestroyLineChilds(const std::vector<ObjectRef>& lanes) {
     for (const ObjectRef& lane : lanes) {
-        removeChildren(lane.get(), 1);
+        removeChildren(lane.get(), part::kLaneFirstSheep);
         if (SpawnobjectController* spawnPoint = spawnPointOf(lane.get())) {
             spawnPoint->IsTouching = false;
             spawnPoint->IsColidedParentNotSame = false;
         }
     }
     for (const ObjectRef& lane : lanes) {
-        if (LineController* line = lineOf(lane.get())) {
+        if (LaneState* line = lineOf(lane.get())) {
             line->isgenerate = false;
             line->spawnObj.clear();
         }
@@ -707,13 +707,12 @@ void GameController::ResetScore(ObjectRef scoreBar, ObjectRef counter, ObjectRef
     IsGameover = false;
     if (adioManager) adioManager->AudioSourceStop();
     if (engine::Image* bar = imageOf(scoreBar.get())) bar->fillAmount = 1.0f;
-    setText(counter.get(), "100");
+    setText(counter.get(), kStartCount);
     setText(dropLabel.get(), "");
     setShown(dropLabel.get(), false);
-    restoreRefill(loadSpawnObjPosList);
-    // Side 2's refill is restored the same way, so a local match that ended
-    // during it starts the next one full and ready.
-    restoreRefill(p2_LoadSpawnObjList);
+    // Both refills, so a local match that ended during side 2's starts the
+    // next one full and ready.
+    for (const Side* side : kBothSides) restoreRefill(this->*side->queue);
 }
 
 void GameController::TweenCancle() {

@@ -1,75 +1,27 @@
-// The match controller: the state of a match and the scene references of the
-// field. Queues, launching, the computer opponent, scores and the reset.
+// The match controller: queues, launching, the computer opponent, scores and
+// the reset, over the state in MatchState. It tells the screens of a match
+// over, decided or reset through the world's GameEvents, and hears the
+// sheep's goals there.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "engine/core/Assets.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/Fields.h"
-#include "engine/core/Math.h"
-#include "engine/core/ObjectRef.h"
 #include "engine/routine/Routine.h"
-#include "game/match/SelectStage.h"
+#include "game/match/MatchState.h"
 
 namespace engine {
 class TypeRegistry;
 }
 
-class AdioManager;
+struct GameEvent;
 
-class GameController : public engine::Behaviour {
+// The world's match controller (world.service<GameController>()): the first
+// one created, until it is gone; later ones leave it in place. Its routines
+// and the refill gate read that one, not themselves.
+class GameController : public engine::Behaviour, public MatchState {
 public:
-    using ObjectRef = engine::ObjectRef;
-    using TemplateRef = engine::TemplateRef;
-    using Sprite = engine::Sprite;
-
-    // The first controller created; later ones leave it in place.
-    static engine::ComponentRef<GameController> instance;
-
-    // Fields, in declaration order; all but templist come from the scene.
-    SelectStage selectstage = SelectStage::computer;
-    engine::ComponentRef<AdioManager> adioManager;
-    TemplateRef lineParentprefab;
-    ObjectRef ClickedLineObjectRef;
-    ObjectRef p2_ClickedLineObjectRef;
-    TemplateRef FullLineHighLighterPrefabRef;
-    std::vector<ObjectRef> templist;
-    std::vector<ObjectRef> LineImageRef;
-    std::vector<ObjectRef> noSpaceText;
-    std::vector<ObjectRef> p2_NoSpaceText;
-    std::vector<Sprite> p1_SheepHead;
-    std::vector<Sprite> p1_SheepDownHead;
-    std::vector<TemplateRef> p1_SheepList;
-    std::vector<ObjectRef> p1_sheepLines;
-    std::vector<ObjectRef> loadSpawnObjPosList;
-    std::vector<TemplateRef> p2_SheepList;
-    std::vector<Sprite> p2_SheepHead;
-    std::vector<Sprite> p2_SheepDownHead;
-    ObjectRef p2_sheepPrefabPos;
-    std::vector<ObjectRef> p2_LoadSpawnObjList;
-    std::vector<ObjectRef> p2_sheepLines;
-    ObjectRef Player1scorevalue;
-    ObjectRef Player2scorevalue;
-    ObjectRef Player1ScoreValueText;
-    ObjectRef Player2ScoreValueText;
-    ObjectRef Player1AnimScoreText;
-    ObjectRef Player2AnimScoreText;
-    ObjectRef generateLineParent;
-    TemplateRef loadSpawnObjList;
-    ObjectRef player1Destroy;
-    ObjectRef player2Destroy;
-    ObjectRef crackersObjs;
-    bool IsGameover = false;
-    bool Isplayer1PreLoadingisComplete = true;
-    bool Isplayer2PreLoadingisComplete = true;
-    bool IsAnimStart = false;
-    bool P2_IsAnimStart = false;
-    int IsFirstClick = 0;
-    int nextLoaddedIndex = 0;
-    int p2_NextLoaddedIndex = 0;
-
     void onCreate() override;
 
     // Sheep queues.
@@ -81,7 +33,9 @@ public:
     void P2_SheepSliderLoadingAnimation(ObjectRef refillImage);
     void SetSheepDownHead(ObjectRef sheep, int kind, const std::vector<Sprite>& downHeads);
 
-    // Launching.
+    // Launching. GenerateSheep makes the side's next kind wait on the lane's
+    // spawn point (the lanes' generator entry points call it).
+    void GenerateSheep(const Side& side, const ObjectRef& lane);
     void LoadedSheepMoving(ObjectRef sheep, ObjectRef lane);
     void SliderSheepMovingAnimation();
     void P2_SliderSheepMovingAnimation();

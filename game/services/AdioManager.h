@@ -11,6 +11,18 @@ class AudioOutput;
 class TypeRegistry;
 }  // namespace engine
 
+// The effects, by their index in audioClipList (the scene's order).
+enum class SoundClip : int {
+    launch = 0,
+    meet = 1,
+    meetBig = 2,
+    scoreSide2 = 3,
+    scoreSide1 = 4,
+    matchOver = 5,
+    join = 6,
+    click = 7,
+};
+
 class AdioManager : public engine::Behaviour {
 public:
     std::vector<engine::AudioClip> audioClipList;
@@ -20,7 +32,9 @@ public:
 
     void onCreate() override;
 
+    // An index outside the list plays nothing.
     void SetAudioClip(int clipindex);
+    void SetAudioClip(SoundClip clip) { SetAudioClip(static_cast<int>(clip)); }
     void AudioSourceOnOff(bool value);
     void AudioSourceStop();
 

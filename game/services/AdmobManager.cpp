@@ -6,11 +6,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/services/AppServices.h"
+#include "game/services/GameConfig.h"
 #include "game/services/PluginWrapper.h"
-
-engine::ComponentRef<AdmobManager> AdmobManager::instance;
-std::string AdmobManager::playLink;
-std::string AdmobManager::adUnitId;
 
 void AdmobManager::registerType(engine::TypeRegistry& registry) {
     registry.add<AdmobManager>("AdmobManager")
@@ -19,13 +16,13 @@ void AdmobManager::registerType(engine::TypeRegistry& registry) {
 }
 
 void AdmobManager::onCreate() {
-    instance = this;
-    world().ads().initialize(adUnitId);
+    world().services().provide(*this, engine::ServiceRegistry::Claim::takeOver);
+    world().ads().initialize(GameConfig::of(world()).adUnitIdInterstitial);
     adRequest = world().ads().buildRequest();
 }
 
 void AdmobManager::onStart() {
-    SetAdID(adUnitId);
+    SetAdID(GameConfig::of(world()).adUnitIdInterstitial);
 }
 
 void AdmobManager::onUpdate() {
@@ -108,10 +105,10 @@ void AdmobManager::ShowInterstitial() {
 }
 
 void AdmobManager::RateUsButton() {
-    if (world().app().operatingSystem() == "Android") world().app().openUrl(playLink);
+    if (world().app().operatingSystem() == "Android") world().app().openUrl(GameConfig::of(world()).playLink);
 }
 
 void AdmobManager::ShareUs() {
     // Without a bridge in the scene there is nobody to share through.
-    if (PluginWrapper* plugin = PluginWrapper::instance.get()) plugin->ShareText("Kelvora:", "Download And Play");
+    if (PluginWrapper* plugin = world().service<PluginWrapper>()) plugin->ShareText("Kelvora:", "Download And Play");
 }

@@ -16,23 +16,14 @@ namespace engine {
 class TypeRegistry;
 }
 
+//
+// The manager created last is the world's (world.service<AdmobManager>()).
+// The ad unit and the store page come from the world's GameConfig.
 class AdmobManager : public engine::Behaviour {
-public:
-    // The manager created last.
-    static engine::ComponentRef<AdmobManager> instance;
-
 private:
     // The current interstitial; none before start-up.
     engine::Interstitial interstitial;
 
-public:
-    // The game's page in the Android store. A setting (GameConfig::apply).
-    static std::string playLink;
-    // The ad unit identifier the manager starts with. A setting
-    // (GameConfig::apply).
-    static std::string adUnitId;
-
-private:
     // Built once at creation, used for every load.
     engine::AdRequest adRequest;
     std::string adUnitIdInterstitial;

@@ -5,8 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/services/AdmobManager.h"
-#include "game/services/PluginWrapper.h"
+#include "engine/core/World.h"
 
 namespace {
 
@@ -94,8 +93,10 @@ GameConfig GameConfig::parse(std::string_view text, std::string_view source) {
     return config;
 }
 
-void GameConfig::apply() const {
-    AdmobManager::adUnitId = adUnitIdInterstitial;
-    AdmobManager::playLink = playLink;
-    PluginWrapper::pluginClassName = pluginClassName;
+void GameConfig::apply(engine::World& world) const {
+    world.services().emplace<GameConfig>(*this);
+}
+
+const GameConfig& GameConfig::of(engine::World& world) {
+    return world.services().get<GameConfig>();
 }

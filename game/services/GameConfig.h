@@ -4,15 +4,20 @@
 //   { "adUnitIdInterstitial": "...", "playLink": "https://...",
 //     "pluginClassName": "org.example.Plugin" }
 //
-// The program loads the file once and applies it before the scene is loaded;
-// apply() puts each value in the class-wide setting of the class that uses
-// it, so the behaviours read them as they are created.
+// The program loads the file once and applies it to the world before the
+// scene is loaded: apply() makes it the world's configuration, which the
+// behaviours read as they are created. A world it was never applied to reads
+// empty values.
 #pragma once
 
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+namespace engine {
+class World;
+}
 
 class GameConfigError : public std::runtime_error {
 public:
@@ -32,7 +37,8 @@ struct GameConfig {
     // The same for text already read; source names it in messages.
     static GameConfig parse(std::string_view text, std::string_view source);
 
-    // AdmobManager::adUnitId, AdmobManager::playLink,
-    // PluginWrapper::pluginClassName.
-    void apply() const;
+    // Copies this into the world's services, replacing what was there.
+    void apply(engine::World& world) const;
+    // The world's configuration.
+    static const GameConfig& of(engine::World& world);
 };

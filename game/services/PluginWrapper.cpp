@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "game/services/AdmobManager.h"
+#include "game/services/GameConfig.h"
 
 // ----- InternetStatusEvent -----------------------------------------------------------
 
@@ -46,9 +46,9 @@ void InternetStatusEvent::raise(bool status) const {
 
 // ----- PluginWrapper -------------------------------------------------------------------
 
-InternetStatusEvent PluginWrapper::InternetStatusChanged;
-engine::ComponentRef<PluginWrapper> PluginWrapper::instance;
-std::string PluginWrapper::pluginClassName;
+InternetStatusEvent& PluginWrapper::InternetStatusChanged(engine::World& world) {
+    return world.services().get<InternetStatusEvent>();
+}
 
 void PluginWrapper::registerType(engine::TypeRegistry& registry) {
     registry.add<PluginWrapper>("PluginWrapper")
@@ -57,7 +57,8 @@ void PluginWrapper::registerType(engine::TypeRegistry& registry) {
 }
 
 void PluginWrapper::onCreate() {
-    instance = this;
+    world().services().provide(*this, engine::ServiceRegistry::Claim::takeOver);
+    InternetStatusChanged(world());
 }
 
 void PluginWrapper::onStart() {
@@ -70,7 +71,7 @@ void PluginWrapper::onStart() {
         throw;
     }
     java.releaseClass(playerClass);
-    plugin = java.newObject(pluginClassName, {});
+    plugin = java.newObject(GameConfig::of(world()).pluginClassName, {});
     java.call(plugin, "init", {activityContext});
 }
 
@@ -106,7 +107,7 @@ void PluginWrapper::QuiteApp() {
 void PluginWrapper::ShareText(const std::string& title, const std::string& message) {
     world().log().write("Into ShareText");
     // The store address goes on its own line below the caller's message.
-    world().java().call(plugin, "shareTex", {title, message + "\nFor Android : " + AdmobManager::playLink});
+    world().java().call(plugin, "shareTex", {title, message + "\nFor Android : " + GameConfig::of(world()).playLink});
 }
 
 void PluginWrapper::sendEmail(const std::string& mailAddress, const std::string& subject, const std::string& body) {
@@ -117,5 +118,6 @@ void PluginWrapper::sendEmail(const std::string& mailAddress, const std::string&
 void PluginWrapper::networkStatusCallback(const std::string& status) {
     const bool connected = status == "true";
     world().log().write(connected ? "NET STATUS => Internet Connected" : "NET STATUS => Internet Disconnected");
-    if (InternetStatusChanged.hasSubscribers()) InternetStatusChanged.raise(connected);
+    const InternetStatusEvent& changed = InternetStatusChanged(world());
+    if (changed.hasSubscribers()) changed.raise(connected);
 }

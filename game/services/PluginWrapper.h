@@ -20,7 +20,8 @@
 
 namespace engine {
 class TypeRegistry;
-}
+class World;
+}  // namespace engine
 
 using OnInternetStatusChanged = std::function<void(bool status)>;
 
@@ -49,20 +50,19 @@ private:
     std::atomic<Subscription> nextId_{1};
 };
 
+// The bridge created last is the world's (world.service<PluginWrapper>()).
+// The plugin's Java class name comes from the world's GameConfig.
 class PluginWrapper : public engine::Behaviour {
 public:
     // The current Android activity, read before the first frame.
     engine::JavaObject activityContext;
     // The one plugin object, made before the first frame; none until then.
     engine::JavaObject plugin;
-    // Nothing in the game subscribes; the subscribers outlive any one bridge.
-    static InternetStatusEvent InternetStatusChanged;
-    // The bridge created last.
-    static engine::ComponentRef<PluginWrapper> instance;
-
-    // The fully qualified name of the plugin's Java class. A setting
-    // (GameConfig::apply).
-    static std::string pluginClassName;
+    // The world's connectivity event (owned by its services, so the
+    // subscribers outlive any one bridge). Nothing in the game subscribes.
+    // Made on the main thread when the bridge is created, so other threads
+    // may subscribe to it afterwards.
+    static InternetStatusEvent& InternetStatusChanged(engine::World& world);
 
     void onCreate() override;
     void onStart() override;

@@ -7,9 +7,6 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
-engine::ComponentRef<StackManager> StackManager::instance;
-std::vector<engine::ObjectRef> StackManager::stack;
-
 namespace {
 
 // An entry whose object is gone has no name left to log.
@@ -23,16 +20,22 @@ void StackManager::registerType(engine::TypeRegistry& registry) {
     registry.add<StackManager>("StackManager");
 }
 
+std::vector<engine::ObjectRef>& StackManager::stackOf(engine::World& world) {
+    return world.services().get<ObjectStack>().stack;
+}
+
 void StackManager::onCreate() {
-    instance = this;
+    world().services().provide(*this, engine::ServiceRegistry::Claim::takeOver);
 }
 
 void StackManager::Push(engine::ObjectRef obj) {
+    std::vector<engine::ObjectRef>& stack = stackOf(world());
     stack.push_back(obj);
     world().log().write(nameOf(obj) + " pusshobjname");
 }
 
 engine::ObjectRef StackManager::Pop() {
+    std::vector<engine::ObjectRef>& stack = stackOf(world());
     if (stack.size() < 1) {
         world().log().write("Pool is empty!");
         return {};
@@ -45,6 +48,7 @@ engine::ObjectRef StackManager::Pop() {
 }
 
 engine::ObjectRef StackManager::Peek() {
+    const std::vector<engine::ObjectRef>& stack = stackOf(world());
     if (stack.size() < 1) {
         world().log().write("Pool is empty!");
         return {};

@@ -1,5 +1,6 @@
-// One last-in-first-out stack of scene objects for the whole program: the
-// history of opened screens.
+// The history of opened screens: one last-in-first-out stack of scene objects
+// per world (ObjectStack, owned by the world's services), shared by every
+// manager of that world and outliving them.
 #pragma once
 
 #include <vector>
@@ -11,13 +12,20 @@ namespace engine {
 class TypeRegistry;
 }
 
+namespace engine {
+class World;
+}
+
+// Entries that are gone read as none.
+struct ObjectStack {
+    std::vector<engine::ObjectRef> stack;
+};
+
+// The manager created last is the world's (world.service<StackManager>()).
 class StackManager : public engine::Behaviour {
 public:
-    // The manager created last.
-    static engine::ComponentRef<StackManager> instance;
-    // The one stack, shared by every manager and outliving them. Entries that
-    // are gone read as none.
-    static std::vector<engine::ObjectRef> stack;
+    // The world's stack.
+    static std::vector<engine::ObjectRef>& stackOf(engine::World& world);
 
     void onCreate() override;
 

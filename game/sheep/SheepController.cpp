@@ -16,14 +16,23 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/SceneParts.h"
 #include "game/lanes/LineParentController.h"
 #include "game/lanes/SpawnobjectController.h"
-#include "game/match/GameController.h"
+#include "game/match/MatchState.h"
 #include "game/services/AdioManager.h"
+#include "game/services/GameEvents.h"
 
 namespace {
 
+namespace part = scene_parts;
+
 constexpr double kGoalWait = 1.2;
+constexpr const char* kDestroyTag = "Destroy";
+// The tag of side 2's sheep.
+constexpr const char* kPlayer2Tag = "2";
+// The biggest kind's fight points: its meetings sound heavier.
+constexpr int kBigFightPoint = 40;
 constexpr double kBobSeconds = 0.4;
 constexpr float kBobLow = 0.85f;
 constexpr float kBobHigh = 1.0f;
@@ -40,13 +49,13 @@ bool insideGroup(const engine::SceneObject& sheep) {
 }
 
 void setLabel(engine::SceneObject* label, int value) {
-    engine::SceneObject* holder = label != nullptr ? label->child(0) : nullptr;
+    engine::SceneObject* holder = label != nullptr ? label->child(part::kTotalLabel) : nullptr;
     if (holder == nullptr) return;
     if (auto* text = holder->getComponent<engine::Text>()) text->text = std::to_string(value);
 }
 
-void playEffect(const GameController& game, int index) {
-    if (AdioManager* audio = game.adioManager.get()) audio->SetAudioClip(index);
+void playEffect(const MatchState& game, SoundClip clip) {
+    if (AdioManager* audio = game.adioManager.get()) audio->SetAudioClip(clip);
 }
 
 // The counter is the only store of a side's points, so anything but a plain
@@ -77,9 +86,9 @@ void SheepController::registerType(engine::TypeRegistry& registry) {
 }
 
 void SheepController::onCreate() {
-    GameController* game = GameController::instance.get();
+    MatchState* game = world().service<MatchState>();
     if (game == nullptr) return;
-    destroyObject = PlayerName == "Player1" ? game->player2Destroy : game->player1Destroy;
+    destroyObject = game->*MatchState::sideOf(PlayerName).farDestroyZone;
 }
 
 void SheepController::onStart() {
@@ -88,7 +97,7 @@ void SheepController::onStart() {
 
 void SheepController::onUpdate() {
     if (!isMove) return;
-    const GameController* game = GameController::instance.get();
+    const MatchState* game = world().service<MatchState>();
     if (game != nullptr && game->IsGameover) return;
     object().translateSelf(direction * speed * static_cast<float>(world().deltaTime()));
 }
@@ -96,7 +105,7 @@ void SheepController::onUpdate() {
 void SheepController::onContactBegin(const engine::Contact& contact) {
     engine::SceneObject* other = contact.otherObject.get();
     if (other == nullptr) return;
-    if (other->compareTag("Destroy")) {
+    if (other->compareTag(kDestroyTag)) {
         world().destroy(object());
         return;
     }
@@ -105,77 +114,98 @@ void SheepController::onContactBegin(const engine::Contact& contact) {
     otherSheep->isCollided = true;
     isCollided = true;
 
-    GameController* game = GameController::instance.get();
+    MatchState* game = world().service<MatchState>();
     if (game == nullptr) return;
-
-    if (other->compareTag("2") && otherSheep->PlayerName != PlayerName) {
+    if (other->compareTag(kPlayer2Tag) && otherSheep->PlayerName != PlayerName) {
         // Side 1's run of an opposing contact; side 2's run only marks both.
-        SheepController& s = *this;
-        SheepController& o = *otherSheep;
-        engine::SceneObject* lineTemplate = game->lineParentprefab.get();
-        if (lineTemplate == nullptr) return;
-        engine::SceneObject& g = world().instantiate(*lineTemplate, other->position());
-        const engine::ObjectRef group = g;
-        if (engine::SceneObject* lane = object().parent()) g.setName(lane->name());
-        s.isJointAndColide = true;
-        o.isJointAndColide = true;
-
-        // The name match is by substring and removes the lane's earlier group
-        // with every sheep still in it. Destruction waits for the end of the
-        // frame, so the index scan sees every child. An empty name would
-        // match every group, so it removes none.
-        engine::SceneObject* groups = game->generateLineParent.get();
-        if (groups != nullptr && !g.name().empty()) {
-            for (std::size_t i = 0; i < groups->childCount(); ++i) {
-                engine::SceneObject* old = groups->child(i);
-                if (old->name().find(g.name()) != std::string::npos) world().destroy(old);
-            }
-        }
-        if (groups != nullptr) g.setParent(groups);
-
-        if (auto* groupRect = g.getComponent<engine::RectTransform>()) {
-            if (const auto* otherRect = other->getComponent<engine::RectTransform>())
-                groupRect->pivot = otherRect->pivot;
-        }
-        g.setLocalScale(other->localScale());
-
-        SetLineParent(object().parent(), g.child(0));
-        SetLineParent(other->parent(), g.child(1));
-        UpdateLineParentScore(group);
-        game->SetSheepDownHead(object(), s.sheepIndex, game->p1_SheepDownHead);
-        game->SetSheepDownHead(*other, o.sheepIndex, game->p2_SheepDownHead);
-        CloudAnimation(group);
-        playEffect(*game, s.fightPoint == 40 ? 2 : 1);
-        auto* line = g.getComponent<LineParentController>();
-        if (line != nullptr) ScoreCounting(line->player1score, line->player2score, group);
-        s.isMove = false;
-        o.isMove = false;
-        if (line != nullptr) {
-            setLabel(g.child(3), line->player1score);
-            setLabel(g.child(2), line->player2score);
-        }
-        return;
-    }
-
-    if (other->tag() != object().tag()) return;
-
-    // Events go to the older collider first, which is the sheep already in
-    // the group. Joining from its side would move its container's sheep into
-    // the arriving sheep's lane and strand them there, so that run makes the
-    // arriving sheep join instead; the arriving sheep's own run then finds
-    // both in one container, as when it runs first.
-    if (insideGroup(object()) && !insideGroup(*other)) {
-        otherSheep->JoinSameSide(*game, object());
-    } else {
-        JoinSameSide(*game, *other);
+        MeetOpponent(*game, *otherSheep);
+    } else if (other->tag() == object().tag()) {
+        JoinOnContact(*game, *otherSheep);
     }
 }
 
-void SheepController::JoinSameSide(GameController& game, engine::SceneObject& other) {
+// A new group at the opponent's place takes both sheep's flocks, side 1's
+// into its first container and side 2's into its second, and starts moving
+// towards the weaker side.
+void SheepController::MeetOpponent(const MatchState& game, SheepController& opponent) {
+    engine::SceneObject& other = opponent.object();
+    engine::SceneObject* group = MakeGroup(game, other);
+    if (group == nullptr) return;
+    const engine::ObjectRef groupRef = *group;
     isJointAndColide = true;
-    game.SetSheepDownHead(object(), sheepIndex,
-                          PlayerName == "Player1" ? game.p1_SheepDownHead : game.p2_SheepDownHead);
-    playEffect(game, 6);
+    opponent.isJointAndColide = true;
+    PlaceGroup(game, *group, other);
+
+    SetLineParent(object().parent(), group->child(part::kGroupPlayer1Sheep));
+    SetLineParent(other.parent(), group->child(part::kGroupPlayer2Sheep));
+    UpdateLineParentScore(groupRef);
+    SetDownHead(object(), sheepIndex, game.p1_SheepDownHead);
+    SetDownHead(other, opponent.sheepIndex, game.p2_SheepDownHead);
+    CloudAnimation(groupRef);
+    playEffect(game, fightPoint == kBigFightPoint ? SoundClip::meetBig : SoundClip::meet);
+    auto* line = group->getComponent<LineParentController>();
+    if (line != nullptr) ScoreCounting(line->player1score, line->player2score, groupRef);
+    isMove = false;
+    opponent.isMove = false;
+    if (line != nullptr) ShowGroupTotals(*group, *line);
+}
+
+// A copy of the group template at the opponent's place, named after this
+// sheep's lane; none without a template.
+engine::SceneObject* SheepController::MakeGroup(const MatchState& game, const engine::SceneObject& other) {
+    engine::SceneObject* lineTemplate = game.lineParentprefab.get();
+    if (lineTemplate == nullptr) return nullptr;
+    engine::SceneObject& group = world().instantiate(*lineTemplate, other.position());
+    if (engine::SceneObject* lane = object().parent()) group.setName(lane->name());
+    return &group;
+}
+
+// The group replaces the lane's earlier one under the groups' parent and
+// takes the opponent's pivot and scale.
+void SheepController::PlaceGroup(const MatchState& game, engine::SceneObject& group, const engine::SceneObject& other) {
+    engine::SceneObject* groups = game.generateLineParent.get();
+    if (groups != nullptr) RemoveEarlierGroups(*groups, group.name());
+    if (groups != nullptr) group.setParent(groups);
+    if (auto* groupRect = group.getComponent<engine::RectTransform>()) {
+        if (const auto* otherRect = other.getComponent<engine::RectTransform>()) groupRect->pivot = otherRect->pivot;
+    }
+    group.setLocalScale(other.localScale());
+}
+
+// The name match is by substring and removes the lane's earlier group with
+// every sheep still in it. Destruction waits for the end of the frame, so the
+// index scan sees every child (the new group among them, not yet moved
+// there). An empty name would match every group, so it removes none.
+void SheepController::RemoveEarlierGroups(engine::SceneObject& groups, const std::string& laneName) {
+    if (laneName.empty()) return;
+    for (std::size_t i = 0; i < groups.childCount(); ++i) {
+        engine::SceneObject* old = groups.child(i);
+        if (old->name().find(laneName) != std::string::npos) world().destroy(old);
+    }
+}
+
+void SheepController::ShowGroupTotals(engine::SceneObject& group, const LineParentController& line) {
+    setLabel(group.child(part::kGroupPlayer1Total), line.player1score);
+    setLabel(group.child(part::kGroupPlayer2Total), line.player2score);
+}
+
+// Events go to the older collider first, which is the sheep already in the
+// group. Joining from its side would move its container's sheep into the
+// arriving sheep's lane and strand them there, so that run makes the
+// arriving sheep join instead; the arriving sheep's own run then finds both
+// in one container, as when it runs first.
+void SheepController::JoinOnContact(const MatchState& game, SheepController& other) {
+    if (insideGroup(object()) && !insideGroup(other.object())) {
+        other.JoinSameSide(game, object());
+    } else {
+        JoinSameSide(game, other.object());
+    }
+}
+
+void SheepController::JoinSameSide(const MatchState& game, engine::SceneObject& other) {
+    isJointAndColide = true;
+    SetDownHead(object(), sheepIndex, game.*MatchState::sideOf(PlayerName).downHeads);
+    playEffect(game, SoundClip::join);
     isMove = false;
     SetLineParent(object().parent(), other.parent());
     UpdateLineParentScore(grandparent(other));
@@ -183,12 +213,11 @@ void SheepController::JoinSameSide(GameController& game, engine::SceneObject& ot
     auto* line = h != nullptr ? h->getComponent<LineParentController>() : nullptr;
     if (line == nullptr) return;
     ScoreCounting(line->player1score, line->player2score, h);
-    if (object().parent()->childCount() == 5) {
-        if (engine::SceneObject* label = h->child(3)) label->setActive(true);
-        if (engine::SceneObject* label = h->child(2)) label->setActive(true);
+    if (object().parent()->childCount() == part::kGroupSizeShowingTotals) {
+        if (engine::SceneObject* label = h->child(part::kGroupPlayer1Total)) label->setActive(true);
+        if (engine::SceneObject* label = h->child(part::kGroupPlayer2Total)) label->setActive(true);
     }
-    setLabel(h->child(3), line->player1score);
-    setLabel(h->child(2), line->player2score);
+    ShowGroupTotals(*h, *line);
 }
 
 void SheepController::SetLineParent(ObjectRef player, ObjectRef ParentObj) {
@@ -197,7 +226,8 @@ void SheepController::SetLineParent(ObjectRef player, ObjectRef ParentObj) {
     if (from == nullptr || to == nullptr) return;
     // Collected first: moving a child shifts the indices of the rest.
     std::vector<engine::SceneObject*> collided;
-    for (std::size_t i = 1; i < from->childCount(); ++i) {
+    // The first child stays: a lane's spawn point, or a container's first sheep.
+    for (std::size_t i = part::kLaneFirstSheep; i < from->childCount(); ++i) {
         engine::SceneObject* child = from->child(i);
         const auto* sheep = child->getComponent<SheepController>();
         if (sheep != nullptr && sheep->isCollided) collided.push_back(child);
@@ -217,8 +247,8 @@ void SheepController::UpdateLineParentScore(ObjectRef parentobj) {
             if (const auto* sheep = child->getComponent<SheepController>()) total += sheep->fightPoint;
         }
     };
-    sum(group->child(0), line->player1score);
-    sum(group->child(1), line->player2score);
+    sum(group->child(part::kGroupPlayer1Sheep), line->player1score);
+    sum(group->child(part::kGroupPlayer2Sheep), line->player2score);
 }
 
 // The totals passed in are ignored: the group's own ones decide.
@@ -253,15 +283,12 @@ engine::Routine SheepController::GoalRoutine(ObjectRef spawnPoint, engine::Compo
     // before the wait.
     const std::string scoredSide = spawn->parentName;
     co_await engine::wait(kGoalWait);
-    GameController* game = GameController::instance.get();
+    MatchState* game = world().service<MatchState>();
     if (game == nullptr) co_return;
-    if (scoredSide == "Player2") {
-        playEffect(*game, 3);
-        UpdateScore(game->Player2scorevalue, game->Player2ScoreValueText, game->Player2AnimScoreText);
-    } else if (scoredSide == "Player1") {
-        playEffect(*game, 4);
-        UpdateScore(game->Player1scorevalue, game->Player1ScoreValueText, game->Player1AnimScoreText);
-    }
+    const MatchState::Side* side = MatchState::sideNamed(scoredSide);
+    if (side == nullptr) co_return;
+    playEffect(*game, side->goalAgainstClip);
+    UpdateScore(game->*side->scoreBar, game->*side->counter, game->*side->dropLabel);
 }
 
 void SheepController::onTriggerContinue(const engine::TriggerContact& trigger) {
@@ -281,6 +308,15 @@ void SheepController::onTriggerEnd(const engine::TriggerContact& trigger) {
     spawn->IsTouching = false;
     spawn->IsColidedParentNotSame = false;
     if (spawn->parentName != PlayerName) world().destroy(object());
+}
+
+void SheepController::SetDownHead(ObjectRef sheep, int kind, const std::vector<engine::Sprite>& downHeads) {
+    if (kind == 0 || !sheep) return;
+    if (kind < 0 || static_cast<std::size_t>(kind) >= downHeads.size()) return;
+    if (auto* head = sheep->find(part::kSheepHead)) {
+        if (auto* image = head->getComponent<engine::Image>())
+            image->sprite = downHeads[static_cast<std::size_t>(kind)];
+    }
 }
 
 float SheepController::ScoreBarStep(int counter, int points) {
@@ -311,15 +347,19 @@ void SheepController::UpdateScore(ObjectRef Playerscorevalue, ObjectRef PlayerSc
     const float f = bar->fillAmount;
     const float barStep = ScoreBarStep(c, n);
     c = c < n ? 0 : c - n;
-    GameController* game = GameController::instance.get();
-    if (game != nullptr) game->ScoreValue(Playerscorevalue, f, f - barStep);
     counter->text = std::to_string(c);
-    if (game != nullptr) game->AnimationScoreText(PlayerAnimScoreText, n);
+    GameEvent goal = GameEvent::of(GameEvent::Kind::goal, *this);
+    goal.scoreBar = Playerscorevalue;
+    goal.barFrom = f;
+    goal.barTo = f - barStep;
+    goal.dropLabel = PlayerAnimScoreText;
+    goal.points = n;
+    world().services().get<GameEvents>().post(goal);
 }
 
 void SheepController::CloudAnimation(ObjectRef lineparent) {
     engine::SceneObject* group = lineparent.get();
-    engine::SceneObject* cloud = group != nullptr ? group->find("Cloud") : nullptr;
+    engine::SceneObject* cloud = group != nullptr ? group->find(part::kGroupCloud) : nullptr;
     if (cloud == nullptr) return;
     cloud->setActive(true);
     const ObjectRef cloudRef = *cloud;
@@ -332,36 +372,28 @@ void SheepController::CloudAnimation(ObjectRef lineparent) {
     });
 }
 
-// The partner is called through a weak reference: the part may outlive the
-// sheep it was started on.
 void SheepController::SheepAnimation(ObjectRef playerobj) {
-    if (!playerobj) return;
-    const engine::ComponentRef<SheepController> self = this;
-    world().tweens().scaleAxis(playerobj, engine::Axis::Y, kBobLow, kBobSeconds).onComplete([self, playerobj] {
-        if (SheepController* s = self.get()) s->sheepAnim1(playerobj);
-    });
+    bob(playerobj, engine::Axis::Y, true);
 }
 
 void SheepController::sheepAnim1(ObjectRef playerobj) {
-    if (!playerobj) return;
-    const engine::ComponentRef<SheepController> self = this;
-    world().tweens().scaleAxis(playerobj, engine::Axis::Y, kBobHigh, kBobSeconds).onComplete([self, playerobj] {
-        if (SheepController* s = self.get()) s->SheepAnimation(playerobj);
-    });
+    bob(playerobj, engine::Axis::Y, false);
 }
 
 void SheepController::SheepAnimationx(ObjectRef playerobj) {
-    if (!playerobj) return;
-    const engine::ComponentRef<SheepController> self = this;
-    world().tweens().scaleAxis(playerobj, engine::Axis::X, kBobLow, kBobSeconds).onComplete([self, playerobj] {
-        if (SheepController* s = self.get()) s->sheepAnimx1(playerobj);
-    });
+    bob(playerobj, engine::Axis::X, true);
 }
 
 void SheepController::sheepAnimx1(ObjectRef playerobj) {
-    if (!playerobj) return;
+    bob(playerobj, engine::Axis::X, false);
+}
+
+// The partner step is called through a weak reference: the part may outlive
+// the sheep it was started on.
+void SheepController::bob(ObjectRef part, engine::Axis axis, bool down) {
+    if (!part) return;
     const engine::ComponentRef<SheepController> self = this;
-    world().tweens().scaleAxis(playerobj, engine::Axis::X, kBobHigh, kBobSeconds).onComplete([self, playerobj] {
-        if (SheepController* s = self.get()) s->SheepAnimationx(playerobj);
+    world().tweens().scaleAxis(part, axis, down ? kBobLow : kBobHigh, kBobSeconds).onComplete([self, part, axis, down] {
+        if (SheepController* s = self.get()) s->bob(part, axis, !down);
     });
 }

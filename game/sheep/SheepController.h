@@ -2,16 +2,22 @@
 // the walking bob.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "engine/core/Assets.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/routine/Routine.h"
 
-class GameController;
+class LineParentController;
+struct MatchState;
 
 namespace engine {
+enum class Axis : std::uint8_t;
 class Body;
 class BoxCollider;
 class TypeRegistry;
@@ -46,6 +52,9 @@ public:
     // goal: a counter below the points takes 0.1 off it whatever they are.
     static float ScoreBarStep(int counter, int points);
 
+    // Shows the lowered head of the kind (kind 0 keeps its own head).
+    static void SetDownHead(ObjectRef sheep, int kind, const std::vector<engine::Sprite>& downHeads);
+
     // The bob: each starts one tween whose completion starts its partner.
     void SheepAnimation(ObjectRef playerobj);
     void sheepAnim1(ObjectRef playerobj);
@@ -59,8 +68,19 @@ public:
 private:
     engine::ComponentRef<engine::Body> rigidbody2d;
 
+    // One bob step of a part along one axis, down to the low scale or back
+    // up; its completion starts the other step.
+    void bob(ObjectRef part, engine::Axis axis, bool down);
+
+    // The steps of a contact with another sheep.
+    void MeetOpponent(const MatchState& game, SheepController& opponent);
+    engine::SceneObject* MakeGroup(const MatchState& game, const engine::SceneObject& other);
+    void PlaceGroup(const MatchState& game, engine::SceneObject& group, const engine::SceneObject& other);
+    void RemoveEarlierGroups(engine::SceneObject& groups, const std::string& laneName);
+    void ShowGroupTotals(engine::SceneObject& group, const LineParentController& line);
+    void JoinOnContact(const MatchState& game, SheepController& other);
     // A same-side join of this sheep to the one it touched.
-    void JoinSameSide(GameController& game, engine::SceneObject& other);
+    void JoinSameSide(const MatchState& game, engine::SceneObject& other);
     void SetLineParent(ObjectRef player, ObjectRef ParentObj);
     void UpdateLineParentScore(ObjectRef parentobj);
     void ScoreCounting(int player1score, int player2score, ObjectRef prentobj);

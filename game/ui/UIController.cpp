@@ -15,13 +15,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include "game/SceneParts.h"
 #include "game/match/GameController.h"
 #include "game/services/AdioManager.h"
 #include "game/services/AdmobManager.h"
+#include "game/services/GameEvents.h"
 #include "game/services/StackManager.h"
-
-engine::ComponentRef<UIController> UIController::instance;
-std::vector<engine::Vec3> UIController::path;
 
 namespace {
 
@@ -29,8 +28,8 @@ using engine::ObjectRef;
 using engine::SceneObject;
 using engine::Vec3;
 
-constexpr int kClickClip = 7;
-constexpr int kMatchLeftClip = 5;
+namespace part = scene_parts;
+
 constexpr std::size_t kHandPathPoints = 5;
 constexpr std::size_t kEmojiPathPoints = 8;
 // A Catmull-Rom path needs two steering points around at least two points
@@ -42,6 +41,11 @@ constexpr double kRingSeconds = 0.8;
 constexpr double kEmojiFadeSeconds = 2.0;
 const Vec3 kHandRotation{0.0f, 0.0f, 20.0f};
 const Vec3 kRingScale{1.5f};
+const engine::Color kWinColor{0.0f, 0.4f, 0.0f, 1.0f};
+// Far above 1 on purpose: the label renderer clamps it to a plain red.
+const engine::Color kLossColor{255.0f, 0.0f, 0.0f, 1.0f};
+constexpr const char* kWinText = "Win";
+constexpr const char* kLossText = "Loss";
 
 bool isShown(const ObjectRef& object) {
     return object && object->shown();
@@ -57,25 +61,31 @@ engine::Image* imageOf(const SceneObject* object) {
 
 // The stack outlives every manager, so openings are recorded even without
 // one; only the log lines need a manager.
-void pushPanel(const ObjectRef& panel) {
-    if (StackManager* stack = StackManager::instance.get()) {
+void pushPanel(engine::World& world, const ObjectRef& panel) {
+    if (StackManager* stack = world.service<StackManager>()) {
         stack->Push(panel);
     } else {
-        StackManager::stack.push_back(panel);
+        StackManager::stackOf(world).push_back(panel);
     }
 }
 
-void popPanel() {
-    if (StackManager* stack = StackManager::instance.get()) {
+void popPanel(engine::World& world) {
+    std::vector<ObjectRef>& entries = StackManager::stackOf(world);
+    if (StackManager* stack = world.service<StackManager>()) {
         stack->Pop();
-    } else if (!StackManager::stack.empty()) {
-        StackManager::stack.pop_back();
+    } else if (!entries.empty()) {
+        entries.pop_back();
     }
 }
 
-ObjectRef peekPanel() {
-    if (StackManager* stack = StackManager::instance.get()) return stack->Peek();
-    return StackManager::stack.empty() ? ObjectRef() : StackManager::stack.back();
+ObjectRef peekPanel(engine::World& world) {
+    if (StackManager* stack = world.service<StackManager>()) return stack->Peek();
+    const std::vector<ObjectRef>& entries = StackManager::stackOf(world);
+    return entries.empty() ? ObjectRef() : entries.back();
+}
+
+std::vector<Vec3>& emojiPath(engine::World& world) {
+    return world.services().get<EmojiPath>().path;
 }
 
 // The world positions of the first `count` points (fewer when the scene
@@ -93,9 +103,39 @@ void setCounterText(engine::World& world, const ObjectRef& label, const char* ke
     if (auto* text = label->getComponent<engine::Text>()) text->text = std::to_string(world.settings().getInt(key, 0));
 }
 
+void setText(SceneObject* object, const std::string& text) {
+    if (auto* label = object != nullptr ? object->getComponent<engine::Text>() : nullptr) label->text = text;
+}
+
+// The boxes of the win and loss counts are the counters' parents.
+void showCounterBoxes(const UIController& ui, bool shown) {
+    for (const ObjectRef* label :
+         {&ui.player1WinningCount, &ui.player1LossingCount, &ui.player2LossingCount, &ui.player2WinningCount}) {
+        SceneObject* object = label->get();
+        if (SceneObject* box = object != nullptr ? object->parent() : nullptr) box->setActive(shown);
+    }
+}
+
+// One side's result label and counts, and the settings keys the counts are
+// stored under, side 1 first.
+struct ResultSide {
+    bool player1;
+    ObjectRef UIController::*result;
+    ObjectRef UIController::*winningCount;
+    ObjectRef UIController::*lossingCount;
+    const char* winningKey;
+    const char* lossingKey;
+};
+const ResultSide kResultSides[] = {
+    {true, &UIController::player1LossAndWinText, &UIController::player1WinningCount, &UIController::player1LossingCount,
+     "player1WinningCount", "player1LossingCount"},
+    {false, &UIController::player2LossAndWinText, &UIController::player2WinningCount,
+     &UIController::player2LossingCount, "player2WinningCount", "player2LossingCount"},
+};
+
 // Whether the tutorial hand may take its next step.
-bool handMayRun() {
-    const GameController* match = GameController::instance.get();
+bool handMayRun(engine::World& world) {
+    const GameController* match = world.service<GameController>();
     return match != nullptr && match->IsFirstClick == 0;
 }
 
@@ -147,7 +187,8 @@ void UIController::registerType(engine::TypeRegistry& registry) {
 }
 
 void UIController::onCreate() {
-    if (!instance) instance = this;
+    world().services().provide(*this, engine::ServiceRegistry::Claim::keepFirst);
+    if (world().service<UIController>() == this) listenToTheMatch();
     world().screen().sleepTimeout = engine::kSleepTimeoutNever;
 }
 
@@ -158,17 +199,17 @@ void UIController::onStart() {
     setSoundIcons(off ? soundOff : soundOn);
     if (adioManager) adioManager->AudioSourceOnOff(!off);
 
-    setCounterText(world(), player1LossingCount, "player1LossingCount");
-    setCounterText(world(), player1WinningCount, "player1WinningCount");
-    setCounterText(world(), player2LossingCount, "player2LossingCount");
-    setCounterText(world(), player2WinningCount, "player2WinningCount");
+    for (const ResultSide& side : kResultSides) {
+        setCounterText(world(), this->*side.lossingCount, side.lossingKey);
+        setCounterText(world(), this->*side.winningCount, side.winningKey);
+    }
 
     OpenPanal(homePanal);
 }
 
 void UIController::onUpdate() {
     if (!world().input().backKeyWentDown()) return;
-    if (!StackManager::stack.empty()) {
+    if (!StackManager::stackOf(world()).empty()) {
         world().log().write(isShown(homePanal) ? "True" : "False");
         if (isShown(gamePlayPanal)) {
             setShown(exitPanal, true);
@@ -179,7 +220,7 @@ void UIController::onUpdate() {
             setShown(scoreCanvasRef, true);
             setShown(exitPanal, true);
         } else {
-            ClosePanal(peekPanel());
+            ClosePanal(peekPanel(world()));
         }
     }
     if (world().timeScale() == 0.0) world().setTimeScale(1.0);
@@ -187,24 +228,87 @@ void UIController::onUpdate() {
 
 void UIController::OpenPanal(ObjectRef panalObjName) {
     setShown(panalObjName, true);
-    pushPanel(panalObjName);
+    pushPanel(world(), panalObjName);
 }
 
 void UIController::ClosePanal(ObjectRef panalObjName) {
     setShown(panalObjName, false);
-    popPanel();
+    popPanel(world());
+}
+
+// ----- News from the match -------------------------------------------------------
+
+// Only the world's screens controller listens, as only it was ever told.
+void UIController::listenToTheMatch() {
+    const engine::ComponentRef<UIController> self(this);
+    world().services().get<GameEvents>().subscribe(*this, [self](const GameEvent& event) {
+        if (!self) return;
+        auto* match = dynamic_cast<GameController*>(event.sender.get());
+        switch (event.kind) {
+            case GameEvent::Kind::matchOver:
+                if (match != nullptr) self->showWinScreen(*match);
+                break;
+            case GameEvent::Kind::matchDecided:
+                if (match != nullptr) self->showResults(*match, event.player2Lost);
+                break;
+            case GameEvent::Kind::fieldReset:
+                self->clearAfterReset();
+                break;
+            case GameEvent::Kind::goal:
+                break;
+        }
+    });
+}
+
+void UIController::showWinScreen(const GameController& match) {
+    OpenPanal(winPanal);
+    SceneObject* panel = winPanal.get();
+    if (panel == nullptr) return;
+    setText(panel->find(part::kWinPlayer1Name), part::kPlayer1);
+    setText(panel->find(part::kWinPlayer2Name),
+            match.selectstage == SelectStage::local ? part::kPlayer2 : part::kComputerName);
+}
+
+// The winner's win count and the loser's loss count go up (in a match
+// against the computer) and are stored.
+void UIController::showResults(GameController& match, bool player2Lost) {
+    if (match.selectstage == SelectStage::computer) showCounterBoxes(*this, true);
+    for (const ResultSide& side : kResultSides) {
+        const bool won = side.player1 == player2Lost;
+        match.SetWinngingAndLossingCount(this->*side.result, won ? kWinText : kLossText, won ? kWinColor : kLossColor,
+                                         this->*(won ? side.winningCount : side.lossingCount));
+    }
+    engine::SettingsStore& settings = world().settings();
+    for (const ResultSide& side : kResultSides) {
+        const bool won = side.player1 == player2Lost;
+        settings.setInt(won ? side.winningKey : side.lossingKey,
+                        match.WinningAndLosssingValue(this->*(won ? side.winningCount : side.lossingCount)));
+    }
+}
+
+// The emoji copies go at once, so a rebuild in the same frame finds only
+// what it makes.
+void UIController::clearAfterReset() {
+    if (SceneObject* holder = emojiSpawnPoint.get()) {
+        const std::vector<SceneObject*> emojis = holder->children();
+        for (SceneObject* emoji : emojis) {
+            emoji->setActive(false);
+            world().destroyDetached(emoji);
+        }
+    }
+    showCounterBoxes(*this, false);
 }
 
 // ----- Buttons -----------------------------------------------------------------
 
-void UIController::playClip(int index) {
-    GameController* match = GameController::instance.get();
-    if (match != nullptr && match->adioManager) match->adioManager->SetAudioClip(index);
+void UIController::playClip(SoundClip clip) {
+    GameController* match = world().service<GameController>();
+    if (match != nullptr && match->adioManager) match->adioManager->SetAudioClip(clip);
 }
 
 void UIController::ComputerBtnClick() {
-    playClip(kClickClip);
-    GameController* match = GameController::instance.get();
+    playClip(SoundClip::click);
+    GameController* match = world().service<GameController>();
     if (match != nullptr) match->selectstage = SelectStage::computer;
     OpenPanal(gamePlayPanal);
     OpenPanal(scoreCanvasRef);
@@ -224,8 +328,8 @@ void UIController::ComputerBtnClick() {
 }
 
 void UIController::LocalBtnClick() {
-    playClip(kClickClip);
-    GameController* match = GameController::instance.get();
+    playClip(SoundClip::click);
+    GameController* match = world().service<GameController>();
     if (match != nullptr) match->selectstage = SelectStage::local;
     OpenPanal(gamePlayPanal);
     OpenPanal(scoreCanvasRef);
@@ -247,15 +351,16 @@ void UIController::LocalBtnClick() {
 }
 
 void UIController::resetBothScores() {
-    GameController* match = GameController::instance.get();
+    GameController* match = world().service<GameController>();
     if (match == nullptr) return;
-    match->ResetScore(match->Player2scorevalue, match->Player2ScoreValueText, match->Player2AnimScoreText);
-    match->ResetScore(match->Player1scorevalue, match->Player1ScoreValueText, match->Player1AnimScoreText);
+    for (const MatchState::Side* side : {&MatchState::kPlayer2Side, &MatchState::kPlayer1Side}) {
+        match->ResetScore(match->*side->scoreBar, match->*side->counter, match->*side->dropLabel);
+    }
 }
 
 void UIController::HomeBtnClick() {
-    playClip(kClickClip);
-    GameController* match = GameController::instance.get();
+    playClip(SoundClip::click);
+    GameController* match = world().service<GameController>();
     if (isShown(winPanal)) {
         ClosePanal(winPanal);
     } else if (isShown(pausePanal)) {
@@ -272,20 +377,20 @@ void UIController::HomeBtnClick() {
     if (match != nullptr) match->IsFirstClick = 1;
     world().destroy(handCloneObj);
     resetBothScores();
-    if (AdmobManager* ads = AdmobManager::instance.get()) ads->ShowInterstitial();
+    if (AdmobManager* ads = world().service<AdmobManager>()) ads->ShowInterstitial();
 }
 
 void UIController::RePlayBtnClick() {
-    playClip(kClickClip);
+    playClip(SoundClip::click);
     ClosePanal(winPanal);
     resetBothScores();
     OpenPanal(scoreCanvasRef);
     OpenPanal(gamePlayPanal);
-    if (GameController* match = GameController::instance.get()) match->P1_LoadAllplayer();
+    if (GameController* match = world().service<GameController>()) match->P1_LoadAllplayer();
 }
 
 void UIController::PauseAndPlayBtnClick() {
-    playClip(kClickClip);
+    playClip(SoundClip::click);
     OpenPanal(pausePanal);
     if (world().timeScale() == 1.0) {
         world().setTimeScale(0.0);
@@ -297,13 +402,13 @@ void UIController::PauseAndPlayBtnClick() {
 
 void UIController::setSoundIcons(const Sprite& icon) {
     for (const ObjectRef& button : {homePanalSoundBtton, pausePanalSoundButton}) {
-        if (engine::Image* image = imageOf(button ? button->child(0) : nullptr)) image->sprite = icon;
+        if (engine::Image* image = imageOf(button ? button->child(part::kIconPart) : nullptr)) image->sprite = icon;
     }
 }
 
 void UIController::SoundBtnClick() {
     // The click comes first, so it is not heard while sound is being switched on.
-    playClip(kClickClip);
+    playClip(SoundClip::click);
     const bool switchOn = SoundToggle != 0;
     if (adioManager) adioManager->AudioSourceOnOff(switchOn);
     setSoundIcons(switchOn ? soundOn : soundOff);
@@ -317,12 +422,12 @@ void UIController::SoundBtnClick() {
 
 void UIController::ExitYesBtnClick() {
     if (isShown(gamePlayPanal)) {
-        if (!StackManager::stack.empty()) {
-            ClosePanal(peekPanel());
-            if (!StackManager::stack.empty()) ClosePanal(peekPanel());
+        if (!StackManager::stackOf(world()).empty()) {
+            ClosePanal(peekPanel(world()));
+            if (!StackManager::stackOf(world()).empty()) ClosePanal(peekPanel(world()));
         }
-        if (GameController* match = GameController::instance.get()) match->TweenCancle();
-        playClip(kMatchLeftClip);
+        if (GameController* match = world().service<GameController>()) match->TweenCancle();
+        playClip(SoundClip::matchOver);
         HomeBtnClick();
         setShown(exitPanal, false);
     } else {
@@ -336,9 +441,8 @@ void UIController::ExitNoBtnClick() {
     setShown(exitPanal, false);
     if (!isShown(homePanal) || !scoreCanvasRef) return;
     scoreCanvasRef->setActive(false);
-    // The last four children stay hidden.
     const std::size_t count = scoreCanvasRef->childCount();
-    for (std::size_t i = 0; i + 4 < count; ++i) scoreCanvasRef->child(i)->setActive(true);
+    for (std::size_t i = 0; i + part::kScoreCanvasHiddenTail < count; ++i) scoreCanvasRef->child(i)->setActive(true);
 }
 
 // ----- Tutorial hand and emoji ---------------------------------------------------
@@ -348,11 +452,11 @@ void UIController::prepareHandPath() {
 }
 
 void UIController::prepareEmojiPath() {
-    path = worldPoints(pathObj, kEmojiPathPoints);
+    emojiPath(world()) = worldPoints(pathObj, kEmojiPathPoints);
 }
 
 void UIController::GenerateHand() {
-    if (!handMayRun() || !handPrefab) return;
+    if (!handMayRun(world()) || !handPrefab) return;
     const Vec3 at = handSpawnPoint ? handSpawnPoint->position() : Vec3(0.0f);
     SceneObject& hand = world().instantiate(*handPrefab.get(), at);
     hand.setParent(handParentRef.get());
@@ -362,7 +466,7 @@ void UIController::GenerateHand() {
 }
 
 void UIController::HandAnim() {
-    if (!handMayRun() || !handCloneObj || handPath.size() < kMinPathPoints) return;
+    if (!handMayRun(world()) || !handCloneObj || handPath.size() < kMinPathPoints) return;
     const ObjectRef hand = handCloneObj;
     const engine::ComponentRef<UIController> self(this);
     world()
@@ -379,8 +483,8 @@ void UIController::HandAnim() {
 }
 
 void UIController::HandRingAnim(ObjectRef playerobj) {
-    if (!handMayRun() || !playerobj) return;
-    SceneObject* ringObject = playerobj->child(0);
+    if (!handMayRun(world()) || !playerobj) return;
+    SceneObject* ringObject = playerobj->child(part::kHandRing);
     if (ringObject == nullptr) return;
     const ObjectRef ring = ringObject->ref();
     ringObject->setLocalScale(Vec3(0.0f));
@@ -393,6 +497,7 @@ void UIController::HandRingAnim(ObjectRef playerobj) {
 }
 
 void UIController::GenerateEmoji(ObjectRef emojiparent) {
+    const std::vector<Vec3>& path = emojiPath(world());
     if (!emojiPrefab || !emojiSpawnPoint || path.size() < kMinPathPoints) return;
     SceneObject& emoji = world().instantiate(*emojiPrefab.get(), emojiSpawnPoint->position());
     emoji.setParent(emojiSpawnPoint.get());

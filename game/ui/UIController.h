@@ -14,27 +14,35 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/Fields.h"
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/core/TemplateRef.h"
 
 namespace engine {
 class TypeRegistry;
 }
 
 class AdioManager;
+class GameController;
+enum class SoundClip : int;
 
+// The emoji path: the world positions of the first eight pathObj entries,
+// taken at every match start from the home screen. One per world (owned by
+// its services), shared by every screens controller of it.
+struct EmojiPath {
+    std::vector<engine::Vec3> path;
+};
+
+// The world's screens controller (world.service<UIController>()) is the first
+// one created, until it is gone; later ones leave it in place.
 class UIController : public engine::Behaviour {
 public:
     using ObjectRef = engine::ObjectRef;
     using TemplateRef = engine::TemplateRef;
     using Sprite = engine::Sprite;
 
-    // The first controller created; later ones leave it in place.
-    static engine::ComponentRef<UIController> instance;
-
     // Fields, in declaration order. All but SoundToggle, soundGetString,
-    // handCloneObj, path and handPath come from the scene.
+    // handCloneObj and handPath come from the scene.
     engine::ComponentRef<AdioManager> adioManager;
     ObjectRef scoreCanvasRef;
     ObjectRef homePanal;
@@ -57,9 +65,6 @@ public:
     // field reset removes them.
     ObjectRef emojiSpawnPoint;
     std::vector<ObjectRef> pathObj;
-    // The emoji path: the world positions of the first eight pathObj entries,
-    // taken at every match start from the home screen.
-    static std::vector<engine::Vec3> path;
     ObjectRef player1LossAndWinText;
     ObjectRef player1WinningCount;
     ObjectRef player1LossingCount;
@@ -110,7 +115,11 @@ public:
 private:
     void prepareHandPath();
     void prepareEmojiPath();
+    void listenToTheMatch();
+    void showWinScreen(const GameController& match);
+    void showResults(GameController& match, bool player2Lost);
+    void clearAfterReset();
     void setSoundIcons(const Sprite& icon);
-    void playClip(int index);
+    void playClip(SoundClip clip);
     void resetBothScores();
 };

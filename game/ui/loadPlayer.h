@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Fields.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/core/TemplateRef.h"
 
 namespace engine {
 class TypeRegistry;

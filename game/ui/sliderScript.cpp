@@ -1,13 +1,12 @@
 #include "game/ui/sliderScript.h"
 
 #include "engine/core/TypeRegistry.h"
-
-engine::ComponentRef<sliderScript> sliderScript::instance;
+#include "engine/core/World.h"
 
 void sliderScript::registerType(engine::TypeRegistry& registry) {
     registry.add<sliderScript>("sliderScript");
 }
 
 void sliderScript::onCreate() {
-    if (!instance) instance = this;
+    world().services().provide(*this, engine::ServiceRegistry::Claim::keepFirst);
 }

@@ -1,4 +1,5 @@
-// Registers itself as the one instance of its class; carries nothing else.
+// Provides itself to its world as the one slider (the first one created while
+// none is alive; later ones leave it in place); carries nothing else.
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -10,9 +11,6 @@ class TypeRegistry;
 
 class sliderScript : public engine::Behaviour {
 public:
-    // The first one created while none is alive; later ones leave it in place.
-    static engine::ComponentRef<sliderScript> instance;
-
     void onCreate() override;
 
     static void registerType(engine::TypeRegistry& registry);

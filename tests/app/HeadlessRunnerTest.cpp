@@ -26,8 +26,6 @@ struct Outcome {
 
 class HeadlessRunnerTest : public ::testing::Test {
 protected:
-    HeadlessRunnerTest() { StackManager::stack.clear(); }
-
     Outcome play(const std::string& script, fs::path scene = kFixtures / "scene.json") {
         RunnerOptions options;
         options.scene = std::move(scene);
@@ -37,7 +35,6 @@ protected:
         std::ostringstream out;
         std::ostringstream err;
         const int status = HeadlessRunner(options).run(in, out, err);
-        StackManager::stack.clear();
         return {status, out.str(), err.str()};
     }
 

@@ -36,10 +36,10 @@ protected:
     void SetUp() override {
         registerGameTypes(registry);
         config = GameConfig::load(KELVORA_ASSET_DIR "/config.json");
-        config.apply();
         java = makeTestBridge(app);
         world = std::make_unique<engine::World>(
             engine::WorldOptions{.registry = &registry, .log = &log, .app = &app, .ads = &ads, .java = java.get()});
+        config.apply(*world);
     }
 
     // The services object of the game's scene, started.
@@ -84,13 +84,13 @@ protected:
 
 TEST_F(KelvoraPluginTest, TheFirstConnectivityReportReachesNetworkStatusCallbackOnTheMainThread) {
     std::vector<std::thread::id> heardOn;
-    const auto subscription =
-        PluginWrapper::InternetStatusChanged.subscribe([&](bool) { heardOn.push_back(std::this_thread::get_id()); });
+    const auto subscription = PluginWrapper::InternetStatusChanged(*world).subscribe(
+        [&](bool) { heardOn.push_back(std::this_thread::get_id()); });
     PluginWrapper& wrapper = startedPlugin();
     ASSERT_TRUE(wrapper.plugin);
     ASSERT_TRUE(wrapper.activityContext);
     framesUntilReports(1);
-    PluginWrapper::InternetStatusChanged.unsubscribe(subscription);
+    PluginWrapper::InternetStatusChanged(*world).unsubscribe(subscription);
 
     const bool connected = wrapper.IsInternetAvailable();
     EXPECT_EQ(statusLines(),
@@ -100,7 +100,8 @@ TEST_F(KelvoraPluginTest, TheFirstConnectivityReportReachesNetworkStatusCallback
 }
 
 TEST_F(KelvoraPluginTest, EachChangeOfConnectivityIsReportedOnce) {
-    PluginWrapper::pluginClassName = "org.kelvora.test.ScriptedConnectivityPlugin";
+    config.pluginClassName = "org.kelvora.test.ScriptedConnectivityPlugin";
+    config.apply(*world);
     const JavaObject side = java->newObject("org.kelvora.test.JavaSide", {});
     java->call(side, "scriptConnectivity", {std::string("1100001")});
     startedPlugin();
@@ -114,7 +115,8 @@ TEST_F(KelvoraPluginTest, EachChangeOfConnectivityIsReportedOnce) {
 }
 
 TEST_F(KelvoraPluginTest, OnlyTheTextTrueFromAJavaThreadCountsAsConnected) {
-    PluginWrapper::pluginClassName = "org.kelvora.test.ScriptedConnectivityPlugin";
+    config.pluginClassName = "org.kelvora.test.ScriptedConnectivityPlugin";
+    config.apply(*world);
     const JavaObject side = java->newObject("org.kelvora.test.JavaSide", {});
     java->call(side, "scriptConnectivity", {std::string("0")});
     PluginWrapper& wrapper = startedPlugin();

@@ -30,7 +30,6 @@ engine::SceneAssets sceneAssets() {
     engine::CapturingLog log;
     engine::World world({.registry = &registry, .log = &log});
     const engine::SceneAssets assets = engine::loadScene(world, kAssets / "scene.json").assets;
-    StackManager::stack.clear();
     return assets;
 }
 

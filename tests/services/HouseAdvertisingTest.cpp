@@ -71,16 +71,14 @@ void writePicture(const fs::path& file) {
 class HouseAdSceneTest : public ::testing::Test {
 protected:
     HouseAdSceneTest() {
-        StackManager::stack.clear();
-        config.apply();
         writePicture(pictures / (card + ".svg"));
         registerGameTypes(registry);
     }
-    ~HouseAdSceneTest() override { StackManager::stack.clear(); }
 
     void openScene() {
         world = std::make_unique<engine::World>(engine::WorldOptions{
             .registry = &registry, .log = &log, .input = &filtered, .settings = &settings, .app = &app, .ads = &ads});
+        config.apply(*world);
         engine::loadScene(*world, kAssets / "scene.json");
     }
 
@@ -102,7 +100,7 @@ protected:
     }
     bool shown(const std::string& handler) const { return !world->ui().shownButtonsWithHandler(handler).empty(); }
 
-    Interstitial current() const { return AdmobManager::instance->currentInterstitial(); }
+    Interstitial current() const { return world->service<AdmobManager>()->currentInterstitial(); }
     bool currentLoaded() const { return ads.isLoaded(current()); }
     bool frameUntilLoaded() {
         return pollUntil([this] { return currentLoaded(); }, [this] { frame(); });
@@ -227,7 +225,7 @@ TEST_F(HouseAdSceneTest, WithNoNetworkTheLoadFailsAndTheRetryLoadsOnceTheNetwork
     EXPECT_THAT(adLines(), ElementsAre("RequestInterstitial", std::string("Interstitial Failed to load: ") + kNoNetwork,
                                        "RequestInterstitial"));
     ASSERT_TRUE(frameUntilLoaded()) << "the retry reads the setting again";
-    AdmobManager::instance->ShowInterstitial();
+    world->service<AdmobManager>()->ShowInterstitial();
     EXPECT_THAT(sprites(), ElementsAre(card));
 }
 
@@ -247,7 +245,7 @@ TEST_F(HouseAdSceneTest, WhileTheNetworkStaysOffTheRetryFailsUnheardAndTheNextHo
 
     settings.setString(HouseAdvertising::kNetworkKey, "on");
     log.clear();
-    AdmobManager::instance->ShowInterstitial();
+    world->service<AdmobManager>()->ShowInterstitial();
     EXPECT_THAT(adLines(), ElementsAre("RequestInterstitial")) << "nothing to show, a new request";
     EXPECT_TRUE(frameUntilLoaded());
     EXPECT_TRUE(overlays.empty());

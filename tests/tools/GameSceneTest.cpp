@@ -66,7 +66,6 @@ TEST(GameSceneTest, CommittedSceneMatchesTheGenerator) {
 }
 
 TEST(GameSceneTest, LoadsAndRunsWithoutErrors) {
-    StackManager::stack.clear();
     engine::TypeRegistry registry;
     registerGameTypes(registry);
     engine::CapturingLog log;
@@ -76,14 +75,10 @@ TEST(GameSceneTest, LoadsAndRunsWithoutErrors) {
     std::string lines;
     for (const std::string& line : log.lines()) lines += line + "\n";
     EXPECT_THAT(errorLines(lines, "error in"), ::testing::IsEmpty());
-    StackManager::stack.clear();
 }
 
 class GameSceneRunTest : public ::testing::Test {
 protected:
-    GameSceneRunTest() { StackManager::stack.clear(); }
-    ~GameSceneRunTest() override { StackManager::stack.clear(); }
-
     // Runs the script and returns the runner's output; the run must succeed.
     std::string play(const std::string& script, std::uint64_t seed = 1) {
         RunnerOptions options;
@@ -96,7 +91,6 @@ protected:
         std::ostringstream err;
         const int status = HeadlessRunner(options).run(in, out, err);
         EXPECT_EQ(status, kRunOk) << err.str();
-        StackManager::stack.clear();
         return out.str();
     }
 

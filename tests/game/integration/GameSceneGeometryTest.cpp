@@ -51,7 +51,7 @@ protected:
         driver.step();
     }
 
-    GameController& game() { return *GameController::instance.get(); }
+    GameController& game() { return *driver.world.service<GameController>(); }
     Side side(int number) {
         GameController& g = game();
         return number == 1 ? Side{1, g.p1_sheepLines, g.Player1ScoreValueText}

@@ -326,8 +326,8 @@ TEST_F(LineControllerTest, TapDuringGameOverHighlightsButMakesNoSheep) {
 TEST_F(LineControllerTest, GeneratorFillsTheLaneItIsGivenAndSkipsUnknownKinds) {
     // The queue calls the generator on the last lane created, for the
     // selected lane: the sheep belongs to the lane passed in.
-    ASSERT_EQ(LineController::instance.get(), &lines(*p2LaneA));
-    LineController::instance->GeneratePlayer1Sheep(*p1LaneB);
+    ASSERT_EQ(world.service<LineController>(), &lines(*p2LaneA));
+    world.service<LineController>()->GeneratePlayer1Sheep(*p1LaneB);
     EXPECT_EQ(lines(*p1LaneB).spawnObj.size(), 1u);
     EXPECT_TRUE(lines(*p1LaneB).isgenerate);
     EXPECT_TRUE(lines(*p2LaneA).spawnObj.empty());
@@ -335,7 +335,7 @@ TEST_F(LineControllerTest, GeneratorFillsTheLaneItIsGivenAndSkipsUnknownKinds) {
 
     for (int kind : {-1, 2}) {
         match->nextLoaddedIndex = kind;
-        LineController::instance->GeneratePlayer1Sheep(*p1LaneA);
+        world.service<LineController>()->GeneratePlayer1Sheep(*p1LaneA);
         EXPECT_TRUE(sheepIn(*p1LaneA).empty()) << kind;
         EXPECT_FALSE(lines(*p1LaneA).isgenerate) << kind;
     }

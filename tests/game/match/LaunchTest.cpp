@@ -79,7 +79,7 @@ TEST_F(LaunchTest, ASide2SheepInLocalModeRisesBy67AndMovesOnlySide2sQueue) {
     EXPECT_TRUE(g.Isplayer1PreLoadingisComplete);
 }
 
-// One fresh fixture per case: the controllers' instances belong to the first.
+// One fresh fixture per case: each case starts from a new match.
 TEST(LaunchRefusalTest, ARefusedSheepGoesAFifthOfASecondLaterAndTheSideStaysReady) {
     struct Case {
         const char* what;

@@ -16,8 +16,8 @@ TEST_F(MatchControllerTest, ASecondControllerLeavesTheFirstInPlace) {
     SceneObject& extra = f.world.createObject("Extra");
     extra.addComponent<GameController>();
     extra.addComponent<UIController>();
-    EXPECT_EQ(GameController::instance.get(), &first);
-    EXPECT_EQ(UIController::instance.get(), &firstScreens);
+    EXPECT_EQ(f.world.service<GameController>(), &first);
+    EXPECT_EQ(f.world.service<UIController>(), &firstScreens);
 }
 
 TEST_F(MatchControllerTest, TheLoweredHeadShowsForEveryKindButKindZero) {

@@ -43,7 +43,7 @@ protected:
     }
 };
 
-// One fresh fixture per case: the controllers' instances belong to the first.
+// One fresh fixture per case: each case starts from a new match.
 TEST(WinCheckTest, TheEmptierBarPicksTheSideWhoseZeroCounterLoses) {
     struct Case {
         float fill1, fill2;
@@ -219,8 +219,8 @@ TEST_F(ScoreAndWinTest, GameOverStopsEveryTweenWhereItIsAndOpensTheWinScreen) {
     EXPECT_TRUE(logged("GAMEOVER"));
     EXPECT_EQ(f.world.tweens().runningCount(), 0u);
     EXPECT_TRUE(ui.winPanal->activeSelf());
-    ASSERT_FALSE(StackManager::stack.empty());
-    EXPECT_EQ(StackManager::stack.back(), ui.winPanal);
+    ASSERT_FALSE(StackManager::stackOf(f.world).empty());
+    EXPECT_EQ(StackManager::stackOf(f.world).back(), ui.winPanal);
     EXPECT_EQ(text(ui.winPanal->find("Player2/PlayerName")->ref()).text, "Player2");
 
     // The refill and the slide never complete: the side waits for the reset.

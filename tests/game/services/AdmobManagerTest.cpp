@@ -36,7 +36,7 @@ protected:
 
 TEST_F(AdmobManagerTest, StartUpInitialisesThenLoadsTheFirstInterstitialWithHandlers) {
     AdmobManager& manager = addManager();
-    EXPECT_EQ(AdmobManager::instance.get(), &manager);
+    EXPECT_EQ(s.world->service<AdmobManager>(), &manager);
     EXPECT_EQ(s.ads.initializedWith(), Lines{kTestAdUnit});
     EXPECT_EQ(s.ads.requestsBuilt(), 1u);
     EXPECT_TRUE(s.ads.ads().empty()) << "nothing loads before the first frame";
@@ -55,7 +55,7 @@ TEST_F(AdmobManagerTest, StartUpInitialisesThenLoadsTheFirstInterstitialWithHand
 TEST_F(AdmobManagerTest, TheLastManagerCreatedIsTheInstance) {
     addManager();
     AdmobManager& second = addManager();
-    EXPECT_EQ(AdmobManager::instance.get(), &second);
+    EXPECT_EQ(s.world->service<AdmobManager>(), &second);
 }
 
 TEST_F(AdmobManagerTest, ALoadedStartUpAdIsShownReportsItsEventsAndTheNextLoadStartsAtOnce) {

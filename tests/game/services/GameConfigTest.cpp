@@ -9,8 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/services/AdmobManager.h"
-#include "game/services/PluginWrapper.h"
+#include "engine/core/World.h"
 
 namespace {
 
@@ -31,10 +30,12 @@ TEST(GameConfigTest, TheShippedFileLoadsAndApplyPutsEachValueWhereTheGameReadsIt
     EXPECT_EQ(config.playLink.rfind("https://", 0), 0u);
     EXPECT_FALSE(config.pluginClassName.empty());
 
-    config.apply();
-    EXPECT_EQ(AdmobManager::adUnitId, config.adUnitIdInterstitial);
-    EXPECT_EQ(AdmobManager::playLink, config.playLink);
-    EXPECT_EQ(PluginWrapper::pluginClassName, config.pluginClassName);
+    engine::World world;
+    config.apply(world);
+    const GameConfig& applied = GameConfig::of(world);
+    EXPECT_EQ(applied.adUnitIdInterstitial, config.adUnitIdInterstitial);
+    EXPECT_EQ(applied.playLink, config.playLink);
+    EXPECT_EQ(applied.pluginClassName, config.pluginClassName);
 }
 
 TEST(GameConfigTest, AMissingFileNamesItself) {

@@ -41,7 +41,7 @@ protected:
 
 TEST_F(PluginWrapperTest, BeforeItsFirstFrameItMakesThePluginAndHandsItTheActivity) {
     PluginWrapper& wrapper = addWrapper();
-    EXPECT_EQ(PluginWrapper::instance.get(), &wrapper);
+    EXPECT_EQ(s.world->service<PluginWrapper>(), &wrapper);
     EXPECT_TRUE(java.calls().empty());
     s.frames(1);
 
@@ -193,7 +193,7 @@ TEST_F(PluginWrapperTest, OnlyTheExactTextTrueCountsAsConnected) {
     PluginWrapper& wrapper = startedWrapper();
     std::vector<bool> heard;
     const auto subscription =
-        PluginWrapper::InternetStatusChanged.subscribe([&](bool status) { heard.push_back(status); });
+        PluginWrapper::InternetStatusChanged(*s.world).subscribe([&](bool status) { heard.push_back(status); });
     const std::vector<StatusCase> cases = {{"true", true},   {"True", false}, {"TRUE", false},
                                            {"false", false}, {"", false},     {" true", false}};
     for (const StatusCase& c : cases) {
@@ -205,8 +205,8 @@ TEST_F(PluginWrapperTest, OnlyTheExactTextTrueCountsAsConnected) {
                   Lines{c.connected ? "NET STATUS => Internet Connected" : "NET STATUS => Internet Disconnected"});
         EXPECT_EQ(heard, std::vector<bool>{c.connected});
     }
-    PluginWrapper::InternetStatusChanged.unsubscribe(subscription);
-    EXPECT_FALSE(PluginWrapper::InternetStatusChanged.hasSubscribers());
+    PluginWrapper::InternetStatusChanged(*s.world).unsubscribe(subscription);
+    EXPECT_FALSE(PluginWrapper::InternetStatusChanged(*s.world).hasSubscribers());
 
     s.log.clear();
     heard.clear();
@@ -218,8 +218,8 @@ TEST_F(PluginWrapperTest, OnlyTheExactTextTrueCountsAsConnected) {
 TEST_F(PluginWrapperTest, ReportsPostedFromAnotherThreadReachSubscribersOnTheMainThreadDuringAFrame) {
     startedWrapper();
     std::vector<std::thread::id> heardOn;
-    const auto subscription =
-        PluginWrapper::InternetStatusChanged.subscribe([&](bool) { heardOn.push_back(std::this_thread::get_id()); });
+    const auto subscription = PluginWrapper::InternetStatusChanged(*s.world).subscribe(
+        [&](bool) { heardOn.push_back(std::this_thread::get_id()); });
     std::thread java_thread([this] {
         java.postCallback({"networkStatusCallback", "false"});
         java.postCallback({"networkStatusCallback", "true"});
@@ -228,7 +228,7 @@ TEST_F(PluginWrapperTest, ReportsPostedFromAnotherThreadReachSubscribersOnTheMai
     EXPECT_TRUE(heardOn.empty()) << "nothing runs on the posting thread";
 
     s.frames(1);
-    PluginWrapper::InternetStatusChanged.unsubscribe(subscription);
+    PluginWrapper::InternetStatusChanged(*s.world).unsubscribe(subscription);
     EXPECT_EQ(s.log.lines(), (Lines{"NET STATUS => Internet Disconnected", "NET STATUS => Internet Connected"}));
     EXPECT_EQ(heardOn, (std::vector<std::thread::id>(2, std::this_thread::get_id())));
 }

@@ -29,9 +29,9 @@ struct ServiceWorld {
     // bridge (none on this platform).
     explicit ServiceWorld(const std::string& os = "Android", engine::JavaBridge* java = nullptr) : app(os) {
         registerGameTypes(registry);
-        GameConfig{kTestAdUnit, kTestPlayLink, kTestPluginClass}.apply();
         world = std::make_unique<engine::World>(
             engine::WorldOptions{.registry = &registry, .log = &log, .app = &app, .ads = &ads, .java = java});
+        GameConfig{kTestAdUnit, kTestPlayLink, kTestPluginClass}.apply(*world);
     }
 
     void frames(int count) {

@@ -21,7 +21,6 @@ protected:
     StackManager* manager = nullptr;
 
     void SetUp() override {
-        StackManager::stack.clear();
         registerGameTypes(registry);
         engine::WorldOptions options;
         options.registry = &registry;
@@ -38,7 +37,7 @@ TEST_F(StackManagerTest, PushPopAndPeekWorkLastInFirstOutAndSayWhatTheyDid) {
     manager->Push(b.ref());
     EXPECT_EQ(manager->Pop(), &b);
     EXPECT_EQ(manager->Peek(), &a);
-    EXPECT_EQ(StackManager::stack.size(), 1u);
+    EXPECT_EQ(StackManager::stackOf(*world).size(), 1u);
     EXPECT_THAT(log.lines(),
                 ElementsAre("A pusshobjname", "B pusshobjname", "B <-- POPED", "1 = stack count", "A <-- PEEKED"));
 }
@@ -46,7 +45,7 @@ TEST_F(StackManagerTest, PushPopAndPeekWorkLastInFirstOutAndSayWhatTheyDid) {
 TEST_F(StackManagerTest, AnEmptyStackAnswersNoneAndSaysSo) {
     EXPECT_FALSE(manager->Pop());
     EXPECT_FALSE(manager->Peek());
-    EXPECT_TRUE(StackManager::stack.empty());
+    EXPECT_TRUE(StackManager::stackOf(*world).empty());
     EXPECT_THAT(log.lines(), ElementsAre("Pool is empty!", "Pool is empty!"));
 }
 
@@ -55,7 +54,7 @@ TEST_F(StackManagerTest, TheLastManagerIsTheInstanceAndSharesTheOneStack) {
     manager->Push(a.ref());
     manager->Push(a.ref());
     auto& later = world->createObject("Stack2").addComponent<StackManager>();
-    EXPECT_EQ(StackManager::instance.get(), &later);
+    EXPECT_EQ(world->service<StackManager>(), &later);
     EXPECT_EQ(later.Pop(), &a);
     EXPECT_EQ(later.Pop(), &a);
     EXPECT_FALSE(later.Pop());

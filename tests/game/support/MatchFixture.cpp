@@ -322,7 +322,6 @@ MatchFixture::Types::Types() {
 
 MatchFixture::MatchFixture(std::uint64_t seed, engine::SettingsStore* store)
     : world(optionsFor(seed, types_.registry, log, input, store != nullptr ? *store : settings, audio)) {
-    StackManager::stack.clear();
     SceneBuilder b(world);
     // Creation hooks run once the whole scene and its fields are in place, as
     // for a loaded scene.

@@ -103,8 +103,8 @@
 // speed) and leaves it before it reaches the destroy zone.
 //
 // Only the creation hooks have run when the constructor returns; the first
-// step runs the start hooks. Class-wide instances keep the first (or last)
-// controller made while its world lives: keep one fixture alive at a time.
+// step runs the start hooks. The controllers are services of the fixture's
+// own world, so fixtures never see each other's.
 #pragma once
 
 #include <gmock/gmock.h>

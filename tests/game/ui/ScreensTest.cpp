@@ -26,9 +26,9 @@ using ::testing::IsEmpty;
 
 // The object stack bottom to top, one letter per panel: h home, g gameplay,
 // s score canvas, p pause, w win.
-std::string stackLetters(const UIController& ui) {
+std::string stackLetters(UIController& ui) {
     std::string letters;
-    for (const ObjectRef& entry : StackManager::stack) {
+    for (const ObjectRef& entry : StackManager::stackOf(ui.world())) {
         if (entry == ui.homePanal) {
             letters += 'h';
         } else if (entry == ui.gamePlayPanal) {
@@ -158,10 +158,10 @@ TEST_P(ModeStartTest, SetsUpSideTwoTheEmojiBarAndTheQueues) {
     EXPECT_EQ(f.queueHead(Side::Player2, 0) != nullptr, !computer);
 
     ASSERT_EQ(ui.handPath.size(), kHandPathLayout.size());
-    ASSERT_EQ(UIController::path.size(), kEmojiPathLayout.size());
+    const std::vector<engine::Vec3>& path = f.world.services().get<EmojiPath>().path;
+    ASSERT_EQ(path.size(), kEmojiPathLayout.size());
     for (std::size_t i = 0; i < ui.handPath.size(); ++i) EXPECT_EQ(ui.handPath[i], ui.handPathObj[i]->position());
-    for (std::size_t i = 0; i < UIController::path.size(); ++i)
-        EXPECT_EQ(UIController::path[i], ui.pathObj[i]->position());
+    for (std::size_t i = 0; i < path.size(); ++i) EXPECT_EQ(path[i], ui.pathObj[i]->position());
     EXPECT_TRUE(ui.handCloneObj);
 }
 
@@ -210,7 +210,7 @@ TEST_F(ScreensTest, NoOnHomeWithFourScoreChildrenOrFewerShowsNone) {
 
 TEST_F(ScreensTest, BackKeyWithAnEmptyStackOnlyRestartsAFrozenClock) {
     f.step();
-    StackManager::stack.clear();
+    StackManager::stackOf(f.world).clear();
     f.world.setTimeScale(0.0);
     const std::size_t lines = f.log.lines().size();
     f.pressBackKey();
@@ -361,7 +361,7 @@ TEST_F(ScreensTest, HomeOffersAnInterstitialAndReplayDoesNot) {
 TEST_F(ScreensTest, ASecondControllerLeavesTheFirstInPlaceButAlsoKeepsTheDisplayOn) {
     f.world.screen().sleepTimeout = engine::kSleepTimeoutSystem;
     auto& second = f.world.createObject("UI2").addComponent<UIController>();
-    EXPECT_EQ(UIController::instance.get(), &ui());
+    EXPECT_EQ(f.world.service<UIController>(), &ui());
     EXPECT_NE(&second, &ui());
     EXPECT_EQ(f.world.screen().sleepTimeout, engine::kSleepTimeoutNever);
 }

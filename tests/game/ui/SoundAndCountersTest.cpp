@@ -131,14 +131,14 @@ TEST(SoundAndCountersTest, ThePauseSoundButtonAlsoResumesTheMatch) {
     f.tap("HomePanal/ComputerButton");
     f.tap("GamePlayPanal/PauseButton");
     ASSERT_EQ(f.world.timeScale(), 0.0);
-    const std::size_t recorded = StackManager::stack.size();
+    const std::size_t recorded = StackManager::stackOf(f.world).size();
 
     f.tap("PausePanal/SoundButton");
     expectSound(f, false);
     EXPECT_EQ(f.settings.getString("sound"), "Off_Button");
     EXPECT_FALSE(f.ui().pausePanal->shown());
     EXPECT_EQ(f.world.timeScale(), 1.0);
-    EXPECT_EQ(StackManager::stack.size(), recorded - 1);
+    EXPECT_EQ(StackManager::stackOf(f.world).size(), recorded - 1);
     EXPECT_THAT(f.errors(), IsEmpty());
 }
 

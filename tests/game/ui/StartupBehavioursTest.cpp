@@ -98,8 +98,8 @@ TEST_F(StartupTest, NoParentOrAScreenWithoutAreaLeavesTheScaleAlone) {
 TEST_F(StartupTest, TheFirstSliderScriptStaysTheInstance) {
     auto& first = world->createObject("Slider1").addComponent<sliderScript>();
     auto& second = world->createObject("Slider2").addComponent<sliderScript>();
-    EXPECT_EQ(sliderScript::instance.get(), &first);
-    EXPECT_NE(sliderScript::instance.get(), &second);
+    EXPECT_EQ(world->service<sliderScript>(), &first);
+    EXPECT_NE(world->service<sliderScript>(), &second);
 }
 
 // ----- loadPlayer ---------------------------------------------------------------

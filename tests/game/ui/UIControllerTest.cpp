@@ -12,8 +12,8 @@ TEST_F(UIControllerTest, OpeningAPanelShowsItAndRecordsItOnTheStack) {
     ASSERT_FALSE(ui.winPanal->activeSelf());
     ui.OpenPanal(ui.winPanal);
     EXPECT_TRUE(ui.winPanal->activeSelf());
-    ASSERT_EQ(StackManager::stack.size(), 1u);
-    EXPECT_EQ(StackManager::stack.back(), ui.winPanal);
+    ASSERT_EQ(StackManager::stackOf(f.world).size(), 1u);
+    EXPECT_EQ(StackManager::stackOf(f.world).back(), ui.winPanal);
     EXPECT_EQ(f.log.lines().back(), "WinPanal pusshobjname");
 }
 

@@ -24,10 +24,6 @@ const std::filesystem::path kAssets = KELVORA_ASSET_DIR;
 
 const engine::TypeRegistry* registered(engine::TypeRegistry& registry) {
     registerGameTypes(registry);
-    // The configuration reaches the behaviours through class-wide settings,
-    // so it is in place before the scene's behaviours are made.
-    GameConfig::load(kAssets / "config.json").apply();
-    StackManager::stack.clear();
     return &registry;
 }
 
@@ -50,12 +46,12 @@ GameSceneDriver::GameSceneDriver(std::uint64_t seed)
              .settings = &settings_,
              .audio = &audio_,
              .app = &app_}) {
+    // The behaviours read the configuration as they are made.
+    GameConfig::load(kAssets / "config.json").apply(world);
     engine::loadScene(world, kAssets / "scene.json");
 }
 
-GameSceneDriver::~GameSceneDriver() {
-    StackManager::stack.clear();
-}
+GameSceneDriver::~GameSceneDriver() = default;
 
 void GameSceneDriver::step(int frames) {
     for (int i = 0; i < frames; ++i) world.step(kFrame);
@@ -70,7 +66,7 @@ bool GameSceneDriver::click(std::string_view handler) {
 }
 
 bool GameSceneDriver::tapLane(int side, int index) {
-    const GameController* game = GameController::instance.get();
+    const GameController* game = world.service<GameController>();
     if (game == nullptr) return false;
     const auto& lanes = side == 1 ? game->p1_sheepLines : game->p2_sheepLines;
     if (index < 0 || static_cast<std::size_t>(index) >= lanes.size() || !lanes[static_cast<std::size_t>(index)]) {
@@ -82,7 +78,7 @@ bool GameSceneDriver::tapLane(int side, int index) {
 }
 
 bool GameSceneDriver::addWalkingSheep(int side, int lane, int kind, float along) {
-    GameController* game = GameController::instance.get();
+    GameController* game = world.service<GameController>();
     if (game == nullptr) return false;
     const auto& lanes = side == 1 ? game->p1_sheepLines : game->p2_sheepLines;
     const auto& kinds = side == 1 ? game->p1_SheepList : game->p2_SheepList;

@@ -1,0 +1,67 @@
+// News that travels up the game's layers: the match controller tells the
+// screens controller that a match is over, decided or reset, and a sheep
+// tells the match controller of a goal, without either knowing the class
+// above it. One queue per world (owned by its services).
+//
+// Delivery is immediate and ordered: post() hands the event to every live
+// listener, in the order they subscribed, before it returns, so whoever posts
+// sees the listeners' work done (the win screen is open once GameOver()
+// returns, as the game's frame output requires). An event posted while one
+// is being delivered waits until that one has reached every listener, so
+// listeners always see events in the order they were posted.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
+
+struct GameEvent {
+    enum class Kind {
+        matchOver,     // the win screen opens
+        matchDecided,  // after matchOver: who lost, for the results and counts
+        fieldReset,    // the match's field was cleared
+        goal,          // a sheep scored against a side
+    };
+    Kind kind = Kind::matchOver;
+    // Who posted it (the match controller, a sheep); none once it is gone.
+    engine::ComponentRef<engine::Component> sender;
+    // matchDecided: side 2 lost (else side 1).
+    bool player2Lost = false;
+    // goal: the side's score bar moves from barFrom to barTo, and its drop
+    // label shows the points taken.
+    engine::ObjectRef scoreBar;
+    float barFrom = 0.0f;
+    float barTo = 0.0f;
+    engine::ObjectRef dropLabel;
+    int points = 0;
+
+    static GameEvent of(Kind kind, engine::Component& sender) {
+        GameEvent event;
+        event.kind = kind;
+        event.sender = &sender;
+        return event;
+    }
+};
+
+class GameEvents {
+public:
+    using Handler = std::function<void(const GameEvent&)>;
+
+    // The listener is held weakly: once its object is gone it hears nothing.
+    void subscribe(engine::Component& listener, Handler handler);
+    void post(GameEvent event);
+
+private:
+    struct Listener {
+        engine::ComponentRef<engine::Component> owner;
+        Handler handler;
+    };
+    void deliver(const GameEvent& event);
+
+    std::vector<Listener> listeners_;
+    std::deque<GameEvent> pending_;
+    bool delivering_ = false;
+};
