@@ -56,9 +56,12 @@ int play(int argc, char** argv, std::chrono::steady_clock::time_point started) {
     cli.add_option("--screenshot", screenshot,
                    "Write the window as a PNG after the script ends (or after the first frame) and exit");
     cli.add_flag("--timings", desktop.timings, "Print the start-up time and the CPU cost of the frames");
+    std::string record;
+    cli.add_option("--record", record, "Write what the player does to FILE, as a script that replays the match");
     CLI11_PARSE(cli, argc, argv);
     if (!scene.empty()) options.scene = scene;
     options.dataDir = dataDir;
+    options.record = record;
     if (!size.empty() && !parseSize(size, desktop.window)) {
         std::cerr << "kelvora: --size wants WIDTHxHEIGHT in pixels, such as 540x960, not \"" << size << "\"\n";
         return kRunBadScript;
