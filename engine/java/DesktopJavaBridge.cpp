@@ -1,9 +1,10 @@
 #include "engine/java/DesktopJavaBridge.h"
 
 #include <cstdlib>
+#include <utility>
 
 #ifdef KELVORA_HAVE_JAVA
-#include "engine/java/JniJavaBridge.h"
+#include "engine/java/DeferredJavaBridge.h"
 #endif
 
 namespace engine {
@@ -34,17 +35,13 @@ std::unique_ptr<JavaBridge> makeDesktopJavaBridge(AppServices& app, Log& log,
 #ifdef KELVORA_HAVE_JAVA
     std::vector<std::string> classPath = desktopJavaClassPath();
     classPath.insert(classPath.end(), extraClassPath.begin(), extraClassPath.end());
-    try {
-        return std::make_unique<JniJavaBridge>(app, classPath);
-    } catch (const JavaError& e) {
-        log.write(std::string("Java bridge unavailable: ") + e.what() + "; the plugin's operations will fail");
-    }
+    return std::make_unique<DeferredJavaBridge>(app, log, std::move(classPath));
 #else
     (void)app;
     (void)extraClassPath;
     log.write("Java bridge unavailable: this build has no JDK; the plugin's operations will fail");
-#endif
     return std::make_unique<UnavailableJavaBridge>();
+#endif
 }
 
 }  // namespace engine

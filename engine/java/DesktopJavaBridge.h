@@ -1,6 +1,8 @@
 // The Java bridge of the desktop program: the JNI bridge over the game's own
-// Java classes when the build found a JDK and the JVM starts, otherwise the
-// bridge that fails every call with a clear error (after one warning).
+// Java classes when the build found a JDK, started on a worker thread so the
+// first frame does not wait for the JVM (DeferredJavaBridge); otherwise, or
+// when the JVM cannot start, the bridge that fails every call with a clear
+// error (after one warning).
 #pragma once
 
 #include <memory>
@@ -13,7 +15,8 @@
 
 namespace engine {
 
-// The plugin's requests go to `app`; the warning, if any, to `log`.
+// The plugin's requests go to `app`; the warning, if any, to `log` (at the
+// first operation after the JVM failed to start). Both must outlive the bridge.
 // extraClassPath is added after the game's own class path (tests put their
 // own classes there).
 std::unique_ptr<JavaBridge> makeDesktopJavaBridge(AppServices& app, Log& log,

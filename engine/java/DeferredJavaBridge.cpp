@@ -1,0 +1,162 @@
+#include "engine/java/DeferredJavaBridge.h"
+
+#include <utility>
+
+#include "engine/java/JavaVm.h"
+#include "engine/java/JniJavaBridge.h"
+
+namespace engine {
+
+namespace {
+
+// Stand-in handles have this bit set; the JNI bridge's own never do.
+constexpr std::uint64_t kStandInBit = std::uint64_t{1} << 63;
+
+std::string quoted(std::string_view name) {
+    return "'" + std::string(name) + "'";
+}
+
+}  // namespace
+
+DeferredJavaBridge::DeferredJavaBridge(AppServices& app, Log& log, std::vector<std::string> classPath)
+    : log_(log), thread_(std::this_thread::get_id()), nextStandIn_(kStandInBit | 1) {
+    worker_ = std::thread([this, &app, classPath = std::move(classPath)] {
+        try {
+            made_ = std::make_unique<JniJavaBridge>(app, classPath);
+            // The worker ends here; a thread that ends attached keeps its
+            // Java thread object alive for ever.
+            JavaVm::start(classPath).vm()->DetachCurrentThread();
+        } catch (const JavaError& e) {
+            failure_ = e.what();
+        }
+        done_.store(true, std::memory_order_release);
+    });
+}
+
+DeferredJavaBridge::~DeferredJavaBridge() {
+    if (worker_.joinable()) worker_.join();
+    // The JNI bridge is the main thread's from here, also when it was never used.
+    if (made_) made_->adoptThread();
+}
+
+void DeferredJavaBridge::checkThread(std::string_view what) const {
+    if (std::this_thread::get_id() != thread_) {
+        throw JavaError("Java call " + quoted(what) + " from a thread other than the game's main thread");
+    }
+}
+
+JavaBridge* DeferredJavaBridge::ready() {
+    if (!bridge_ && done_.load(std::memory_order_acquire)) settle();
+    return bridge_.get();
+}
+
+JavaBridge& DeferredJavaBridge::awaitReady() {
+    if (!bridge_) settle();
+    return *bridge_;
+}
+
+void DeferredJavaBridge::settle() {
+    worker_.join();
+    if (made_) {
+        made_->adoptThread();
+        jni_ = made_.get();
+        bridge_ = std::move(made_);
+    } else {
+        log_.write("Java bridge unavailable: " + failure_ + "; the plugin's operations will fail");
+        bridge_ = std::make_unique<UnavailableJavaBridge>();
+    }
+    for (Queued& queued : std::exchange(queue_, {})) {
+        try {
+            queued.run(*bridge_);
+        } catch (const JavaError& e) {
+            log_.write("Java " + queued.what + ", made while the JVM started, failed: " + e.what());
+        }
+    }
+}
+
+JavaObject DeferredJavaBridge::standIn() {
+    const JavaObject object{nextStandIn_++};
+    standIns_[object.id] = JavaObject{};
+    return object;
+}
+
+JavaObject DeferredJavaBridge::resolved(JavaObject object) const {
+    if ((object.id & kStandInBit) == 0) return object;
+    const auto it = standIns_.find(object.id);
+    return it != standIns_.end() ? it->second : JavaObject{};
+}
+
+JavaArgs DeferredJavaBridge::resolved(const JavaArgs& args) const {
+    JavaArgs out = args;
+    for (JavaValue& value : out) {
+        if (auto* object = std::get_if<JavaObject>(&value)) *object = resolved(*object);
+    }
+    return out;
+}
+
+JavaObject DeferredJavaBridge::queueHandle(std::string what, std::function<JavaObject(JavaBridge&)> make) {
+    const JavaObject stand = standIn();
+    queue_.push_back({std::move(what), [this, stand, make = std::move(make)](JavaBridge& bridge) {
+                          standIns_[stand.id] = make(bridge);
+                      }});
+    return stand;
+}
+
+JavaObject DeferredJavaBridge::openClass(std::string_view className) {
+    checkThread(className);
+    if (JavaBridge* bridge = ready()) return bridge->openClass(className);
+    return queueHandle("class " + quoted(className),
+                       [name = std::string(className)](JavaBridge& b) { return b.openClass(name); });
+}
+
+JavaObject DeferredJavaBridge::getStaticObject(JavaObject javaClass, std::string_view field) {
+    checkThread(field);
+    if (JavaBridge* bridge = ready()) return bridge->getStaticObject(resolved(javaClass), field);
+    return queueHandle("field " + quoted(field), [this, javaClass, name = std::string(field)](JavaBridge& b) {
+        return b.getStaticObject(resolved(javaClass), name);
+    });
+}
+
+void DeferredJavaBridge::releaseClass(JavaObject javaClass) {
+    checkThread("releaseClass");
+    if (JavaBridge* bridge = ready()) return bridge->releaseClass(resolved(javaClass));
+    queue_.push_back({"releaseClass", [this, javaClass](JavaBridge& b) {
+                          const JavaObject real = resolved(javaClass);
+                          // A class whose opening failed was never open.
+                          if (real) b.releaseClass(real);
+                      }});
+}
+
+JavaObject DeferredJavaBridge::newObject(std::string_view className, const JavaArgs& args) {
+    checkThread(className);
+    if (JavaBridge* bridge = ready()) return bridge->newObject(className, resolved(args));
+    return queueHandle("object of class " + quoted(className),
+                       [this, name = std::string(className), args](JavaBridge& b) {
+                           return b.newObject(name, resolved(args));
+                       });
+}
+
+void DeferredJavaBridge::call(JavaObject target, std::string_view method, const JavaArgs& args) {
+    checkThread(method);
+    if (JavaBridge* bridge = ready()) return bridge->call(resolved(target), method, resolved(args));
+    queue_.push_back({"call " + quoted(method), [this, target, name = std::string(method), args](JavaBridge& b) {
+                          b.call(resolved(target), name, resolved(args));
+                      }});
+}
+
+std::string DeferredJavaBridge::callString(JavaObject target, std::string_view method, const JavaArgs& args) {
+    checkThread(method);
+    return awaitReady().callString(resolved(target), method, resolved(args));
+}
+
+bool DeferredJavaBridge::callBool(JavaObject target, std::string_view method, const JavaArgs& args) {
+    checkThread(method);
+    return awaitReady().callBool(resolved(target), method, resolved(args));
+}
+
+std::vector<JavaCallback> DeferredJavaBridge::takeCallbacks() {
+    JavaBridge* bridge = ready();
+    return bridge != nullptr ? bridge->takeCallbacks() : std::vector<JavaCallback>{};
+}
+
+}  // namespace engine
