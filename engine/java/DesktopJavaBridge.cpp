@@ -4,7 +4,9 @@
 #include <utility>
 
 #ifdef KELVORA_HAVE_JAVA
-#include "engine/java/DeferredJavaBridge.h"
+#include "engine/java/JavaVm.h"
+#include "engine/java/JniJavaBridge.h"
+#include "engine/services/DeferredJavaBridge.h"
 #endif
 
 namespace engine {
@@ -30,12 +32,36 @@ std::vector<std::string> desktopJavaClassPath() {
 #endif
 }
 
+#ifdef KELVORA_HAVE_JAVA
+namespace {
+
+// Runs on the deferred bridge's worker thread, which ends once the bridge is
+// made: a thread that ends attached to the JVM keeps its Java thread object
+// alive for ever, so it leaves detached whether or not the bridge was made.
+std::unique_ptr<JavaBridge> startJniBridge(AppServices& app, const std::vector<std::string>& classPath) {
+    struct Detach {
+        const std::vector<std::string>& classPath;
+        ~Detach() {
+            try {
+                JavaVm::start(classPath).vm()->DetachCurrentThread();
+            } catch (const JavaError&) {
+                // The JVM never started: nothing is attached.
+            }
+        }
+    } detach{classPath};
+    return std::make_unique<JniJavaBridge>(app, classPath);
+}
+
+}  // namespace
+#endif
+
 std::unique_ptr<JavaBridge> makeDesktopJavaBridge(AppServices& app, Log& log,
                                                   const std::vector<std::string>& extraClassPath) {
 #ifdef KELVORA_HAVE_JAVA
     std::vector<std::string> classPath = desktopJavaClassPath();
     classPath.insert(classPath.end(), extraClassPath.begin(), extraClassPath.end());
-    return std::make_unique<DeferredJavaBridge>(app, log, std::move(classPath));
+    return std::make_unique<DeferredJavaBridge>(
+        log, [&app, classPath = std::move(classPath)] { return startJniBridge(app, classPath); });
 #else
     (void)app;
     (void)extraClassPath;

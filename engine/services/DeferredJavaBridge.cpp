@@ -1,15 +1,13 @@
-#include "engine/java/DeferredJavaBridge.h"
+#include "engine/services/DeferredJavaBridge.h"
 
 #include <utility>
-
-#include "engine/java/JavaVm.h"
-#include "engine/java/JniJavaBridge.h"
 
 namespace engine {
 
 namespace {
 
-// Stand-in handles have this bit set; the JNI bridge's own never do.
+// Stand-in handles have this bit set; the handles of the bridges they stand
+// for count up from 1 and never reach it.
 constexpr std::uint64_t kStandInBit = std::uint64_t{1} << 63;
 
 std::string quoted(std::string_view name) {
@@ -18,14 +16,12 @@ std::string quoted(std::string_view name) {
 
 }  // namespace
 
-DeferredJavaBridge::DeferredJavaBridge(AppServices& app, Log& log, std::vector<std::string> classPath)
+DeferredJavaBridge::DeferredJavaBridge(Log& log, Start start)
     : log_(log), thread_(std::this_thread::get_id()), nextStandIn_(kStandInBit | 1) {
-    worker_ = std::thread([this, &app, classPath = std::move(classPath)] {
+    // The worker only writes made_ and failure_, which nothing reads before done_.
+    worker_ = std::thread([this, start = std::move(start)] {
         try {
-            made_ = std::make_unique<JniJavaBridge>(app, classPath);
-            // The worker ends here; a thread that ends attached keeps its
-            // Java thread object alive for ever.
-            JavaVm::start(classPath).vm()->DetachCurrentThread();
+            made_ = start();
         } catch (const JavaError& e) {
             failure_ = e.what();
         }
@@ -35,7 +31,7 @@ DeferredJavaBridge::DeferredJavaBridge(AppServices& app, Log& log, std::vector<s
 
 DeferredJavaBridge::~DeferredJavaBridge() {
     if (worker_.joinable()) worker_.join();
-    // The JNI bridge is the main thread's from here, also when it was never used.
+    // A bridge that was never used is still the worker's: this thread ends it.
     if (made_) made_->adoptThread();
 }
 
@@ -45,39 +41,45 @@ void DeferredJavaBridge::checkThread(std::string_view what) const {
     }
 }
 
-JavaBridge* DeferredJavaBridge::ready() {
+JavaBridge* DeferredJavaBridge::readyBridge() {
     if (!bridge_ && done_.load(std::memory_order_acquire)) settle();
     return bridge_.get();
 }
 
-JavaBridge& DeferredJavaBridge::awaitReady() {
+JavaBridge& DeferredJavaBridge::awaitBridge(std::string_view what) {
+    checkThread(what);
     if (!bridge_) settle();
     return *bridge_;
+}
+
+void DeferredJavaBridge::waitUntilReady() {
+    awaitBridge("waitUntilReady");
 }
 
 void DeferredJavaBridge::settle() {
     worker_.join();
     if (made_) {
         made_->adoptThread();
-        jni_ = made_.get();
         bridge_ = std::move(made_);
     } else {
         log_.write("Java bridge unavailable: " + failure_ + "; the plugin's operations will fail");
         bridge_ = std::make_unique<UnavailableJavaBridge>();
+        // The warning speaks for every operation: the queued ones are
+        // dropped, their handles stand for none.
+        queue_.clear();
+        return;
     }
+    runQueue();
+}
+
+void DeferredJavaBridge::runQueue() {
     for (Queued& queued : std::exchange(queue_, {})) {
         try {
             queued.run(*bridge_);
         } catch (const JavaError& e) {
-            log_.write("Java " + queued.what + ", made while the JVM started, failed: " + e.what());
+            log_.write("Java " + queued.what + ", queued while the bridge started, failed: " + e.what());
         }
     }
-}
-
-JavaObject DeferredJavaBridge::standIn() {
-    const JavaObject object{nextStandIn_++};
-    standIns_[object.id] = JavaObject{};
-    return object;
 }
 
 JavaObject DeferredJavaBridge::resolved(JavaObject object) const {
@@ -95,7 +97,9 @@ JavaArgs DeferredJavaBridge::resolved(const JavaArgs& args) const {
 }
 
 JavaObject DeferredJavaBridge::queueHandle(std::string what, std::function<JavaObject(JavaBridge&)> make) {
-    const JavaObject stand = standIn();
+    const JavaObject stand{nextStandIn_++};
+    standIns_[stand.id] = JavaObject{};
+    // The queue is this bridge's own and runs before it goes.
     queue_.push_back({std::move(what), [this, stand, make = std::move(make)](JavaBridge& bridge) {
                           standIns_[stand.id] = make(bridge);
                       }});
@@ -104,14 +108,14 @@ JavaObject DeferredJavaBridge::queueHandle(std::string what, std::function<JavaO
 
 JavaObject DeferredJavaBridge::openClass(std::string_view className) {
     checkThread(className);
-    if (JavaBridge* bridge = ready()) return bridge->openClass(className);
+    if (JavaBridge* bridge = readyBridge()) return bridge->openClass(className);
     return queueHandle("class " + quoted(className),
                        [name = std::string(className)](JavaBridge& b) { return b.openClass(name); });
 }
 
 JavaObject DeferredJavaBridge::getStaticObject(JavaObject javaClass, std::string_view field) {
     checkThread(field);
-    if (JavaBridge* bridge = ready()) return bridge->getStaticObject(resolved(javaClass), field);
+    if (JavaBridge* bridge = readyBridge()) return bridge->getStaticObject(resolved(javaClass), field);
     return queueHandle("field " + quoted(field), [this, javaClass, name = std::string(field)](JavaBridge& b) {
         return b.getStaticObject(resolved(javaClass), name);
     });
@@ -119,7 +123,7 @@ JavaObject DeferredJavaBridge::getStaticObject(JavaObject javaClass, std::string
 
 void DeferredJavaBridge::releaseClass(JavaObject javaClass) {
     checkThread("releaseClass");
-    if (JavaBridge* bridge = ready()) return bridge->releaseClass(resolved(javaClass));
+    if (JavaBridge* bridge = readyBridge()) return bridge->releaseClass(resolved(javaClass));
     queue_.push_back({"releaseClass", [this, javaClass](JavaBridge& b) {
                           const JavaObject real = resolved(javaClass);
                           // A class whose opening failed was never open.
@@ -129,33 +133,30 @@ void DeferredJavaBridge::releaseClass(JavaObject javaClass) {
 
 JavaObject DeferredJavaBridge::newObject(std::string_view className, const JavaArgs& args) {
     checkThread(className);
-    if (JavaBridge* bridge = ready()) return bridge->newObject(className, resolved(args));
-    return queueHandle("object of class " + quoted(className),
-                       [this, name = std::string(className), args](JavaBridge& b) {
-                           return b.newObject(name, resolved(args));
-                       });
+    if (JavaBridge* bridge = readyBridge()) return bridge->newObject(className, resolved(args));
+    return queueHandle(
+        "object of class " + quoted(className),
+        [this, name = std::string(className), args](JavaBridge& b) { return b.newObject(name, resolved(args)); });
 }
 
 void DeferredJavaBridge::call(JavaObject target, std::string_view method, const JavaArgs& args) {
     checkThread(method);
-    if (JavaBridge* bridge = ready()) return bridge->call(resolved(target), method, resolved(args));
+    if (JavaBridge* bridge = readyBridge()) return bridge->call(resolved(target), method, resolved(args));
     queue_.push_back({"call " + quoted(method), [this, target, name = std::string(method), args](JavaBridge& b) {
                           b.call(resolved(target), name, resolved(args));
                       }});
 }
 
 std::string DeferredJavaBridge::callString(JavaObject target, std::string_view method, const JavaArgs& args) {
-    checkThread(method);
-    return awaitReady().callString(resolved(target), method, resolved(args));
+    return awaitBridge(method).callString(resolved(target), method, resolved(args));
 }
 
 bool DeferredJavaBridge::callBool(JavaObject target, std::string_view method, const JavaArgs& args) {
-    checkThread(method);
-    return awaitReady().callBool(resolved(target), method, resolved(args));
+    return awaitBridge(method).callBool(resolved(target), method, resolved(args));
 }
 
 std::vector<JavaCallback> DeferredJavaBridge::takeCallbacks() {
-    JavaBridge* bridge = ready();
+    JavaBridge* bridge = readyBridge();
     return bridge != nullptr ? bridge->takeCallbacks() : std::vector<JavaCallback>{};
 }
 

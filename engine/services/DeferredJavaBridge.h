@@ -1,23 +1,25 @@
-// The desktop's Java bridge, started off the path to the first frame: the
-// JVM and the game's classes come up on a worker thread (about 40 ms) while
-// the window opens and the first frames are drawn.
+// A Java bridge made on a worker thread, so that whatever it costs to make
+// (the desktop's JVM and the game's classes: tens of milliseconds) is off the
+// path to the first frame.
 //
-// Until the JNI bridge is there, operations that return nothing or a handle
-// (openClass, getStaticObject, releaseClass, newObject, call) are queued and
-// hand out stand-in handles; callString and callBool, which need an answer,
-// wait for the JVM. The queue runs, in order, at the first operation or
-// takeCallbacks() (the game takes callbacks every frame) after the worker is
-// done, so it runs within a frame of the JVM being ready. A queued operation
-// that fails is logged once (its caller has moved on) and the handle it was
-// to give stands for none, so later calls on it fail at their caller. Stand-in
+// Until the bridge is made, the operations that give nothing back or only a
+// handle (openClass, getStaticObject, releaseClass, newObject, call) are
+// queued and hand out stand-in handles at once; callString and callBool,
+// whose caller needs the answer, wait for the worker. The queue runs in order
+// at the first operation or takeCallbacks() (the game takes callbacks every
+// frame) after the worker is done, so within a frame of the bridge being
+// ready; waitUntilReady() runs it at once. A queued operation that fails is
+// logged (its caller has moved on) and the handle it was to give stands for
+// none, so later calls on that handle fail at their own caller. Stand-in
 // handles stay valid for the bridge's life.
 //
-// When the JVM or the game's classes cannot be reached, one warning goes to
-// the log and every operation fails as without Java (UnavailableJavaBridge).
+// When the worker cannot make the bridge (start throws JavaError), one
+// warning goes to the log, the queued operations are dropped and every later
+// operation fails, as without Java (UnavailableJavaBridge).
 //
-// Every operation must come from the thread that made the bridge, which
-// takes the JNI bridge over from the worker. The destructor waits for the
-// worker.
+// Every operation must come from the thread that made this bridge, which
+// takes the made bridge over from the worker (JavaBridge::adoptThread). The
+// destructor waits for the worker.
 #pragma once
 
 #include <atomic>
@@ -30,17 +32,18 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/services/AppServices.h"
 #include "engine/services/JavaBridge.h"
 
 namespace engine {
 
-class JniJavaBridge;
-
 class DeferredJavaBridge final : public JavaBridge {
 public:
-    // `app` and `log` must outlive the bridge.
-    DeferredJavaBridge(AppServices& app, Log& log, std::vector<std::string> classPath);
+    // Makes the bridge to forward to, on the worker thread; throws JavaError
+    // when it cannot.
+    using Start = std::function<std::unique_ptr<JavaBridge>()>;
+
+    // Starts the worker at once. `log` must outlive the bridge.
+    DeferredJavaBridge(Log& log, Start start);
     ~DeferredJavaBridge() override;
     DeferredJavaBridge(const DeferredJavaBridge&) = delete;
     DeferredJavaBridge& operator=(const DeferredJavaBridge&) = delete;
@@ -54,9 +57,11 @@ public:
     bool callBool(JavaObject target, std::string_view method, const JavaArgs& args) override;
     std::vector<JavaCallback> takeCallbacks() override;
 
-    // Whether the JVM came up and the queue ran (false while it starts, and
-    // when it could not).
-    bool started() const { return jni_ != nullptr; }
+    // Waits for the worker and runs the queue.
+    void waitUntilReady();
+    // Whether the worker is done and the queue ran (whether or not the
+    // bridge could be made).
+    bool ready() const { return bridge_ != nullptr; }
 
 private:
     struct Queued {
@@ -65,14 +70,13 @@ private:
     };
 
     // The bridge to call now, or null while the worker is still at work.
-    JavaBridge* ready();
+    JavaBridge* readyBridge();
     // The bridge to call, waiting for the worker if need be.
-    JavaBridge& awaitReady();
+    JavaBridge& awaitBridge(std::string_view what);
     // Takes over the worker's result and runs the queue.
     void settle();
+    void runQueue();
     void checkThread(std::string_view what) const;
-    // A stand-in for the handle a queued operation will give.
-    JavaObject standIn();
     JavaObject resolved(JavaObject object) const;
     JavaArgs resolved(const JavaArgs& args) const;
     // Queues an operation that gives a handle, and hands out its stand-in.
@@ -81,14 +85,14 @@ private:
     Log& log_;
     std::thread::id thread_;
     // Written by the worker before `done_` turns true; read after it.
-    std::unique_ptr<JniJavaBridge> made_;
+    std::unique_ptr<JavaBridge> made_;
     std::string failure_;
     std::atomic<bool> done_{false};
     std::thread worker_;
 
-    std::unique_ptr<JavaBridge> bridge_;  // once settled: the JNI one, or the one that fails
-    JniJavaBridge* jni_ = nullptr;        // bridge_, when it is the JNI one
+    std::unique_ptr<JavaBridge> bridge_;  // once settled: the made one, or the one that fails
     std::vector<Queued> queue_;
+    // Stand-in handle to the handle its operation gave (none until it ran).
     std::unordered_map<std::uint64_t, JavaObject> standIns_;
     std::uint64_t nextStandIn_;
 };
