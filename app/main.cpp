@@ -10,6 +10,7 @@
 
 #include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"
+#include "engine/services/InstalledFiles.h"
 
 namespace {
 
@@ -30,6 +31,13 @@ bool parseSize(std::string_view text, engine::WindowOptions& window) {
     return true;
 }
 
+// The installed game's assets, wherever it was installed; run from its build
+// folder, the source tree's.
+std::filesystem::path assetFolder() {
+    const std::filesystem::path installed = engine::installedDataFolder();
+    return installed.empty() ? std::filesystem::path(KELVORA_ASSET_DIR) : installed;
+}
+
 int play(int argc, char** argv, std::chrono::steady_clock::time_point started) {
     CLI::App cli{"Kelvora: send your sheep, push the flock, reach the far end."};
     cli.set_version_flag("--version", std::string("kelvora ") + KELVORA_VERSION);
@@ -38,7 +46,8 @@ int play(int argc, char** argv, std::chrono::steady_clock::time_point started) {
     DesktopOptions desktop;
     desktop.started = started;
     RunnerOptions& options = desktop.game;
-    options.scene = std::filesystem::path(KELVORA_ASSET_DIR) / "scene.json";
+    const std::filesystem::path assets = assetFolder();
+    options.scene = assets / "scene.json";
     std::string scene;
     std::string dataDir;
     std::string size;
@@ -67,7 +76,7 @@ int play(int argc, char** argv, std::chrono::steady_clock::time_point started) {
         return kRunBadScript;
     }
     desktop.screenshot = screenshot;
-    if (scene.empty()) desktop.assetDir = KELVORA_ASSET_DIR;
+    if (scene.empty()) desktop.assetDir = assets;
 
     std::ifstream file;
     std::istream* input = nullptr;

@@ -1,5 +1,7 @@
 #include "engine/java/JavaVm.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -35,6 +37,29 @@ namespace {
 std::mutex startMutex;
 std::unique_ptr<JavaVm> running;
 std::optional<std::string> startFailure;
+
+// The two functions of libjvm.so the engine calls by name (everything else
+// goes through the JNI function tables).
+struct JvmLibrary {
+    jint (*getCreatedJavaVMs)(JavaVM**, jsize, jsize*);
+    jint (*createJavaVM)(JavaVM**, void**, void*);
+};
+
+// Opens the JDK's libjvm.so; it stays open for the process's life, as the
+// JVM does.
+JvmLibrary openJvmLibrary() {
+    void* library = dlopen(KELVORA_JVM_LIBRARY, RTLD_NOW | RTLD_GLOBAL);
+    if (library == nullptr) {
+        throw JavaError(std::string("the JVM library cannot be loaded: ") + dlerror());
+    }
+    JvmLibrary jvm{};
+    jvm.getCreatedJavaVMs = reinterpret_cast<decltype(jvm.getCreatedJavaVMs)>(dlsym(library, "JNI_GetCreatedJavaVMs"));
+    jvm.createJavaVM = reinterpret_cast<decltype(jvm.createJavaVM)>(dlsym(library, "JNI_CreateJavaVM"));
+    if (jvm.getCreatedJavaVMs == nullptr || jvm.createJavaVM == nullptr) {
+        throw JavaError(std::string("the JVM library ") + KELVORA_JVM_LIBRARY + " lacks the JNI start functions");
+    }
+    return jvm;
+}
 
 std::string joined(const std::vector<std::string>& entries) {
     std::string path;
@@ -79,14 +104,21 @@ JavaVm& JavaVm::start(const std::vector<std::string>& classPath) {
     args.options = options.data();
     args.ignoreUnrecognized = JNI_FALSE;
 
+    JvmLibrary jvm{};
+    try {
+        jvm = openJvmLibrary();
+    } catch (const JavaError& e) {
+        startFailure = e.what();
+        throw;
+    }
     JavaVM* vm = nullptr;
     JNIEnv* env = nullptr;
     jsize existing = 0;
-    if (JNI_GetCreatedJavaVMs(&vm, 1, &existing) == JNI_OK && existing > 0) {
+    if (jvm.getCreatedJavaVMs(&vm, 1, &existing) == JNI_OK && existing > 0) {
         startFailure = "a JVM was started in this process outside the engine";
         throw JavaError(*startFailure);
     }
-    const jint status = JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args);
+    const jint status = jvm.createJavaVM(&vm, reinterpret_cast<void**>(&env), &args);
     if (status != JNI_OK) {
         startFailure = "the JVM could not start (JNI error " + std::to_string(status) + ") with class path '" +
                        joined(classPath) + "'";

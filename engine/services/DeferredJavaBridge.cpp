@@ -33,6 +33,12 @@ DeferredJavaBridge::~DeferredJavaBridge() {
     if (worker_.joinable()) worker_.join();
     // A bridge that was never used is still the worker's: this thread ends it.
     if (made_) made_->adoptThread();
+    // A short run still says once that Java was missing.
+    if (!bridge_ && !made_) warnUnavailable();
+}
+
+void DeferredJavaBridge::warnUnavailable() {
+    log_.write("Java bridge unavailable: " + failure_ + "; the plugin's operations will fail");
 }
 
 void DeferredJavaBridge::checkThread(std::string_view what) const {
@@ -62,7 +68,7 @@ void DeferredJavaBridge::settle() {
         made_->adoptThread();
         bridge_ = std::move(made_);
     } else {
-        log_.write("Java bridge unavailable: " + failure_ + "; the plugin's operations will fail");
+        warnUnavailable();
         bridge_ = std::make_unique<UnavailableJavaBridge>();
         // The warning speaks for every operation: the queued ones are
         // dropped, their handles stand for none.

@@ -14,7 +14,8 @@
 // handles stay valid for the bridge's life.
 //
 // When the worker cannot make the bridge (start throws JavaError), one
-// warning goes to the log, the queued operations are dropped and every later
+// warning goes to the log (at the first operation after, or at the latest
+// when the bridge goes), the queued operations are dropped and every later
 // operation fails, as without Java (UnavailableJavaBridge).
 //
 // Every operation must come from the thread that made this bridge, which
@@ -76,6 +77,7 @@ private:
     // Takes over the worker's result and runs the queue.
     void settle();
     void runQueue();
+    void warnUnavailable();
     void checkThread(std::string_view what) const;
     JavaObject resolved(JavaObject object) const;
     JavaArgs resolved(const JavaArgs& args) const;

@@ -122,6 +122,16 @@ TEST_F(DeferredJavaBridgeTest, ABridgeThatCannotBeMadeGivesOneWarningAndEveryOpe
               "Java bridge unavailable: the JVM could not start (JNI error -6); the plugin's operations will fail");
     EXPECT_THROW(bridge->openClass("Player"), JavaError);
     EXPECT_EQ(log.lines().size(), 1u);
+    bridge.reset();
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_F(DeferredJavaBridgeTest, ABridgeThatCannotBeMadeAndIsNeverAskedWarnsWhenItGoes) {
+    makeBridge("no JVM here");
+    openGate();
+    bridge.reset();
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0], "Java bridge unavailable: no JVM here; the plugin's operations will fail");
 }
 
 TEST_F(DeferredJavaBridgeTest, OperationsFromAnotherThreadAreRefusedAndCallbacksAreForwarded) {
