@@ -115,7 +115,9 @@ int DesktopRunner::run(std::istream* script, std::ostream& out, std::ostream& er
     }
     // The desktop's own platform services: the game's Java plugin in an
     // embedded JVM (or, without Java, the bridge that fails with a clear
-    // error), and house ads drawn as overlays. Both outlive the session.
+    // error), started once the first frame is on screen (its calls until
+    // then are queued), and house ads drawn as overlays. Both outlive the
+    // session.
     const auto java = engine::makeDesktopJavaBridge(app, log);
     const SessionServices services{
         .log = &log,
@@ -169,6 +171,7 @@ int DesktopRunner::run(std::istream* script, std::ostream& out, std::ostream& er
     bool firstPresented = false;
     auto present = [&] {
         window->present();
+        java->begin();
         cost.end();
         if (firstPresented || !options_.timings) return;
         firstPresented = true;

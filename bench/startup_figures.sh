@@ -2,7 +2,10 @@
 # Start-up figures of the windowed game, not a test: the time from start to
 # the first frame on screen and the peak memory of the bare SDL program
 # (tools/baresdl), of the game built without the JVM, and of the game with
-# the Java plugin's JVM, all under the same video driver and renderer.
+# the Java plugin's JVM, all under the same video driver and renderer. The
+# bare program draws nothing, so its first frame is only SDL's start; the
+# game's own first frame (rasterising the home screen's pictures) is the
+# one the JVM must not slow down.
 #
 #   bench/startup_figures.sh [RUNS] [WxH]
 #
@@ -75,7 +78,8 @@ printf '%-28s %10s %12s\n' "" "first frame" "peak memory"
 printf '%-28s %7.1f ms %9.1f MB\n' "bare SDL program" "${firsts[bare]}" "${peaks[bare]}"
 printf '%-28s %7.1f ms %9.1f MB\n' "game without the JVM" "${firsts[nojvm]}" "${peaks[nojvm]}"
 printf '%-28s %7.1f ms %9.1f MB\n' "game with the JVM" "${firsts[jvm]}" "${peaks[jvm]}"
-awk -v b="${firsts[bare]}" -v j="${firsts[jvm]}" -v pn="${peaks[nojvm]}" -v pj="${peaks[jvm]}" -v pb="${peaks[bare]}" 'BEGIN {
-  printf "first frame with the JVM: %.2f times the bare program'"'"'s (target at most 1.5)\n", j / b
+awk -v b="${firsts[bare]}" -v n="${firsts[nojvm]}" -v j="${firsts[jvm]}" -v pn="${peaks[nojvm]}" -v pj="${peaks[jvm]}" \
+  -v pb="${peaks[bare]}" 'BEGIN {
+  printf "first frame with the JVM: %.2f times the game'"'"'s without it (target at most 1.5), %.1f times the bare program'"'"'s\n", j / n, j / b
   printf "peak memory with the JVM: %.1f MB above the game without it (target at most 25), %.1f MB above the bare program\n", pj - pn, pj - pb
 }'

@@ -7,7 +7,6 @@
 #ifdef KELVORA_HAVE_JAVA
 #include "engine/java/JavaVm.h"
 #include "engine/java/JniJavaBridge.h"
-#include "engine/services/DeferredJavaBridge.h"
 #include "engine/services/InstalledFiles.h"
 #endif
 
@@ -63,8 +62,8 @@ std::vector<std::string> desktopJavaClassPath() {
 #endif
 }
 
-std::unique_ptr<JavaBridge> makeDesktopJavaBridge(AppServices& app, Log& log,
-                                                  const std::vector<std::string>& extraClassPath) {
+std::unique_ptr<DeferredJavaBridge> makeDesktopJavaBridge(AppServices& app, Log& log,
+                                                          const std::vector<std::string>& extraClassPath) {
 #ifdef KELVORA_HAVE_JAVA
     std::vector<std::string> classPath = desktopJavaClassPath();
     classPath.insert(classPath.end(), extraClassPath.begin(), extraClassPath.end());
@@ -73,8 +72,8 @@ std::unique_ptr<JavaBridge> makeDesktopJavaBridge(AppServices& app, Log& log,
 #else
     (void)app;
     (void)extraClassPath;
-    log.write("Java bridge unavailable: this build has no JDK; the plugin's operations will fail");
-    return std::make_unique<UnavailableJavaBridge>();
+    return std::make_unique<DeferredJavaBridge>(
+        log, []() -> std::unique_ptr<JavaBridge> { throw JavaError("this build has no JDK"); });
 #endif
 }
 

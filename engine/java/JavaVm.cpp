@@ -90,12 +90,19 @@ JavaVm& JavaVm::start(const std::vector<std::string>& classPath) {
     std::string classPathOption = "-Djava.class.path=" + joined(classPath);
     // -Xrs: the game, not the JVM, decides what Ctrl+C and SIGTERM do.
     // -XX:-UsePerfData: no statistics file under /tmp.
-    // Serial GC, a small heap and the quick compiler only: the plugin is
-    // called rarely and makes little garbage, so fewer JVM threads and less
-    // memory matter more than its peak speed (the start takes about 30 ms
-    // either way).
+    // The rest sizes the JVM for the plugin, which is called a few times a
+    // minute, holds a handful of objects and loads about 500 classes: no
+    // compiler (-Xint, so no compiler threads and next to no code cache,
+    // capped at 4 MB), a 4 MB heap with a 1 MB young generation that may grow
+    // to 16 MB, the serial collector (one GC thread), and no class data
+    // sharing: the shared archive maps about 12 MB to save some 30 ms of a
+    // start (65 ms without it) that happens on a worker thread after the
+    // first frame.
+    // Together these take the JVM's share of the game's peak memory from
+    // about 31 MB to under 25 MB (bench/startup_figures.sh).
     std::vector<std::string> optionTexts = {
-        classPathOption, "-Xrs", "-Xmx64m", "-XX:+UseSerialGC", "-XX:TieredStopAtLevel=1", "-XX:-UsePerfData"};
+        classPathOption, "-Xrs",    "-XX:-UsePerfData", "-Xint",      "-XX:ReservedCodeCacheSize=4m", "-Xms4m",
+        "-Xmn1m",        "-Xmx16m", "-XX:+UseSerialGC", "-Xshare:off"};
     std::vector<JavaVMOption> options;
     for (std::string& text : optionTexts) options.push_back({text.data(), nullptr});
     JavaVMInitArgs args{};

@@ -17,9 +17,13 @@ std::string quoted(std::string_view name) {
 }  // namespace
 
 DeferredJavaBridge::DeferredJavaBridge(Log& log, Start start)
-    : log_(log), thread_(std::this_thread::get_id()), nextStandIn_(kStandInBit | 1) {
+    : log_(log), thread_(std::this_thread::get_id()), start_(std::move(start)), nextStandIn_(kStandInBit | 1) {}
+
+void DeferredJavaBridge::begin() {
+    checkThread("begin");
+    if (!start_) return;
     // The worker only writes made_ and failure_, which nothing reads before done_.
-    worker_ = std::thread([this, start = std::move(start)] {
+    worker_ = std::thread([this, start = std::exchange(start_, nullptr)] {
         try {
             made_ = start();
         } catch (const JavaError& e) {
@@ -30,7 +34,8 @@ DeferredJavaBridge::DeferredJavaBridge(Log& log, Start start)
 }
 
 DeferredJavaBridge::~DeferredJavaBridge() {
-    if (worker_.joinable()) worker_.join();
+    if (!worker_.joinable()) return;  // never begun: nothing was made
+    worker_.join();
     // A bridge that was never used is still the worker's: this thread ends it.
     if (made_) made_->adoptThread();
     // A short run still says once that Java was missing.
@@ -63,6 +68,7 @@ void DeferredJavaBridge::waitUntilReady() {
 }
 
 void DeferredJavaBridge::settle() {
+    begin();
     worker_.join();
     if (made_) {
         made_->adoptThread();

@@ -1,11 +1,14 @@
 // A Java bridge made on a worker thread, so that whatever it costs to make
-// (the desktop's JVM and the game's classes: tens of milliseconds) is off the
-// path to the first frame.
+// (the desktop's JVM and the game's classes: tens of milliseconds and most of
+// 30 MB) is off the path to the first frame. The owner calls begin() once
+// the first frame is on screen, so that the JVM neither competes with it for
+// the CPU nor adds its memory to the game's own start-up peak.
 //
 // Until the bridge is made, the operations that give nothing back or only a
 // handle (openClass, getStaticObject, releaseClass, newObject, call) are
 // queued and hand out stand-in handles at once; callString and callBool,
-// whose caller needs the answer, wait for the worker. The queue runs in order
+// whose caller needs the answer, wait for the worker (beginning it if need
+// be). The queue runs in order
 // at the first operation or takeCallbacks() (the game takes callbacks every
 // frame) after the worker is done, so within a frame of the bridge being
 // ready; waitUntilReady() runs it at once. A queued operation that fails is
@@ -43,7 +46,7 @@ public:
     // when it cannot.
     using Start = std::function<std::unique_ptr<JavaBridge>()>;
 
-    // Starts the worker at once. `log` must outlive the bridge.
+    // Nothing starts before begin(). `log` must outlive the bridge.
     DeferredJavaBridge(Log& log, Start start);
     ~DeferredJavaBridge() override;
     DeferredJavaBridge(const DeferredJavaBridge&) = delete;
@@ -58,7 +61,9 @@ public:
     bool callBool(JavaObject target, std::string_view method, const JavaArgs& args) override;
     std::vector<JavaCallback> takeCallbacks() override;
 
-    // Waits for the worker and runs the queue.
+    // Starts the worker that makes the bridge; later calls do nothing.
+    void begin();
+    // Waits for the worker (beginning it if need be) and runs the queue.
     void waitUntilReady();
     // Whether the worker is done and the queue ran (whether or not the
     // bridge could be made).
@@ -86,6 +91,7 @@ private:
 
     Log& log_;
     std::thread::id thread_;
+    Start start_;  // until begin() hands it to the worker
     // Written by the worker before `done_` turns true; read after it.
     std::unique_ptr<JavaBridge> made_;
     std::string failure_;

@@ -8,7 +8,6 @@
 
 #ifdef KELVORA_HAVE_JAVA
 #include "engine/java/JavaVm.h"
-#include "engine/services/DeferredJavaBridge.h"
 #endif
 #include "java/JavaTestBridge.h"
 
@@ -20,13 +19,14 @@ TEST(DesktopJavaBridgeTest, GivesTheGamesClassesOrOneWarningAndTheFailingBridge)
     engine::CapturingLog log;
 #ifdef KELVORA_HAVE_JAVA
     const auto java = engine::makeDesktopJavaBridge(app, log, {KELVORA_TEST_JAR});
-    dynamic_cast<engine::DeferredJavaBridge&>(*java).waitUntilReady();
+    java->waitUntilReady();
     EXPECT_TRUE(log.lines().empty());
     const engine::JavaObject player = java->openClass(engine::JavaBridge::kPlayerClass);
     EXPECT_TRUE(java->getStaticObject(player, engine::JavaBridge::kActivityField));
     java->releaseClass(player);
 #else
     const auto java = engine::makeDesktopJavaBridge(app, log);
+    EXPECT_THROW(java->callString({}, "getCountry", {}), engine::JavaError);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find("no JDK"), std::string::npos);
     EXPECT_THROW(java->openClass(engine::JavaBridge::kPlayerClass), engine::JavaError);

@@ -16,8 +16,8 @@ using engine::JavaError;
 using engine::JavaObject;
 using Kind = engine::ScriptedJavaBridge::Call::Kind;
 
-// The worker makes a scripted bridge once the test opens the gate (or throws
-// the scripted failure).
+// The worker, once begun, makes a scripted bridge when the test opens the
+// gate (or throws the scripted failure).
 class DeferredJavaBridgeTest : public ::testing::Test {
 protected:
     ~DeferredJavaBridgeTest() override { openGate(); }
@@ -55,6 +55,8 @@ TEST_F(DeferredJavaBridgeTest, WhatIsAskedBeforeTheBridgeIsReadyRunsInOrderWithI
     bridge->releaseClass(playerClass);
     const JavaObject plugin = bridge->newObject("Plugin", {});
     bridge->call(plugin, "init", {activity});
+    EXPECT_TRUE(bridge->takeCallbacks().empty());
+    bridge->begin();
     EXPECT_TRUE(bridge->takeCallbacks().empty());
     EXPECT_FALSE(bridge->ready()) << "nothing above waited for the worker";
     EXPECT_TRUE(plugin && activity) << "stand-ins are handles, not none";
@@ -128,6 +130,7 @@ TEST_F(DeferredJavaBridgeTest, ABridgeThatCannotBeMadeGivesOneWarningAndEveryOpe
 
 TEST_F(DeferredJavaBridgeTest, ABridgeThatCannotBeMadeAndIsNeverAskedWarnsWhenItGoes) {
     makeBridge("no JVM here");
+    bridge->begin();
     openGate();
     bridge.reset();
     ASSERT_EQ(log.lines().size(), 1u);
