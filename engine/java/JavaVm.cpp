@@ -91,7 +91,7 @@ JavaVm& JavaVm::start(const std::vector<std::string>& classPath) {
     // -Xrs: the game, not the JVM, decides what Ctrl+C and SIGTERM do.
     // -XX:-UsePerfData: no statistics file under /tmp.
     // The rest sizes the JVM for the plugin, which is called a few times a
-    // minute, holds a handful of objects and loads about 500 classes: no
+    // minute, holds a handful of objects and loads about 650 classes: no
     // compiler (-Xint, so no compiler threads and next to no code cache,
     // capped at 4 MB), a 4 MB heap with a 1 MB young generation that may grow
     // to 16 MB, the serial collector (one GC thread), and no class data
