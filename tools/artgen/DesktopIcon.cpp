@@ -32,7 +32,8 @@ std::string sheep() {
     const double h = kSheepHeight * kSheepScale;
     const double x = (kSize - w) / 2;
     std::string out;
-    out += halfTurned(kSize, kSize, fitted(kSheepWidth, kSheepHeight, x, kSize - h - kEdgeGap, w, h, standingSheep(2, 3)));
+    out +=
+        halfTurned(kSize, kSize, fitted(kSheepWidth, kSheepHeight, x, kSize - h - kEdgeGap, w, h, standingSheep(2, 3)));
     out += fitted(kSheepWidth, kSheepHeight, x, kSize - h - kEdgeGap, w, h, standingSheep(1, 1));
     return out;
 }
