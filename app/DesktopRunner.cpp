@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/GameSession.h"
+#include "app/InputRecorder.h"
 #include "app/PrintingLog.h"
 #include "app/ScriptPlayer.h"
 #include "engine/core/Check.h"
@@ -107,12 +108,19 @@ int DesktopRunner::run(std::istream* script, std::ostream& out, std::ostream& er
     engine::ScriptedInput scriptedInput;
     engine::OverlayFilteredInput input(script != nullptr ? static_cast<engine::Input&>(scriptedInput) : playerInput,
                                        overlays);
+    std::unique_ptr<InputRecorder> recorder;
+    if (!options_.game.record.empty() &&
+        !(recorder = InputRecorder::open(options_.game.record, input, options_.game.seed, err))) {
+        return kRunFailed;
+    }
     // The desktop's own platform services: the game's Java plugin in an
     // embedded JVM (or, without Java, the bridge that fails with a clear
-    // error), and house ads drawn as overlays. Both outlive the session.
+    // error), started once the first frame is on screen (its calls until
+    // then are queued), and house ads drawn as overlays. Both outlive the
+    // session.
     const auto java = engine::makeDesktopJavaBridge(app, log);
     const SessionServices services{.log = &log,
-                                   .input = &input,
+                                   .input = recorder ? static_cast<engine::Input*>(recorder.get()) : &input,
                                    .audio = &audio,
                                    .app = &app,
                                    .java = java.get(),
@@ -146,6 +154,7 @@ int DesktopRunner::run(std::istream* script, std::ostream& out, std::ostream& er
         world.screen().width = size.width;
         world.screen().height = size.height;
         world.step(seconds);
+        if (recorder) recorder->endFrame(seconds, world.screen());
         if (app.quitRequested()) return false;
         overlays.advance(seconds);
         draw();
@@ -162,6 +171,7 @@ int DesktopRunner::run(std::istream* script, std::ostream& out, std::ostream& er
     bool firstPresented = false;
     auto present = [&] {
         window->present();
+        java->begin();
         cost.end();
         if (firstPresented || !options_.timings) return;
         firstPresented = true;
@@ -175,15 +185,15 @@ int DesktopRunner::run(std::istream* script, std::ostream& out, std::ostream& er
             << std::flush;
     };
     auto finish = [&](int status) {
+        if (recorder) recorder->finish(world);
         if (options_.timings) out << cost.summary() << '\n' << std::flush;
         return status;
     };
 
     if (script != nullptr) {
-        const double step = 1.0 / options_.game.fps;
-        ScriptPlayer player(world, scriptedInput, options_.game.fps, [&] {
+        ScriptPlayer player(world, scriptedInput, options_.game.fps, [&](double seconds) {
             cost.begin();
-            if (!frame(step)) return false;
+            if (!frame(seconds)) return false;
             present();
             return true;
         });

@@ -1,10 +1,13 @@
 #include "app/HeadlessRunner.h"
 
+#include <optional>
 #include <ostream>
 
 #include "app/GameSession.h"
+#include "app/InputRecorder.h"
 #include "app/PrintingLog.h"
 #include "app/ScriptPlayer.h"
+#include "app/StopSignals.h"
 #include "engine/services/AppServices.h"
 #include "engine/services/AudioOutput.h"
 #include "engine/services/Input.h"
@@ -14,14 +17,27 @@ int HeadlessRunner::run(std::istream& script, std::ostream& out, std::ostream& e
     engine::ScriptedInput input;
     engine::RecordingAudioOutput audio;
     engine::HeadlessAppServices app;
-    const auto session = GameSession::open(options_, {.log = &log, .input = &input, .audio = &audio, .app = &app}, err);
+    std::unique_ptr<InputRecorder> recorder;
+    if (!options_.record.empty() && !(recorder = InputRecorder::open(options_.record, input, options_.seed, err))) {
+        return kRunFailed;
+    }
+    // A recording is finished when the run is asked to stop, as the window's
+    // is when it closes.
+    std::optional<StopSignals> stopSignals;
+    if (recorder) stopSignals.emplace();
+    engine::Input& worldInput = recorder ? static_cast<engine::Input&>(*recorder) : input;
+    const auto session =
+        GameSession::open(options_, {.log = &log, .input = &worldInput, .audio = &audio, .app = &app}, err);
     if (!session) return kRunFailed;
 
     engine::World& world = session->world();
-    const double frame = 1.0 / options_.fps;
-    ScriptPlayer player(world, input, options_.fps, [&] {
-        world.step(frame);
+    ScriptPlayer player(world, input, options_.fps, [&](double seconds) {
+        if (stopSignals && StopSignals::raised()) return false;
+        world.step(seconds);
+        if (recorder) recorder->endFrame(seconds, world.screen());
         return !app.quitRequested();
     });
-    return player.play(script, out, err);
+    const int status = player.play(script, out, err);
+    if (recorder) recorder->finish(world);
+    return status;
 }

@@ -9,6 +9,8 @@ struct RunnerOptions {
     // The game's configuration file; the scene's folder's config.json when empty.
     std::filesystem::path config;
     std::filesystem::path dataDir;  // empty: the per-user data folder
+    // Where to record what the player did (app/InputRecorder.h); empty: no recording.
+    std::filesystem::path record;
     std::uint64_t seed = 1;
     int fps = 60;
 };

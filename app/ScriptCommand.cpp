@@ -44,6 +44,44 @@ void arity(const std::vector<std::string>& w, std::size_t min, std::size_t max, 
     if (w.size() - 1 < min || w.size() - 1 > max) fail(line, std::string("usage: ") + usage);
 }
 
+// A frame longer than a day is no frame a player made.
+constexpr double kMaxStepSeconds = 24.0 * 60.0 * 60.0;
+// The window's own bound (app/main.cpp's --size).
+constexpr long kMaxScreenPixels = 16384;
+
+void pointerEvent(const std::vector<std::string>& w, int line, ScriptCommand& c) {
+    c.pointer = static_cast<int>(whole(w[1], line, "a pointer id from 0", 0, std::numeric_limits<int>::max()));
+    c.point = {static_cast<float>(number(w[2], line, "a layout x")),
+               static_cast<float>(number(w[3], line, "a layout y"))};
+}
+
+// The commands a recording is written in; false for any other name.
+bool parseRecordingCommand(const std::vector<std::string>& w, int line, ScriptCommand& c) {
+    const std::string& name = w[0];
+    if (name == "step") {
+        arity(w, 1, 1, line, "step SECONDS");
+        c.kind = ScriptCommand::Kind::Step;
+        c.seconds = number(w[1], line, "a number of seconds");
+        if (c.seconds < 0.0 || c.seconds > kMaxStepSeconds) fail(line, "expected a frame of 0 to 86400 seconds");
+    } else if (name == "press" || name == "release") {
+        arity(w, 3, 3, line, name == "press" ? "press POINTER X Y" : "release POINTER X Y");
+        c.kind = name == "press" ? ScriptCommand::Kind::Press : ScriptCommand::Kind::Release;
+        pointerEvent(w, line, c);
+    } else if (name == "key") {
+        arity(w, 1, 1, line, "key back");
+        if (w[1] != "back") fail(line, "expected the key \"back\", found \"" + w[1] + "\"");
+        c.kind = ScriptCommand::Kind::Key;
+    } else if (name == "screen") {
+        arity(w, 2, 2, line, "screen WIDTH HEIGHT");
+        c.kind = ScriptCommand::Kind::Screen;
+        c.width = static_cast<int>(whole(w[1], line, "a width in pixels from 1", 1, kMaxScreenPixels));
+        c.height = static_cast<int>(whole(w[2], line, "a height in pixels from 1", 1, kMaxScreenPixels));
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<ScriptCommand> ScriptCommand::parse(std::string_view text, int line) {
@@ -91,8 +129,10 @@ std::optional<ScriptCommand> ScriptCommand::parse(std::string_view text, int lin
     } else if (name == "quit") {
         arity(w, 0, 0, line, "quit");
         c.kind = Kind::Quit;
-    } else {
-        fail(line, "unknown command \"" + name + "\" (run, sleep, frames, click, lane, tap, back, state, quit)");
+    } else if (!parseRecordingCommand(w, line, c)) {
+        fail(line, "unknown command \"" + name +
+                       "\" (run, sleep, frames, click, lane, tap, back, state, quit; step, press, release, key, "
+                       "screen)");
     }
     return c;
 }

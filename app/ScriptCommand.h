@@ -15,15 +15,21 @@ public:
 };
 
 struct ScriptCommand {
-    enum class Kind { Run, Sleep, Frames, Click, Lane, Tap, Back, State, Quit };
+    // Step, Press, Release, Key and Screen are what a recording is written
+    // in (app/InputRecorder.h): one frame of a given real duration, and the
+    // input and screen size that frame saw.
+    enum class Kind { Run, Sleep, Frames, Click, Lane, Tap, Back, State, Quit, Step, Press, Release, Key, Screen };
     Kind kind = Kind::State;
     int line = 0;
-    double seconds = 0.0;      // run, sleep
+    double seconds = 0.0;      // run, sleep, step
     long frames = 0;           // frames
     std::string handler;       // click
     int index = 0;             // click (which button), lane (which lane)
     int side = 1;              // lane
-    engine::Vec2 point{0.0f};  // tap, in layout units
+    engine::Vec2 point{0.0f};  // tap, press, release, in layout units
+    int pointer = 0;           // press, release
+    int width = 0;             // screen, in pixels
+    int height = 0;            // screen, in pixels
 
     // nullopt for a blank line or a comment (a line starting with '#').
     static std::optional<ScriptCommand> parse(std::string_view text, int line);

@@ -17,9 +17,10 @@
 #include "game/match/GameController.h"
 
 int ScriptPlayer::play(std::istream& script, std::ostream& out, std::ostream& err, int firstLine) {
+    const double frame = 1.0 / fps_;
     auto tapAndStep = [&](const engine::SceneObject& object) {
         input_.tap(engine::UiSystem::tapPoint(object));
-        return step_();
+        return step_(frame);
     };
 
     int lineNumber = firstLine - 1;
@@ -33,7 +34,7 @@ int ScriptPlayer::play(std::istream& script, std::ostream& out, std::ostream& er
                 case ScriptCommand::Kind::Run: {
                     // Whole frames; a fraction of a frame left over is not run.
                     const auto frames = static_cast<long>(command->seconds * fps_ + 1e-9);
-                    for (long i = 0; i < frames && goOn; ++i) goOn = step_();
+                    for (long i = 0; i < frames && goOn; ++i) goOn = step_(frame);
                     break;
                 }
                 case ScriptCommand::Kind::Sleep:
@@ -42,7 +43,7 @@ int ScriptPlayer::play(std::istream& script, std::ostream& out, std::ostream& er
                     std::this_thread::sleep_for(std::chrono::duration<double>(command->seconds));
                     break;
                 case ScriptCommand::Kind::Frames:
-                    for (long i = 0; i < command->frames && goOn; ++i) goOn = step_();
+                    for (long i = 0; i < command->frames && goOn; ++i) goOn = step_(frame);
                     break;
                 case ScriptCommand::Kind::Click: {
                     const auto buttons = world_.ui().shownButtonsWithHandler(command->handler);
@@ -73,17 +74,33 @@ int ScriptPlayer::play(std::istream& script, std::ostream& out, std::ostream& er
                 }
                 case ScriptCommand::Kind::Tap:
                     input_.tap(command->point);
-                    goOn = step_();
+                    goOn = step_(frame);
                     break;
                 case ScriptCommand::Kind::Back:
                     input_.pressBackKey();
-                    goOn = step_();
+                    goOn = step_(frame);
                     break;
                 case ScriptCommand::Kind::State:
                     out << "state " << snapshotState(world_).dump() << '\n' << std::flush;
                     break;
                 case ScriptCommand::Kind::Quit:
                     return kRunOk;
+                case ScriptCommand::Kind::Step:
+                    goOn = step_(command->seconds);
+                    break;
+                case ScriptCommand::Kind::Press:
+                    input_.press(command->pointer, command->point);
+                    break;
+                case ScriptCommand::Kind::Release:
+                    input_.release(command->pointer, command->point);
+                    break;
+                case ScriptCommand::Kind::Key:
+                    input_.pressBackKey();
+                    break;
+                case ScriptCommand::Kind::Screen:
+                    world_.screen().width = command->width;
+                    world_.screen().height = command->height;
+                    break;
             }
             if (!goOn) return kRunOk;
         } catch (const ScriptError& e) {

@@ -14,9 +14,10 @@ class World;
 
 class ScriptPlayer {
 public:
-    // `step` runs one frame of 1/fps s and returns false when the program
-    // is to end (the game asked to quit, the window was closed).
-    ScriptPlayer(engine::World& world, engine::ScriptedInput& input, int fps, std::function<bool()> step)
+    // `step` runs one frame of the given real seconds (1/fps, or a recorded
+    // frame's own duration) and returns false when the program is to end
+    // (the game asked to quit, the window was closed).
+    ScriptPlayer(engine::World& world, engine::ScriptedInput& input, int fps, std::function<bool(double)> step)
         : world_(world), input_(input), fps_(fps), step_(std::move(step)) {}
 
     // Reads the script line by line as it goes and writes state lines to
@@ -28,5 +29,5 @@ private:
     engine::World& world_;
     engine::ScriptedInput& input_;
     int fps_;
-    std::function<bool()> step_;
+    std::function<bool(double)> step_;
 };

@@ -10,6 +10,7 @@
 
 #include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"
+#include "engine/services/InstalledFiles.h"
 
 namespace {
 
@@ -30,6 +31,13 @@ bool parseSize(std::string_view text, engine::WindowOptions& window) {
     return true;
 }
 
+// The installed game's assets, wherever it was installed; run from its build
+// folder, the source tree's.
+std::filesystem::path assetFolder() {
+    const std::filesystem::path installed = engine::installedDataFolder();
+    return installed.empty() ? std::filesystem::path(KELVORA_ASSET_DIR) : installed;
+}
+
 int play(int argc, char** argv, std::chrono::steady_clock::time_point started) {
     CLI::App cli{"Kelvora: send your sheep, push the flock, reach the far end."};
     cli.set_version_flag("--version", std::string("kelvora ") + KELVORA_VERSION);
@@ -38,7 +46,8 @@ int play(int argc, char** argv, std::chrono::steady_clock::time_point started) {
     DesktopOptions desktop;
     desktop.started = started;
     RunnerOptions& options = desktop.game;
-    options.scene = std::filesystem::path(KELVORA_ASSET_DIR) / "scene.json";
+    const std::filesystem::path assets = assetFolder();
+    options.scene = assets / "scene.json";
     std::string scene;
     std::string dataDir;
     std::string size;
@@ -56,15 +65,18 @@ int play(int argc, char** argv, std::chrono::steady_clock::time_point started) {
     cli.add_option("--screenshot", screenshot,
                    "Write the window as a PNG after the script ends (or after the first frame) and exit");
     cli.add_flag("--timings", desktop.timings, "Print the start-up time and the CPU cost of the frames");
+    std::string record;
+    cli.add_option("--record", record, "Write what the player does to FILE, as a script that replays the match");
     CLI11_PARSE(cli, argc, argv);
     if (!scene.empty()) options.scene = scene;
     options.dataDir = dataDir;
+    options.record = record;
     if (!size.empty() && !parseSize(size, desktop.window)) {
         std::cerr << "kelvora: --size wants WIDTHxHEIGHT in pixels, such as 540x960, not \"" << size << "\"\n";
         return kRunBadScript;
     }
     desktop.screenshot = screenshot;
-    if (scene.empty()) desktop.assetDir = KELVORA_ASSET_DIR;
+    if (scene.empty()) desktop.assetDir = assets;
 
     std::ifstream file;
     std::istream* input = nullptr;

@@ -25,6 +25,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
   openjdk-17-jdk-headless
   xvfb xauth sox
+  desktop-file-utils appstream
 )
 if [ "$web" -eq 1 ]; then
   packages+=(emscripten googletest chromium nodejs)

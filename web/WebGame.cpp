@@ -11,7 +11,6 @@
 #include "engine/core/World.h"
 #include "engine/ui/Letterbox.h"
 #include "engine/ui/Screen.h"
-#include "game/services/StackManager.h"
 #include "web/WebPlay.h"
 
 // clang-format off
@@ -27,9 +26,6 @@ WebGame::~WebGame() = default;
 bool WebGame::beginPlay(bool scripted) {
     // The old play lets go of the page's listeners before the new one takes them.
     play_.reset();
-    // The screens' stack lasts as long as the program, and a new play is a
-    // new program here: it starts empty, as a new run of the runner does.
-    StackManager::stack.clear();
     play_ = WebPlay::open(options_.game, options_.assetDir, scripted, log_, err_);
     storage_.sync();
     return play_ != nullptr;
@@ -86,13 +82,12 @@ bool WebGame::beginScript() {
 
 int WebGame::scriptLine(const std::string& line, int number, int width, int height) {
     if (!play_ || scriptOver_) return kRunOk;
-    const double frame = 1.0 / options_.game.fps;
     bool quit = false;
     // The world keeps the headless runner's screen while a script plays, so
     // the layout, and what the script prints, is the runner's; the canvas
     // shows it letterboxed.
-    ScriptPlayer player(play_->world(), play_->scriptedInput(), options_.game.fps, [&] {
-        play_->step(frame);
+    ScriptPlayer player(play_->world(), play_->scriptedInput(), options_.game.fps, [&](double seconds) {
+        play_->step(seconds);
         quit = play_->app().quitRequested();
         return !quit;
     });

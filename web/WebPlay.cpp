@@ -5,7 +5,6 @@
 #include "engine/core/World.h"
 #include "engine/services/HouseAdvertising.h"
 #include "engine/ui/ToastOverlay.h"
-#include "game/services/AdmobManager.h"
 
 WebPlay::WebPlay(engine::Log& log)
     : app_([this](std::string_view text, double seconds) { engine::showToast(overlays_, std::string(text), seconds); },
@@ -20,10 +19,11 @@ std::unique_ptr<WebPlay> WebPlay::open(const RunnerOptions& options, const std::
         self.switched_.use(self.scriptedInput_);
     } else {
         services.java = &self.plugin_;
-        services.makeAds = [&self, assetDir](engine::SettingsStore& settings) -> std::unique_ptr<engine::Advertising> {
+        services.makeAds = [&self, assetDir](engine::SettingsStore& settings,
+                                             const GameConfig& config) -> std::unique_ptr<engine::Advertising> {
             // A page has no threads to load on.
             return std::make_unique<engine::HouseAdvertising>(
-                self.overlays_, self.app_, settings, assetDir / "pictures", AdmobManager::playLink,
+                self.overlays_, self.app_, settings, assetDir / "pictures", config.playLink,
                 engine::HouseAdvertising::kLoadDelay, engine::HouseAdvertising::Loading::Inline);
         };
     }

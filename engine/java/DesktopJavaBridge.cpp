@@ -1,17 +1,50 @@
 #include "engine/java/DesktopJavaBridge.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <utility>
 
 #ifdef KELVORA_HAVE_JAVA
+#include "engine/java/JavaVm.h"
 #include "engine/java/JniJavaBridge.h"
+#include "engine/services/InstalledFiles.h"
 #endif
 
 namespace engine {
 
+#ifdef KELVORA_HAVE_JAVA
+namespace {
+
+// Where the install puts the game's jar, in the installed data folder.
+constexpr const char* kInstalledJar = "java/kelvora.jar";
+
+// Runs on the deferred bridge's worker thread, which ends once the bridge is
+// made: a thread that ends attached to the JVM keeps its Java thread object
+// alive for ever, so it leaves detached whether or not the bridge was made.
+std::unique_ptr<JavaBridge> startJniBridge(AppServices& app, const std::vector<std::string>& classPath) {
+    struct Detach {
+        const std::vector<std::string>& classPath;
+        ~Detach() {
+            try {
+                JavaVm::start(classPath).vm()->DetachCurrentThread();
+            } catch (const JavaError&) {
+                // The JVM never started: nothing is attached.
+            }
+        }
+    } detach{classPath};
+    return std::make_unique<JniJavaBridge>(app, classPath);
+}
+
+}  // namespace
+#endif
+
 std::vector<std::string> desktopJavaClassPath() {
 #ifdef KELVORA_HAVE_JAVA
     const char* fromEnvironment = std::getenv("KELVORA_JAVA_CLASSPATH");
-    if (fromEnvironment == nullptr || *fromEnvironment == '\0') return {KELVORA_JAVA_CLASSPATH};
+    if (fromEnvironment == nullptr || *fromEnvironment == '\0') {
+        const std::filesystem::path installed = installedDataFolder();
+        return {installed.empty() ? std::string(KELVORA_JAVA_CLASSPATH) : (installed / kInstalledJar).string()};
+    }
     std::vector<std::string> entries;
     std::string entry;
     for (const char* c = fromEnvironment;; ++c) {
@@ -29,22 +62,19 @@ std::vector<std::string> desktopJavaClassPath() {
 #endif
 }
 
-std::unique_ptr<JavaBridge> makeDesktopJavaBridge(AppServices& app, Log& log,
-                                                  const std::vector<std::string>& extraClassPath) {
+std::unique_ptr<DeferredJavaBridge> makeDesktopJavaBridge(AppServices& app, Log& log,
+                                                          const std::vector<std::string>& extraClassPath) {
 #ifdef KELVORA_HAVE_JAVA
     std::vector<std::string> classPath = desktopJavaClassPath();
     classPath.insert(classPath.end(), extraClassPath.begin(), extraClassPath.end());
-    try {
-        return std::make_unique<JniJavaBridge>(app, classPath);
-    } catch (const JavaError& e) {
-        log.write(std::string("Java bridge unavailable: ") + e.what() + "; the plugin's operations will fail");
-    }
+    return std::make_unique<DeferredJavaBridge>(
+        log, [&app, classPath = std::move(classPath)] { return startJniBridge(app, classPath); });
 #else
     (void)app;
     (void)extraClassPath;
-    log.write("Java bridge unavailable: this build has no JDK; the plugin's operations will fail");
+    return std::make_unique<DeferredJavaBridge>(
+        log, []() -> std::unique_ptr<JavaBridge> { throw JavaError("this build has no JDK"); });
 #endif
-    return std::make_unique<UnavailableJavaBridge>();
 }
 
 }  // namespace engine

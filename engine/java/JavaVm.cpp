@@ -1,5 +1,7 @@
 #include "engine/java/JavaVm.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -36,6 +38,29 @@ std::mutex startMutex;
 std::unique_ptr<JavaVm> running;
 std::optional<std::string> startFailure;
 
+// The two functions of libjvm.so the engine calls by name (everything else
+// goes through the JNI function tables).
+struct JvmLibrary {
+    jint (*getCreatedJavaVMs)(JavaVM**, jsize, jsize*);
+    jint (*createJavaVM)(JavaVM**, void**, void*);
+};
+
+// Opens the JDK's libjvm.so; it stays open for the process's life, as the
+// JVM does.
+JvmLibrary openJvmLibrary() {
+    void* library = dlopen(KELVORA_JVM_LIBRARY, RTLD_NOW | RTLD_GLOBAL);
+    if (library == nullptr) {
+        throw JavaError(std::string("the JVM library cannot be loaded: ") + dlerror());
+    }
+    JvmLibrary jvm{};
+    jvm.getCreatedJavaVMs = reinterpret_cast<decltype(jvm.getCreatedJavaVMs)>(dlsym(library, "JNI_GetCreatedJavaVMs"));
+    jvm.createJavaVM = reinterpret_cast<decltype(jvm.createJavaVM)>(dlsym(library, "JNI_CreateJavaVM"));
+    if (jvm.getCreatedJavaVMs == nullptr || jvm.createJavaVM == nullptr) {
+        throw JavaError(std::string("the JVM library ") + KELVORA_JVM_LIBRARY + " lacks the JNI start functions");
+    }
+    return jvm;
+}
+
 std::string joined(const std::vector<std::string>& entries) {
     std::string path;
     for (const std::string& entry : entries) path += (path.empty() ? "" : ":") + entry;
@@ -65,12 +90,19 @@ JavaVm& JavaVm::start(const std::vector<std::string>& classPath) {
     std::string classPathOption = "-Djava.class.path=" + joined(classPath);
     // -Xrs: the game, not the JVM, decides what Ctrl+C and SIGTERM do.
     // -XX:-UsePerfData: no statistics file under /tmp.
-    // Serial GC, a small heap and the quick compiler only: the plugin is
-    // called rarely and makes little garbage, so fewer JVM threads and less
-    // memory matter more than its peak speed (the start takes about 30 ms
-    // either way).
+    // The rest sizes the JVM for the plugin, which is called a few times a
+    // minute, holds a handful of objects and loads about 650 classes: no
+    // compiler (-Xint, so no compiler threads and next to no code cache,
+    // capped at 4 MB), a 4 MB heap with a 1 MB young generation that may grow
+    // to 16 MB, the serial collector (one GC thread), and no class data
+    // sharing: the shared archive maps about 12 MB to save some 30 ms of a
+    // start (65 ms without it) that happens on a worker thread after the
+    // first frame.
+    // Together these take the JVM's share of the game's peak memory from
+    // about 31 MB to under 25 MB (bench/startup_figures.sh).
     std::vector<std::string> optionTexts = {
-        classPathOption, "-Xrs", "-Xmx64m", "-XX:+UseSerialGC", "-XX:TieredStopAtLevel=1", "-XX:-UsePerfData"};
+        classPathOption, "-Xrs",    "-XX:-UsePerfData", "-Xint",      "-XX:ReservedCodeCacheSize=4m", "-Xms4m",
+        "-Xmn1m",        "-Xmx16m", "-XX:+UseSerialGC", "-Xshare:off"};
     std::vector<JavaVMOption> options;
     for (std::string& text : optionTexts) options.push_back({text.data(), nullptr});
     JavaVMInitArgs args{};
@@ -79,14 +111,21 @@ JavaVm& JavaVm::start(const std::vector<std::string>& classPath) {
     args.options = options.data();
     args.ignoreUnrecognized = JNI_FALSE;
 
+    JvmLibrary jvm{};
+    try {
+        jvm = openJvmLibrary();
+    } catch (const JavaError& e) {
+        startFailure = e.what();
+        throw;
+    }
     JavaVM* vm = nullptr;
     JNIEnv* env = nullptr;
     jsize existing = 0;
-    if (JNI_GetCreatedJavaVMs(&vm, 1, &existing) == JNI_OK && existing > 0) {
+    if (jvm.getCreatedJavaVMs(&vm, 1, &existing) == JNI_OK && existing > 0) {
         startFailure = "a JVM was started in this process outside the engine";
         throw JavaError(*startFailure);
     }
-    const jint status = JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args);
+    const jint status = jvm.createJavaVM(&vm, reinterpret_cast<void**>(&env), &args);
     if (status != JNI_OK) {
         startFailure = "the JVM could not start (JNI error " + std::to_string(status) + ") with class path '" +
                        joined(classPath) + "'";

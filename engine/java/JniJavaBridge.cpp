@@ -229,6 +229,11 @@ JniJavaBridge::~JniJavaBridge() {
     releaseAll();
 }
 
+void JniJavaBridge::adoptThread() {
+    env_ = vm_.env();
+    thread_ = std::this_thread::get_id();
+}
+
 void JniJavaBridge::releaseAll() {
     JNIEnv* env = nullptr;
     try {

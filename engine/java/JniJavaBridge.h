@@ -14,7 +14,8 @@
 // destruction the activity is closed (its watchers stop, later calls from
 // them are dropped) and taken out of currentActivity if still there.
 //
-// Every call must come from the thread that made the bridge; a call from
+// Every call must come from the bridge's own thread (the one that made it, or
+// took it over with adoptThread); a call from
 // another thread throws JavaError. Java exceptions become JavaError with the
 // exception's class and message ("java.lang.IllegalStateException: boom").
 #pragma once
@@ -54,6 +55,8 @@ public:
     void call(JavaObject target, std::string_view method, const JavaArgs& args) override;
     std::string callString(JavaObject target, std::string_view method, const JavaArgs& args) override;
     bool callBool(JavaObject target, std::string_view method, const JavaArgs& args) override;
+
+    void adoptThread() override;
 
     // The activity's window services, for its natives.
     AppServices& app() { return app_; }

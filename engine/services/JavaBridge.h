@@ -65,10 +65,16 @@ public:
     virtual std::string callString(JavaObject target, std::string_view method, const JavaArgs& args) = 0;
     virtual bool callBool(JavaObject target, std::string_view method, const JavaArgs& args) = 0;
 
+    // Makes the calling thread the bridge's own in place of the one that made
+    // it (a bridge made on a worker thread). The caller makes sure the old
+    // thread no longer uses it. Most bridges belong to no thread.
+    virtual void adoptThread() {}
+
     // Safe from any thread.
     void postCallback(JavaCallback callback);
     // Every callback posted so far, oldest first; the queue is left empty.
-    std::vector<JavaCallback> takeCallbacks();
+    // Main thread only. A bridge that forwards to another overrides it.
+    virtual std::vector<JavaCallback> takeCallbacks();
 
 private:
     std::mutex callbacksMutex_;

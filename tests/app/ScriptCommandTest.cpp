@@ -31,6 +31,21 @@ TEST(ScriptCommand, ReadsEveryCommand) {
     EXPECT_EQ(ScriptCommand::parse("  quit  ", 1)->kind, ScriptCommand::Kind::Quit);
 }
 
+TEST(ScriptCommand, ReadsWhatARecordingIsWrittenIn) {
+    // Seventeen digits: the recorded frame's duration comes back bit for bit.
+    EXPECT_EQ(ScriptCommand::parse("step 0.016666666666666666", 1)->seconds, 1.0 / 60.0);
+    const auto press = ScriptCommand::parse("press 3 -12.25 640.5", 1);
+    EXPECT_EQ(press->kind, ScriptCommand::Kind::Press);
+    EXPECT_EQ(press->pointer, 3);
+    EXPECT_EQ(press->point.x, -12.25f);
+    EXPECT_EQ(press->point.y, 640.5f);
+    EXPECT_EQ(ScriptCommand::parse("release 0 1 2", 1)->kind, ScriptCommand::Kind::Release);
+    EXPECT_EQ(ScriptCommand::parse("key back", 1)->kind, ScriptCommand::Kind::Key);
+    const auto screen = ScriptCommand::parse("screen 540 960", 1);
+    EXPECT_EQ(screen->width, 540);
+    EXPECT_EQ(screen->height, 960);
+}
+
 struct BadLine {
     const char* text;
     const char* message;
@@ -54,7 +69,14 @@ TEST_P(BadScriptLine, NamesTheLineAndWhatIsWrong) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, BadScriptLine,
     ::testing::Values(BadLine{"jump 3",
-                              "unknown command \"jump\" (run, sleep, frames, click, lane, tap, back, state, quit)"},
+                              "unknown command \"jump\" (run, sleep, frames, click, lane, tap, back, state, quit; "
+                              "step, press, release, key, screen)"},
+                      BadLine{"step -0.1", "expected a frame of 0 to 86400 seconds"},
+                      BadLine{"step 1e300", "expected a frame of 0 to 86400 seconds"},
+                      BadLine{"press 0 1", "usage: press POINTER X Y"},
+                      BadLine{"release -1 0 0", "expected a pointer id from 0, found \"-1\""},
+                      BadLine{"key home", "expected the key \"back\", found \"home\""},
+                      BadLine{"screen 0 960", "expected a width in pixels from 1, found \"0\""},
                       BadLine{"run", "usage: run SECONDS"},
                       BadLine{"run soon", "expected a number of seconds, found \"soon\""},
                       BadLine{"run -1", "expected a number of seconds that is not negative"},

@@ -21,9 +21,11 @@ namespace fs = std::filesystem;
 const fs::path kSourceRoot = fs::path(KELVORA_TEST_DATA_DIR).parent_path();
 
 // The engine's modules, lowest first: a module includes itself and the
-// modules before it.
-const std::vector<std::string> kModuleOrder = {"core", "routine", "tween", "physics", "services",
-                                               "ui",   "render",  "scene", "sdl",     "java"};
+// modules before it. The platform backends come last and are peers: none
+// includes another.
+const std::vector<std::string> kModuleOrder = {"core",   "routine", "tween", "physics", "services", "ui",
+                                               "render", "scene",   "sdl",   "java",    "web"};
+const std::set<std::string> kBackends = {"sdl", "java", "web"};
 
 // Includes against the order that are known and allowed, file by file.
 const std::set<std::pair<std::string, std::string>> kAllowedInversions = {
@@ -105,6 +107,10 @@ TEST(LayeringTest, EngineModulesIncludeOnlyThemselvesAndLowerModules) {
             continue;
         }
         const std::string to = engineModule(include.target);
+        if (kBackends.count(from) != 0 && kBackends.count(to) != 0 && to != from) {
+            against.push_back(describe(include));
+            continue;
+        }
         if (to.empty() || rank(to) <= rank(from)) continue;
         if (kAllowedInversions.count({include.file, to}) == 0) against.push_back(describe(include));
     }
@@ -115,7 +121,7 @@ TEST(LayeringTest, GameReachesThePlatformOnlyThroughTheEnginesInterfaces) {
     std::vector<std::string> against;
     for (const Include& include : includesUnder("game")) {
         const std::string to = engineModule(include.target);
-        const bool backend = to == "sdl" || to == "java";
+        const bool backend = kBackends.count(to) != 0;
         if (backend || startsWith(include.target, "app/") || startsWith(include.target, "tools/")) {
             against.push_back(describe(include));
         }

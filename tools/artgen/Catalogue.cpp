@@ -3,6 +3,7 @@
 #include <array>
 
 #include "tools/artgen/Buttons.h"
+#include "tools/artgen/DesktopIcon.h"
 #include "tools/artgen/Field.h"
 #include "tools/artgen/Flock.h"
 #include "tools/artgen/Icons.h"
@@ -45,7 +46,9 @@ std::vector<Picture> allPictures() {
         }
     }
     for (int i = 0; i < 3; ++i) add("figure" + std::to_string(i), 240, 240, homeFigure(i));
-    add("app_icon", 512, 512, appIcon());
+    // The web page's icon is the desktop's: one picture of the game wherever it is installed.
+    const Picture icon = desktopIcon();
+    add("app_icon", icon.width, icon.height, icon.svg);
 
     // Buttons and icons.
     add("computer_button", 460, 150, captionButton(460, 150, ButtonIcon::Computer, false));

@@ -219,17 +219,4 @@ std::string homeFigure(int index) {
                     fitted(100, 110, (240.0 - w) / 2.0, 240.0 - h, w, h, standingSheepOf(*fig.fleece, fig.kind)));
 }
 
-// The web build's icon: a light and a dark sheep face to face on a round
-// square of grass, with room around them for the masks launchers cut.
-std::string appIcon() {
-    constexpr double kSize = 512.0;
-    constexpr double kCorner = 112.0;
-    const std::string grass = rect(0, 0, kSize, kSize, kCorner, filled(colour::kGrass)) +
-                              rect(0, kSize * 0.62, kSize, kSize * 0.38, 0, filled(colour::kGrassDeep, 0.55));
-    const std::string left = fitted(100, 110, 60, 150, 200, 220, standingSheepOf(kLight, 1));
-    const std::string right =
-        fitted(100, 110, 252, 150, 200, 220, group("translate(100 0) scale(-1 1)", standingSheepOf(kDark, 3)));
-    return document(kSize, kSize, grass + left + right);
-}
-
 }  // namespace art

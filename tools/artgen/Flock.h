@@ -19,7 +19,6 @@ std::string sheepBody(int side);                          // 100 x 70
 std::string sheepLegs(int side);                          // 80 x 30
 std::string sheepHead(int side, int kind, bool lowered);  // 100 x 100
 std::string homeFigure(int index);                        // 240 x 240
-std::string appIcon();                                    // 512 x 512
 // A whole upright sheep as the game stacks its parts, in a 100 x 110 box
 // (elements only, for other pictures to place).
 std::string standingSheep(int side, int kind);

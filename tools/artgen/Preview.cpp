@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 
@@ -146,6 +148,32 @@ bool writeIcons(const Picture& icon, const std::string& folder, std::string& err
         const std::string path = folder + "/" + icon.name + "-" + std::to_string(size) + ".png";
         if (IMG_SavePNG(surface.get(), path.c_str()) != 0) {
             error = "cannot write " + path + ": " + IMG_GetError();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool writeIconSizes(const Picture& icon, const std::string& folder, const std::string& name, std::string& error) {
+    // The sizes desktops ask the icon theme for, besides the scalable one.
+    constexpr std::array<int, 7> kSizes{16, 24, 32, 48, 64, 128, 256};
+    const std::filesystem::path root(folder);
+    std::error_code ec;
+    std::filesystem::create_directories(root / "scalable" / "apps", ec);
+    std::ofstream svg(root / "scalable" / "apps" / (name + ".svg"), std::ios::binary | std::ios::trunc);
+    svg << icon.svg;
+    if (ec || !svg) {
+        error = "cannot write the scalable icon under " + folder;
+        return false;
+    }
+    for (const int size : kSizes) {
+        const std::filesystem::path dir = root / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
+        std::filesystem::create_directories(dir, ec);
+        const SurfacePtr surface = rasterise(icon, size / icon.width, error);
+        if (!surface) return false;
+        const std::string png = (dir / (name + ".png")).string();
+        if (ec || IMG_SavePNG(surface.get(), png.c_str()) != 0) {
+            error = "cannot write " + png + ": " + IMG_GetError();
             return false;
         }
     }

@@ -1,6 +1,7 @@
 // The contact sheet: every picture rasterised by SDL_image (the rasteriser
 // the game uses) at half its layout size on a checkerboard, then each sheep
-// kind and side composed from its parts as the scene stacks them.
+// kind and side composed from its parts as the scene stacks them. Also the
+// desktop icon in its sizes, rasterised the same way.
 #pragma once
 
 #include <string>
@@ -21,5 +22,10 @@ inline constexpr int kIconSizes[] = {192, 512};
 // Writes the square picture `icon` rasterised at each of kIconSizes as
 // FOLDER/<name>-<size>.png; false with a message in `error` when it fails.
 bool writeIcons(const Picture& icon, const std::string& folder, std::string& error);
+
+// Writes an icon theme's folders for `icon` under `folder`:
+// scalable/apps/NAME.svg and NxN/apps/NAME.png in the usual sizes; false
+// with a message in `error` when it cannot.
+bool writeIconSizes(const Picture& icon, const std::string& folder, const std::string& name, std::string& error);
 
 }  // namespace art

@@ -1,14 +1,16 @@
 // Writes every picture of the game: kelvora_artgen [folder], by default
 // assets/pictures. With --preview FILE.png it draws the contact sheet
-// instead, with --screens FILE.png rough pictures of the screens, and with
-// --icons [FOLDER] the web page's PNG icons, by default into assets/icons
-// (when built with SDL_image and SDL_ttf).
+// instead, with --screens FILE.png rough pictures of the screens, with
+// --icons [FOLDER] the web page's PNG icons, by default into assets/icons,
+// and with --desktop-icons FOLDER NAME the desktop icon theme's folders
+// (when built with SDL_image and SDL_ttf). Both icons are one picture.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 
 #include "tools/artgen/Catalogue.h"
+#include "tools/artgen/DesktopIcon.h"
 #ifdef KELVORA_ARTGEN_PREVIEW
 #include "tools/artgen/Preview.h"
 #include "tools/artgen/ScreenMock.h"
@@ -44,6 +46,23 @@ int main(int argc, char** argv) {
     const std::vector<art::Picture> pictures = art::allPictures();
     const std::string first = argc > 1 ? argv[1] : "";
     if (first == "--icons") return writeIcons(pictures, argc > 2 ? argv[2] : "assets/icons");
+    if (first == "--desktop-icons") {
+        if (argc < 4) {
+            std::cerr << "kelvora_artgen: --desktop-icons needs a folder and the icon's name\n";
+            return 2;
+        }
+#ifdef KELVORA_ARTGEN_PREVIEW
+        std::string error;
+        if (!art::writeIconSizes(art::desktopIcon(), argv[2], argv[3], error)) {
+            std::cerr << "kelvora_artgen: " << error << '\n';
+            return 1;
+        }
+        return 0;
+#else
+        std::cerr << "kelvora_artgen: built without SDL_image, so no icon sizes\n";
+        return 1;
+#endif
+    }
     if (first == "--preview" || first == "--screens") {
         if (argc < 3) {
             std::cerr << "kelvora_artgen: " << first << " needs a PNG file name\n";

@@ -1,13 +1,15 @@
 // The memory baseline for the game: the same window, renderer and audio
 // device as kelvora (through the same engine classes), with SDL_image and
 // SDL_ttf started too, presenting an empty frame for a while. Run both under
-// /usr/bin/time -v with the same video driver to see what the game adds.
+// /usr/bin/time -v with the same video driver to see what the game adds
+// (bench/startup_figures.sh does), and the time to its first frame.
 //
 //   kelvora_baresdl [FRAMES] [WIDTHxHEIGHT]
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -17,6 +19,8 @@
 #include "engine/sdl/SdlWindow.h"
 
 int main(int argc, char** argv) {
+    // Timed from here like the game's --timings, for bench/startup_figures.sh.
+    const auto started = std::chrono::steady_clock::now();
     const int frames = argc > 1 ? std::atoi(argv[1]) : 120;
     engine::WindowOptions options;
     if (argc > 2 && std::sscanf(argv[2], "%dx%d", &options.width, &options.height) != 2) {
@@ -37,6 +41,10 @@ int main(int argc, char** argv) {
             SDL_SetRenderDrawColor(window.renderer(), 40, 120, 60, 255);
             SDL_RenderClear(window.renderer());
             SDL_RenderPresent(window.renderer());
+            if (i == 0) {
+                const std::chrono::duration<double, std::milli> first = std::chrono::steady_clock::now() - started;
+                std::printf("kelvora_baresdl: first frame on screen %.1f ms after start\n", first.count());
+            }
             if (!window.vsync()) SDL_Delay(16);
         }
         TTF_Quit();

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Start-up figures of the windowed game, not a test: the time from start to
+# the first frame on screen and the peak memory of the bare SDL program
+# (tools/baresdl), of the game built without the JVM, and of the game with
+# the Java plugin's JVM, all under the same video driver and renderer. The
+# bare program draws nothing, so its first frame is only SDL's start; the
+# game's own first frame (rasterising the home screen's pictures) is the
+# one the JVM must not slow down.
+#
+#   bench/startup_figures.sh [RUNS] [WxH]
+#
+# Uses build/release (built with a JDK); the game without the JVM is built
+# once into build/release-nojava (the same sources with CMake's JNI search
+# switched off). Each figure is the median of RUNS starts (default 9). The
+# game plays bench/busy_local_match.txt (long enough for the JVM to start
+# and the plugin to be made) in a fresh data folder.
+set -euo pipefail
+
+runs=${1:-9}
+size=${2:-540x960}
+root=$(cd "$(dirname "$0")/.." && pwd)
+release=$root/build/release
+nojava=$root/build/release-nojava
+export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
+export KELVORA_RENDERER=${KELVORA_RENDERER:-software}
+# No audio device is needed, and none is waited for.
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+if [ ! -x "$release/kelvora" ] || [ ! -x "$release/kelvora_baresdl" ]; then
+  echo "startup_figures: build the release preset first (cmake --preset release && cmake --build --preset release)" >&2
+  exit 1
+fi
+if ! grep -q 'libjvm\.so' "$release/kelvora"; then
+  echo "startup_figures: $release was built without a JDK, so it has no JVM to measure" >&2
+  exit 1
+fi
+cmake -S "$root" -B "$nojava" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_DISABLE_FIND_PACKAGE_JNI=ON \
+  -DKELVORA_BUILD_TESTS=OFF -DKELVORA_BUILD_BENCH=OFF >/dev/null
+cmake --build "$nojava" -j 4 --target kelvora >/dev/null
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# One start: prints "<first frame ms> <peak kB>".
+measure() {
+  local label=$1
+  shift
+  rm -rf "$work/data"
+  /usr/bin/time -f 'peak %M' -o "$work/time" "$@" >"$work/out" 2>"$work/err" || {
+    echo "startup_figures: $label failed:" >&2
+    cat "$work/err" >&2
+    exit 1
+  }
+  local first
+  first=$(grep -o 'first frame on screen [0-9.]* ms' "$work/out" | head -1 | awk '{print $5}')
+  echo "$first $(awk '/^peak/ {print $2}' "$work/time")"
+}
+
+median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+
+script=$root/bench/busy_local_match.txt
+declare -A firsts peaks
+for kind in bare nojvm jvm; do
+  : >"$work/$kind"
+  for _ in $(seq "$runs"); do
+    case $kind in
+      bare) measure "$kind" "$release/kelvora_baresdl" 120 "$size" >>"$work/$kind" ;;
+      nojvm) measure "$kind" "$nojava/kelvora" --size "$size" --timings --script "$script" --data-dir "$work/data" >>"$work/$kind" ;;
+      jvm) measure "$kind" "$release/kelvora" --size "$size" --timings --script "$script" --data-dir "$work/data" >>"$work/$kind" ;;
+    esac
+  done
+  firsts[$kind]=$(awk '{print $1}' "$work/$kind" | median)
+  peaks[$kind]=$(awk '{print $2 / 1024}' "$work/$kind" | median)
+done
+
+echo "start-up, $size, SDL_VIDEODRIVER=$SDL_VIDEODRIVER, KELVORA_RENDERER=$KELVORA_RENDERER, median of $runs"
+printf '%-28s %10s %12s\n' "" "first frame" "peak memory"
+printf '%-28s %7.1f ms %9.1f MB\n' "bare SDL program" "${firsts[bare]}" "${peaks[bare]}"
+printf '%-28s %7.1f ms %9.1f MB\n' "game without the JVM" "${firsts[nojvm]}" "${peaks[nojvm]}"
+printf '%-28s %7.1f ms %9.1f MB\n' "game with the JVM" "${firsts[jvm]}" "${peaks[jvm]}"
+awk -v b="${firsts[bare]}" -v n="${firsts[nojvm]}" -v j="${firsts[jvm]}" -v pn="${peaks[nojvm]}" -v pj="${peaks[jvm]}" \
+  -v pb="${peaks[bare]}" 'BEGIN {
+  printf "first frame with the JVM: %.2f times the game'"'"'s without it (target at most 1.5), %.1f times the bare program'"'"'s\n", j / n, j / b
+  printf "peak memory with the JVM: %.1f MB above the game without it (target at most 25), %.1f MB above the bare program\n", pj - pn, pj - pb
+}'
