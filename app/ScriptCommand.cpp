@@ -46,7 +46,7 @@ void arity(const std::vector<std::string>& w, std::size_t min, std::size_t max, 
 
 }  // namespace
 
-std::optional<ScriptCommand> ScriptCommand::parse(std::string_view text, int line) {
+std::optional<ScriptCommand> ScriptCommand::parse(std::string_view text, int line, int fps) {
     const std::vector<std::string> w = words(text);
     if (w.empty() || w[0][0] == '#') return std::nullopt;
     ScriptCommand c;
@@ -58,6 +58,8 @@ std::optional<ScriptCommand> ScriptCommand::parse(std::string_view text, int lin
         c.kind = Kind::Run;
         c.seconds = number(w[1], line, "a number of seconds");
         if (c.seconds < 0.0) fail(line, "expected a number of seconds that is not negative");
+        // Also keeps the count of frames it makes within a long's range.
+        if (c.seconds > kMaxSeconds) fail(line, "expected at most a day (86400 seconds), found \"" + w[1] + "\"");
     } else if (name == "sleep") {
         arity(w, 1, 1, line, "sleep SECONDS");
         c.kind = Kind::Sleep;
@@ -66,7 +68,12 @@ std::optional<ScriptCommand> ScriptCommand::parse(std::string_view text, int lin
     } else if (name == "frames") {
         arity(w, 1, 1, line, "frames N");
         c.kind = Kind::Frames;
+        const long maxFrames = static_cast<long>(kMaxSeconds) * fps;
         c.frames = whole(w[1], line, "a whole number of frames", 0, std::numeric_limits<long>::max());
+        if (c.frames > maxFrames) {
+            fail(line, "expected at most a day of frames (" + std::to_string(maxFrames) + " at " + std::to_string(fps) +
+                           " frames a second), found \"" + w[1] + "\"");
+        }
     } else if (name == "click") {
         arity(w, 1, 2, line, "click HANDLER [N]");
         c.kind = Kind::Click;

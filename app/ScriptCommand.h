@@ -25,6 +25,11 @@ struct ScriptCommand {
     int side = 1;              // lane
     engine::Vec2 point{0.0f};  // tap, in layout units
 
-    // nullopt for a blank line or a comment (a line starting with '#').
-    static std::optional<ScriptCommand> parse(std::string_view text, int line);
+    // The most one line may advance: a day. More is surely a slip, and would
+    // keep the runner busy for ever.
+    static constexpr double kMaxSeconds = 24.0 * 60.0 * 60.0;
+
+    // nullopt for a blank line or a comment (a line starting with '#'). `fps`
+    // is the runner's frame rate, which bounds `frames` to kMaxSeconds.
+    static std::optional<ScriptCommand> parse(std::string_view text, int line, int fps);
 };

@@ -26,7 +26,7 @@ int ScriptPlayer::play(std::istream& script, std::ostream& out, std::ostream& er
     for (std::string text; std::getline(script, text);) {
         ++lineNumber;
         try {
-            const auto command = ScriptCommand::parse(text, lineNumber);
+            const auto command = ScriptCommand::parse(text, lineNumber, fps_);
             if (!command) continue;
             bool goOn = true;
             switch (command->kind) {
