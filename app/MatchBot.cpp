@@ -115,8 +115,7 @@ struct MatchResult {
 class Bot {
 public:
     // The world and input must outlive the bot.
-    Bot(engine::World& world, engine::ScriptedInput& input, const RunnerOptions& options, std::ostream& err,
-        bool local)
+    Bot(engine::World& world, engine::ScriptedInput& input, const RunnerOptions& options, std::ostream& err, bool local)
         : world_(world),
           // The player owns this step and the bot owns the player.
           player_(world, input, options.fps,
@@ -307,9 +306,9 @@ int MatchBot::run(std::ostream& out, std::ostream& err) {
         errors += result.errors;
         taps += result.taps[0] + result.taps[1];
     }
-    const json summary = {{"summary", true}, {"matches", matches_}, {"seed", options.seed}, {"mode", mode_},
-                          {"wins", wins},     {"stuck", stuck},      {"errors", errors},     {"taps", taps},
-                          {"seconds", rounded(seconds)}};
+    const json summary = {{"summary", true},  {"matches", matches_}, {"seed", options.seed},
+                          {"mode", mode_},    {"wins", wins},        {"stuck", stuck},
+                          {"errors", errors}, {"taps", taps},        {"seconds", rounded(seconds)}};
     out << summary.dump() << '\n';
     return theBot.failed() || stuck > 0 || errors > 0 ? kRunFailed : kRunOk;
 }

@@ -29,7 +29,10 @@ struct ScriptCommand {
     // keep the runner busy for ever.
     static constexpr double kMaxSeconds = 24.0 * 60.0 * 60.0;
 
+    // The frame rate a script is read at unless the runner says otherwise.
+    static constexpr int kDefaultFps = 60;
+
     // nullopt for a blank line or a comment (a line starting with '#'). `fps`
     // is the runner's frame rate, which bounds `frames` to kMaxSeconds.
-    static std::optional<ScriptCommand> parse(std::string_view text, int line, int fps);
+    static std::optional<ScriptCommand> parse(std::string_view text, int line, int fps = kDefaultFps);
 };

@@ -122,7 +122,8 @@ void removeStaleTemporaries(const std::filesystem::path& file) {
         if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
         struct stat info {};
         if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-        const bool old = std::difftime(std::time(nullptr), info.st_mtime) > JsonFileSettingsStore::kStaleTemporarySeconds;
+        const bool old =
+            std::difftime(std::time(nullptr), info.st_mtime) > JsonFileSettingsStore::kStaleTemporarySeconds;
         if (old || processIsGone(std::string_view(name).substr(prefix.size()))) ::unlink(entry.path().c_str());
     }
 }

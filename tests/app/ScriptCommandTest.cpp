@@ -7,33 +7,31 @@
 
 namespace {
 
-constexpr int kFps = 60;
-
 TEST(ScriptCommand, ReadsEveryCommand) {
-    EXPECT_FALSE(ScriptCommand::parse("", 1, kFps));
-    EXPECT_FALSE(ScriptCommand::parse("   # a comment", 1, kFps));
-    EXPECT_DOUBLE_EQ(ScriptCommand::parse("run 2.5", 1, kFps)->seconds, 2.5);
-    EXPECT_EQ(ScriptCommand::parse("sleep 0.5", 1, kFps)->kind, ScriptCommand::Kind::Sleep);
-    EXPECT_DOUBLE_EQ(ScriptCommand::parse("sleep 0.5", 1, kFps)->seconds, 0.5);
-    EXPECT_EQ(ScriptCommand::parse("frames 30", 1, kFps)->frames, 30);
-    EXPECT_DOUBLE_EQ(ScriptCommand::parse("run 86400", 1, kFps)->seconds, ScriptCommand::kMaxSeconds);
-    EXPECT_EQ(ScriptCommand::parse("frames 5184000", 1, kFps)->frames, 5184000);
+    EXPECT_FALSE(ScriptCommand::parse("", 1));
+    EXPECT_FALSE(ScriptCommand::parse("   # a comment", 1));
+    EXPECT_DOUBLE_EQ(ScriptCommand::parse("run 2.5", 1)->seconds, 2.5);
+    EXPECT_EQ(ScriptCommand::parse("sleep 0.5", 1)->kind, ScriptCommand::Kind::Sleep);
+    EXPECT_DOUBLE_EQ(ScriptCommand::parse("sleep 0.5", 1)->seconds, 0.5);
+    EXPECT_EQ(ScriptCommand::parse("frames 30", 1)->frames, 30);
+    EXPECT_DOUBLE_EQ(ScriptCommand::parse("run 86400", 1)->seconds, ScriptCommand::kMaxSeconds);
+    EXPECT_EQ(ScriptCommand::parse("frames 5184000", 1)->frames, 5184000);
     EXPECT_EQ(ScriptCommand::parse("frames 86400000", 1, 1000)->frames, 86400000);
-    const auto click = ScriptCommand::parse("click GenerateEmoji 2", 7, kFps);
+    const auto click = ScriptCommand::parse("click GenerateEmoji 2", 7);
     EXPECT_EQ(click->kind, ScriptCommand::Kind::Click);
     EXPECT_EQ(click->handler, "GenerateEmoji");
     EXPECT_EQ(click->index, 2);
     EXPECT_EQ(click->line, 7);
-    EXPECT_EQ(ScriptCommand::parse("click ComputerBtnClick", 1, kFps)->index, 0);
-    const auto lane = ScriptCommand::parse("lane 2 4", 1, kFps);
+    EXPECT_EQ(ScriptCommand::parse("click ComputerBtnClick", 1)->index, 0);
+    const auto lane = ScriptCommand::parse("lane 2 4", 1);
     EXPECT_EQ(lane->side, 2);
     EXPECT_EQ(lane->index, 4);
-    const auto tap = ScriptCommand::parse("tap -120.5 300", 1, kFps);
+    const auto tap = ScriptCommand::parse("tap -120.5 300", 1);
     EXPECT_FLOAT_EQ(tap->point.x, -120.5f);
     EXPECT_FLOAT_EQ(tap->point.y, 300.0f);
-    EXPECT_EQ(ScriptCommand::parse("back", 1, kFps)->kind, ScriptCommand::Kind::Back);
-    EXPECT_EQ(ScriptCommand::parse("state", 1, kFps)->kind, ScriptCommand::Kind::State);
-    EXPECT_EQ(ScriptCommand::parse("  quit  ", 1, kFps)->kind, ScriptCommand::Kind::Quit);
+    EXPECT_EQ(ScriptCommand::parse("back", 1)->kind, ScriptCommand::Kind::Back);
+    EXPECT_EQ(ScriptCommand::parse("state", 1)->kind, ScriptCommand::Kind::State);
+    EXPECT_EQ(ScriptCommand::parse("  quit  ", 1)->kind, ScriptCommand::Kind::Quit);
 }
 
 struct BadLine {
@@ -49,7 +47,7 @@ class BadScriptLine : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(BadScriptLine, NamesTheLineAndWhatIsWrong) {
     try {
-        ScriptCommand::parse(GetParam().text, 12, kFps);
+        ScriptCommand::parse(GetParam().text, 12);
         FAIL() << "accepted";
     } catch (const ScriptError& e) {
         EXPECT_EQ(std::string(e.what()), std::string("script line 12: ") + GetParam().message);
@@ -58,26 +56,25 @@ TEST_P(BadScriptLine, NamesTheLineAndWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, BadScriptLine,
-    ::testing::Values(BadLine{"jump 3",
-                              "unknown command \"jump\" (run, sleep, frames, click, lane, tap, back, state, quit)"},
-                      BadLine{"run", "usage: run SECONDS"},
-                      BadLine{"run soon", "expected a number of seconds, found \"soon\""},
-                      BadLine{"run -1", "expected a number of seconds that is not negative"},
-                      BadLine{"sleep 61", "expected a number of seconds from 0 to 60"},
-                      BadLine{"frames 2.5", "expected a whole number of frames, found \"2.5\""},
-                      BadLine{"click", "usage: click HANDLER [N]"},
-                      BadLine{"click Home -1", "expected a button index from 0, found \"-1\""},
-                      BadLine{"lane 3 0", "expected side 1 or 2, found \"3\""}, BadLine{"lane 1", "usage: lane SIDE N"},
-                      BadLine{"run 86400.5", "expected at most a day (86400 seconds), found \"86400.5\""},
-                      BadLine{"run 1e17", "expected at most a day (86400 seconds), found \"1e17\""},
-                      BadLine{"run 1e300", "expected at most a day (86400 seconds), found \"1e300\""},
-                      BadLine{"frames 5184001",
-                              "expected at most a day of frames (5184000 at 60 frames a second), found \"5184001\""},
-                      BadLine{"frames 9223372036854775807", "expected at most a day of frames (5184000 at 60 frames a "
-                                                            "second), found \"9223372036854775807\""},
-                      BadLine{"frames 9223372036854775808",
-                              "expected a whole number of frames, found \"9223372036854775808\""},
-                      BadLine{"tap 1", "usage: tap X Y"}, BadLine{"tap 1 nan", "expected a layout y, found \"nan\""},
-                      BadLine{"state now", "usage: state"}));
+    ::testing::Values(
+        BadLine{"jump 3", "unknown command \"jump\" (run, sleep, frames, click, lane, tap, back, state, quit)"},
+        BadLine{"run", "usage: run SECONDS"}, BadLine{"run soon", "expected a number of seconds, found \"soon\""},
+        BadLine{"run -1", "expected a number of seconds that is not negative"},
+        BadLine{"sleep 61", "expected a number of seconds from 0 to 60"},
+        BadLine{"frames 2.5", "expected a whole number of frames, found \"2.5\""},
+        BadLine{"click", "usage: click HANDLER [N]"},
+        BadLine{"click Home -1", "expected a button index from 0, found \"-1\""},
+        BadLine{"lane 3 0", "expected side 1 or 2, found \"3\""}, BadLine{"lane 1", "usage: lane SIDE N"},
+        BadLine{"run 86400.5", "expected at most a day (86400 seconds), found \"86400.5\""},
+        BadLine{"run 1e17", "expected at most a day (86400 seconds), found \"1e17\""},
+        BadLine{"run 1e300", "expected at most a day (86400 seconds), found \"1e300\""},
+        BadLine{"frames 5184001",
+                "expected at most a day of frames (5184000 at 60 frames a second), found \"5184001\""},
+        BadLine{"frames 9223372036854775807",
+                "expected at most a day of frames (5184000 at 60 frames a "
+                "second), found \"9223372036854775807\""},
+        BadLine{"frames 9223372036854775808", "expected a whole number of frames, found \"9223372036854775808\""},
+        BadLine{"tap 1", "usage: tap X Y"}, BadLine{"tap 1 nan", "expected a layout y, found \"nan\""},
+        BadLine{"state now", "usage: state"}));
 
 }  // namespace
