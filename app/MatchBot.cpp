@@ -27,7 +27,8 @@
 #include "game/match/GameController.h"
 #include "game/ui/UIController.h"
 
-using nlohmann::json;
+// Keys in the order a reader looks for them.
+using json = nlohmann::ordered_json;
 
 namespace {
 
