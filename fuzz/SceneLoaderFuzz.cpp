@@ -16,11 +16,9 @@ namespace {
 
 // The game's types, registered once for every input.
 const engine::TypeRegistry& gameTypes() {
-    static const engine::TypeRegistry registry = [] {
-        engine::TypeRegistry made;
-        registerGameTypes(made);
-        return made;
-    }();
+    static engine::TypeRegistry registry;
+    static const bool registered = (registerGameTypes(registry), true);
+    (void)registered;
     return registry;
 }
 

@@ -28,16 +28,17 @@ seeds_of() {
   esac
 }
 
-# Each input gets its own fresh folder under the store's fuzzer.
-export TMPDIR=${TMPDIR:-/tmp}
+# The settings fuzzer writes its files in memory where it can: the store
+# syncs every write to the disk.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 mkdir -p "$build/findings"
 failed=()
 for target in "${targets[@]}"; do
   seeds="$build/seeds/$target"
   corpus="$build/corpus/$target"
   rm -rf "$seeds" && mkdir -p "$seeds" "$corpus"
-  # shellcheck disable=SC2046
-  cp $(seeds_of "$target") "$seeds/"
+  # Named by their path: several are called scene.json.
+  for seed in $(seeds_of "$target"); do cp "$seed" "$seeds/${seed//\//_}"; done
   echo "== fuzz $target for ${seconds}s"
   if ! "$build/fuzz/kelvora_fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$build/findings/$target-" "$corpus" "$seeds" \
