@@ -22,8 +22,8 @@
 
 class MatchBot {
 public:
-    // A match that has not reached the win screen after this much game time
-    // is reported as stuck.
+    // A match that has not reached the win screen after this much of the
+    // runner's real time (paused stretches count too) is reported as stuck.
     static constexpr double kMaxMatchSeconds = 30.0 * 60.0;
 
     // `mode` is "computer" or "local". Without a data folder in the options,
