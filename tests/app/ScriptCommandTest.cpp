@@ -56,25 +56,32 @@ TEST_P(BadScriptLine, NamesTheLineAndWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, BadScriptLine,
-    ::testing::Values(
-        BadLine{"jump 3", "unknown command \"jump\" (run, sleep, frames, click, lane, tap, back, state, quit)"},
-        BadLine{"run", "usage: run SECONDS"}, BadLine{"run soon", "expected a number of seconds, found \"soon\""},
-        BadLine{"run -1", "expected a number of seconds that is not negative"},
-        BadLine{"sleep 61", "expected a number of seconds from 0 to 60"},
-        BadLine{"frames 2.5", "expected a whole number of frames, found \"2.5\""},
-        BadLine{"click", "usage: click HANDLER [N]"},
-        BadLine{"click Home -1", "expected a button index from 0, found \"-1\""},
-        BadLine{"lane 3 0", "expected side 1 or 2, found \"3\""}, BadLine{"lane 1", "usage: lane SIDE N"},
-        BadLine{"run 86400.5", "expected at most a day (86400 seconds), found \"86400.5\""},
-        BadLine{"run 1e17", "expected at most a day (86400 seconds), found \"1e17\""},
-        BadLine{"run 1e300", "expected at most a day (86400 seconds), found \"1e300\""},
-        BadLine{"frames 5184001",
-                "expected at most a day of frames (5184000 at 60 frames a second), found \"5184001\""},
-        BadLine{"frames 9223372036854775807",
-                "expected at most a day of frames (5184000 at 60 frames a "
-                "second), found \"9223372036854775807\""},
-        BadLine{"frames 9223372036854775808", "expected a whole number of frames, found \"9223372036854775808\""},
-        BadLine{"tap 1", "usage: tap X Y"}, BadLine{"tap 1 nan", "expected a layout y, found \"nan\""},
-        BadLine{"state now", "usage: state"}));
+    ::testing::Values(BadLine{"jump 3",
+                              "unknown command \"jump\" (run, sleep, frames, click, lane, tap, back, state, quit)"},
+                      BadLine{"run", "usage: run SECONDS"},
+                      BadLine{"run soon", "expected a number of seconds, found \"soon\""},
+                      BadLine{"run -1", "expected a number of seconds that is not negative"},
+                      BadLine{"sleep 61", "expected a number of seconds from 0 to 60"},
+                      BadLine{"frames 2.5", "expected a whole number of frames, found \"2.5\""},
+                      BadLine{"click", "usage: click HANDLER [N]"},
+                      BadLine{"click Home -1", "expected a button index from 0, found \"-1\""},
+                      BadLine{"lane 3 0", "expected side 1 or 2, found \"3\""}, BadLine{"lane 1", "usage: lane SIDE N"},
+                      BadLine{"tap 1", "usage: tap X Y"}, BadLine{"tap 1 nan", "expected a layout y, found \"nan\""},
+                      BadLine{"state now", "usage: state"}));
+
+// A line may advance at most a day; more would keep the runner busy for ever,
+// and a count of seconds past a long's range has no frames at all.
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, BadScriptLine,
+    ::testing::Values(BadLine{"run 86400.5", "expected at most a day (86400 seconds), found \"86400.5\""},
+                      BadLine{"run 1e17", "expected at most a day (86400 seconds), found \"1e17\""},
+                      BadLine{"run 1e300", "expected at most a day (86400 seconds), found \"1e300\""},
+                      BadLine{"frames 5184001",
+                              "expected at most a day of frames (5184000 at 60 frames a second), found \"5184001\""},
+                      BadLine{"frames 9223372036854775807",
+                              "expected at most a day of frames (5184000 at 60 frames a second), found "
+                              "\"9223372036854775807\""},
+                      BadLine{"frames 9223372036854775808",
+                              "expected a whole number of frames, found \"9223372036854775808\""}));
 
 }  // namespace
