@@ -274,7 +274,14 @@ int MatchBot::run(std::ostream& out, std::ostream& err) {
     engine::HeadlessAppServices app;
     const ScratchFolder scratch;
     RunnerOptions options = options_;
-    if (options.dataDir.empty()) options.dataDir = scratch.path();
+    if (options.dataDir.empty()) {
+        // Never the player's own folder in its place.
+        if (scratch.path().empty()) {
+            err << "kelvora: cannot make a temporary data folder for the bot; give one with --data-dir\n";
+            return kRunFailed;
+        }
+        options.dataDir = scratch.path();
+    }
     const auto session = GameSession::open(options, {.log = &log, .input = &input, .audio = &audio, .app = &app}, err);
     if (!session) return kRunFailed;
 

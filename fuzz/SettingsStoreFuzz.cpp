@@ -1,8 +1,6 @@
 // Any bytes as the settings file. The store starts with them (read, or set
 // aside with one warning), takes a change and writes the file; a second store
 // must then read back exactly what the first one holds, without a warning.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,17 +10,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/JsonFileSettingsStore.h"
+#include "tests/services/TempFolder.h"
 
 namespace {
 
-// One scratch folder for the whole run, emptied before each input.
+// One scratch folder for the whole run, emptied before each input and removed
+// when the fuzzer exits.
 const std::filesystem::path& scratch() {
-    static const std::filesystem::path folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kelvora-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        return std::filesystem::path(pattern);
-    }();
-    return folder;
+    static const TempFolder folder;
+    return folder.path();
 }
 
 }  // namespace
