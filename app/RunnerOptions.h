@@ -19,4 +19,6 @@ struct RunnerOptions {
 inline constexpr int kRunOk = 0;
 inline constexpr int kRunFailed = 1;     // the scene, the configuration, the data folder, the art or the font
 inline constexpr int kRunBadScript = 2;  // a script line that is not a command, or names nothing
+// A flag that is unknown, lacks its value or has a bad one: the same status.
+inline constexpr int kRunBadCommandLine = kRunBadScript;
 inline constexpr int kRunNoDisplay = 3;  // no window could be opened

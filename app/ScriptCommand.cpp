@@ -30,10 +30,10 @@ double number(const std::string& word, int line, const char* what) {
     return value;
 }
 
-long whole(const std::string& word, int line, const char* what, long min, long max) {
+std::int64_t whole(const std::string& word, int line, const char* what, std::int64_t min, std::int64_t max) {
     char* end = nullptr;
     errno = 0;
-    const long value = std::strtol(word.c_str(), &end, 10);
+    const std::int64_t value = std::strtoll(word.c_str(), &end, 10);
     if (end == word.c_str() || *end != '\0' || errno == ERANGE || value < min || value > max) {
         fail(line, std::string("expected ") + what + ", found \"" + word + "\"");
     }
@@ -47,7 +47,7 @@ void arity(const std::vector<std::string>& w, std::size_t min, std::size_t max, 
 // A frame longer than a day is no frame a player made.
 constexpr double kMaxStepSeconds = 24.0 * 60.0 * 60.0;
 // The window's own bound (app/main.cpp's --size).
-constexpr long kMaxScreenPixels = 16384;
+constexpr std::int64_t kMaxScreenPixels = 16384;
 
 void pointerEvent(const std::vector<std::string>& w, int line, ScriptCommand& c) {
     c.pointer = static_cast<int>(whole(w[1], line, "a pointer id from 0", 0, std::numeric_limits<int>::max()));
@@ -84,18 +84,20 @@ bool parseRecordingCommand(const std::vector<std::string>& w, int line, ScriptCo
 
 }  // namespace
 
-std::optional<ScriptCommand> ScriptCommand::parse(std::string_view text, int line) {
+std::optional<ScriptCommand> ScriptCommand::parse(std::string_view text, int line, int fps) {
     const std::vector<std::string> w = words(text);
     if (w.empty() || w[0][0] == '#') return std::nullopt;
     ScriptCommand c;
     c.line = line;
     const std::string& name = w[0];
-    constexpr long kMaxInt = std::numeric_limits<int>::max();
+    constexpr std::int64_t kMaxInt = std::numeric_limits<int>::max();
     if (name == "run") {
         arity(w, 1, 1, line, "run SECONDS");
         c.kind = Kind::Run;
         c.seconds = number(w[1], line, "a number of seconds");
         if (c.seconds < 0.0) fail(line, "expected a number of seconds that is not negative");
+        // Also keeps the count of frames it makes within a 64-bit count.
+        if (c.seconds > kMaxSeconds) fail(line, "expected at most a day (86400 seconds), found \"" + w[1] + "\"");
     } else if (name == "sleep") {
         arity(w, 1, 1, line, "sleep SECONDS");
         c.kind = Kind::Sleep;
@@ -104,7 +106,12 @@ std::optional<ScriptCommand> ScriptCommand::parse(std::string_view text, int lin
     } else if (name == "frames") {
         arity(w, 1, 1, line, "frames N");
         c.kind = Kind::Frames;
-        c.frames = whole(w[1], line, "a whole number of frames", 0, std::numeric_limits<long>::max());
+        const std::int64_t maxFrames = static_cast<std::int64_t>(kMaxSeconds) * fps;
+        c.frames = whole(w[1], line, "a whole number of frames", 0, std::numeric_limits<std::int64_t>::max());
+        if (c.frames > maxFrames) {
+            fail(line, "expected at most a day of frames (" + std::to_string(maxFrames) + " at " + std::to_string(fps) +
+                           " frames a second), found \"" + w[1] + "\"");
+        }
     } else if (name == "click") {
         arity(w, 1, 2, line, "click HANDLER [N]");
         c.kind = Kind::Click;

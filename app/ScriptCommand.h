@@ -1,6 +1,7 @@
 // One line of a headless script, parsed.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -22,7 +23,7 @@ struct ScriptCommand {
     Kind kind = Kind::State;
     int line = 0;
     double seconds = 0.0;      // run, sleep, step
-    long frames = 0;           // frames
+    std::int64_t frames = 0;   // frames
     std::string handler;       // click
     int index = 0;             // click (which button), lane (which lane)
     int side = 1;              // lane
@@ -31,6 +32,14 @@ struct ScriptCommand {
     int width = 0;             // screen, in pixels
     int height = 0;            // screen, in pixels
 
-    // nullopt for a blank line or a comment (a line starting with '#').
-    static std::optional<ScriptCommand> parse(std::string_view text, int line);
+    // The most one line may advance: a day. More is surely a slip, and would
+    // keep the runner busy for ever.
+    static constexpr double kMaxSeconds = 24.0 * 60.0 * 60.0;
+
+    // The frame rate a script is read at unless the runner says otherwise.
+    static constexpr int kDefaultFps = 60;
+
+    // nullopt for a blank line or a comment (a line starting with '#'). `fps`
+    // is the runner's frame rate, which bounds `frames` to kMaxSeconds.
+    static std::optional<ScriptCommand> parse(std::string_view text, int line, int fps = kDefaultFps);
 };

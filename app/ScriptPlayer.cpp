@@ -1,6 +1,7 @@
 #include "app/ScriptPlayer.h"
 
 #include <chrono>
+#include <cstdint>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -27,14 +28,14 @@ int ScriptPlayer::play(std::istream& script, std::ostream& out, std::ostream& er
     for (std::string text; std::getline(script, text);) {
         ++lineNumber;
         try {
-            const auto command = ScriptCommand::parse(text, lineNumber);
+            const auto command = ScriptCommand::parse(text, lineNumber, fps_);
             if (!command) continue;
             bool goOn = true;
             switch (command->kind) {
                 case ScriptCommand::Kind::Run: {
                     // Whole frames; a fraction of a frame left over is not run.
-                    const auto frames = static_cast<long>(command->seconds * fps_ + 1e-9);
-                    for (long i = 0; i < frames && goOn; ++i) goOn = step_(frame);
+                    const auto frames = static_cast<std::int64_t>(command->seconds * fps_ + 1e-9);
+                    for (std::int64_t i = 0; i < frames && goOn; ++i) goOn = step_(frame);
                     break;
                 }
                 case ScriptCommand::Kind::Sleep:
@@ -43,7 +44,7 @@ int ScriptPlayer::play(std::istream& script, std::ostream& out, std::ostream& er
                     std::this_thread::sleep_for(std::chrono::duration<double>(command->seconds));
                     break;
                 case ScriptCommand::Kind::Frames:
-                    for (long i = 0; i < command->frames && goOn; ++i) goOn = step_(frame);
+                    for (std::int64_t i = 0; i < command->frames && goOn; ++i) goOn = step_(frame);
                     break;
                 case ScriptCommand::Kind::Click: {
                     const auto buttons = world_.ui().shownButtonsWithHandler(command->handler);

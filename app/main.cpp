@@ -10,6 +10,7 @@
 
 #include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"
+#include "app/MatchBot.h"
 #include "engine/services/InstalledFiles.h"
 
 namespace {
@@ -38,6 +39,24 @@ std::filesystem::path assetFolder() {
     return installed.empty() ? std::filesystem::path(KELVORA_ASSET_DIR) : installed;
 }
 
+// The whole text as a 64-bit seed: no sign, nothing past 2^64 - 1.
+bool parseSeed(std::string_view text, std::uint64_t& seed) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    return error == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+// Opens the script file, or names the path and what is wrong with it.
+bool openScript(const std::string& path, std::ifstream& file) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        std::cerr << "kelvora: the script " << path << " is a folder, not a file\n";
+        return false;
+    }
+    file.open(path);
+    if (!file) std::cerr << "kelvora: cannot open the script " << path << '\n';
+    return static_cast<bool>(file);
+}
+
 int play(int argc, char** argv, std::chrono::steady_clock::time_point started) {
     CLI::App cli{"Kelvora: send your sheep, push the flock, reach the far end."};
     cli.set_version_flag("--version", std::string("kelvora ") + KELVORA_VERSION);
@@ -52,9 +71,19 @@ int play(int argc, char** argv, std::chrono::steady_clock::time_point started) {
     std::string dataDir;
     std::string size;
     std::string screenshot;
-    cli.add_flag("--headless", headless, "Run without a window or audio device (needs --script)");
-    cli.add_option("--script", script, "A script to play instead of the player's input (- for standard input)");
-    cli.add_option("--seed", options.seed, "Seed of the match's random draws")->capture_default_str();
+    std::string seed;
+    int matches = 0;
+    std::string mode = "computer";
+    cli.add_flag("--headless", headless, "Run without a window or audio device (needs --script or --matches)");
+    auto* scriptOption =
+        cli.add_option("--script", script, "A script to play instead of the player's input (- for standard input)");
+    cli.add_option("--seed", seed, "Seed of the match's random draws, 0 to 2^64 - 1 (default: 1)");
+    auto* matchesOption = cli.add_option("--matches", matches, "With --headless: a bot plays N whole matches")
+                              ->check(CLI::PositiveNumber)
+                              ->excludes(scriptOption);
+    cli.add_option("--mode", mode, "With --matches: computer (the bot plays side 1) or local (both sides)")
+        ->check(CLI::IsMember({"computer", "local"}))
+        ->needs(matchesOption);
     cli.add_option("--fps", options.fps, "Frames per second of game time while a script plays")
         ->check(CLI::Range(1, 1000))
         ->capture_default_str();
@@ -67,13 +96,22 @@ int play(int argc, char** argv, std::chrono::steady_clock::time_point started) {
     cli.add_flag("--timings", desktop.timings, "Print the start-up time and the CPU cost of the frames");
     std::string record;
     cli.add_option("--record", record, "Write what the player does to FILE, as a script that replays the match");
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help and --version end with 0; every bad flag with one status.
+        return cli.exit(e) == 0 ? kRunOk : kRunBadCommandLine;
+    }
+    if (!seed.empty() && !parseSeed(seed, options.seed)) {
+        std::cerr << "kelvora: --seed wants a whole number from 0 to 18446744073709551615, not \"" << seed << "\"\n";
+        return kRunBadCommandLine;
+    }
     if (!scene.empty()) options.scene = scene;
     options.dataDir = dataDir;
     options.record = record;
     if (!size.empty() && !parseSize(size, desktop.window)) {
         std::cerr << "kelvora: --size wants WIDTHxHEIGHT in pixels, such as 540x960, not \"" << size << "\"\n";
-        return kRunBadScript;
+        return kRunBadCommandLine;
     }
     desktop.screenshot = screenshot;
     if (scene.empty()) desktop.assetDir = assets;
@@ -83,22 +121,23 @@ int play(int argc, char** argv, std::chrono::steady_clock::time_point started) {
     if (script == "-") {
         input = &std::cin;
     } else if (!script.empty()) {
-        file.open(script);
-        if (!file) {
-            std::cerr << "kelvora: cannot open the script " << script << '\n';
-            return kRunBadScript;
-        }
+        if (!openScript(script, file)) return kRunBadScript;
         input = &file;
     }
 
+    if (matches > 0 && !headless) {
+        std::cerr << "kelvora: --matches plays without a window; add --headless\n";
+        return kRunBadCommandLine;
+    }
     if (!headless) return DesktopRunner(desktop).run(input, std::cout, std::cerr);
+    if (matches > 0) return MatchBot(options, matches, mode).run(std::cout, std::cerr);
     if (input == nullptr) {
-        std::cerr << "kelvora: --headless needs --script FILE (or --script - for standard input)\n";
-        return kRunBadScript;
+        std::cerr << "kelvora: --headless needs --script FILE (or --script - for standard input) or --matches N\n";
+        return kRunBadCommandLine;
     }
     if (!screenshot.empty()) {
         std::cerr << "kelvora: --screenshot needs the window; leave out --headless\n";
-        return kRunBadScript;
+        return kRunBadCommandLine;
     }
     return HeadlessRunner(options).run(*input, std::cout, std::cerr);
 }

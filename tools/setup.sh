@@ -19,6 +19,7 @@ done
 
 packages=(
   build-essential g++ clang cmake ninja-build pkg-config git
+  libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libglm-dev libcli11-dev libbox2d-dev
   clang-format clang-tidy

@@ -27,6 +27,21 @@ std::string quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
 }
 
+// A Java message may hold U+0000; the error's text is read as a C string on
+// its way to the log, which would end it there.
+std::string withVisibleNul(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '\0') {
+            out += "\\u0000";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 void throwIntoJava(JNIEnv* env, const char* exceptionClass, const std::string& message) {
     if (env->ExceptionCheck()) return;
     jclass type = env->FindClass(exceptionClass);
@@ -574,7 +589,7 @@ std::string JniJavaBridge::takeException() {
     if (env_->ExceptionCheck()) {
         env_->ExceptionClear();
     } else if (message != nullptr) {
-        text += ": " + fromJavaString(env_, message);
+        text += ": " + withVisibleNul(fromJavaString(env_, message));
     }
     env_->DeleteLocalRef(message);
     env_->DeleteLocalRef(type);

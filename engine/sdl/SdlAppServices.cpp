@@ -5,10 +5,15 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/services/OpenableAddress.h"
 
 namespace engine {
 
 bool SdlAppServices::openUrl(std::string_view url) {
+    if (!OpenableAddress::allowed(url)) {
+        log_.write("cannot open " + std::string(url) + ": " + std::string(OpenableAddress::kRefusal));
+        return false;
+    }
     if (SDL_OpenURL(std::string(url).c_str()) == 0) return true;
     log_.write("cannot open " + std::string(url) + ": " + SDL_GetError());
     return false;

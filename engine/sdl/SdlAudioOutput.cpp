@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <utility>
 
@@ -14,10 +15,27 @@ namespace {
 // The one channel every effect plays on.
 constexpr int kChannel = 0;
 
+// ALSA's own handler prints a screenful of lines when there is no device;
+// SDL's error, in our one warning, already says what went wrong.
+void dropAlsaMessage(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
+                     const char* /*format*/, ...) {}
+
+// SDL loads ALSA at run time; opening the same library here reaches the
+// handler it will use. A system without ALSA has nothing to silence. The
+// library stays loaded, as it does for SDL.
+void silenceAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (alsa == nullptr) return;
+    if (auto* set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler"))) set(dropAlsaMessage);
+}
+
 }  // namespace
 
 SdlAudioOutput::SdlAudioOutput(std::filesystem::path soundFolder, Log& log)
     : folder_(std::move(soundFolder)), log_(log) {
+    silenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log_.write(std::string("warning: no audio device (") + SDL_GetError() + "); the game plays without sound");
         return;

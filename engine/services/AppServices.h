@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/services/OpenableAddress.h"
+
 namespace engine {
 
 class AppServices {
@@ -16,7 +18,8 @@ public:
     // Asks the program to end after the current frame.
     virtual void quit() = 0;
     virtual bool quitRequested() const = 0;
-    // Hands an address to the system's handler. Returns false when it could not.
+    // Hands an address to the system's handler. Returns false when it could
+    // not, or when OpenableAddress refuses it (then nothing is opened).
     virtual bool openUrl(std::string_view url) = 0;
     // "Android", "Linux", "Windows", "macOS", ...
     virtual std::string operatingSystem() const = 0;
@@ -33,7 +36,9 @@ public:
     explicit HeadlessAppServices(std::string operatingSystem = "Linux") : os_(std::move(operatingSystem)) {}
     void quit() override { quitRequested_ = true; }
     bool quitRequested() const override { return quitRequested_; }
+    // Records the addresses a real opener would open.
     bool openUrl(std::string_view url) override {
+        if (!OpenableAddress::allowed(url)) return false;
         openedUrls_.emplace_back(url);
         return true;
     }

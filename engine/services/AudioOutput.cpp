@@ -2,14 +2,19 @@
 
 namespace engine {
 
+void RecordingAudioOutput::record(Request::Kind kind) {
+    if (requests_.size() == kKeptRequests) requests_.pop_front();
+    requests_.push_back({kind, clip_.name, enabled_});
+}
+
 void RecordingAudioOutput::play() {
-    requests_.push_back({Request::Kind::Play, clip_.name, enabled_});
+    record(Request::Kind::Play);
     // A headless clip has no length; it counts as playing until stopped.
     playing_ = enabled_ && !clip_.name.empty();
 }
 
 void RecordingAudioOutput::stop() {
-    requests_.push_back({Request::Kind::Stop, clip_.name, enabled_});
+    record(Request::Kind::Stop);
     playing_ = false;
 }
 

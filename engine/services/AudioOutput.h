@@ -1,6 +1,8 @@
 // One audio output: a clip, play, stop and an enabled switch.
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -23,9 +25,13 @@ public:
 };
 
 // Headless output: plays nothing and records what was asked, so tests can
-// check which effect sounded.
+// check which effect sounded. The record keeps the most recent kKeptRequests
+// requests, so a run of any length holds a bounded record.
 class RecordingAudioOutput final : public AudioOutput {
 public:
+    // Far more than a whole match asks for.
+    static constexpr std::size_t kKeptRequests = 4096;
+
     struct Request {
         enum class Kind { Play, Stop };
         Kind kind;
@@ -41,7 +47,8 @@ public:
     void setEnabled(bool enabled) override;
     bool enabled() const override { return enabled_; }
 
-    const std::vector<Request>& requests() const { return requests_; }
+    // Oldest first.
+    const std::deque<Request>& requests() const { return requests_; }
     // Names of the clips that sounded (played while enabled, with a clip set),
     // in order.
     std::vector<std::string> played() const;
@@ -51,7 +58,9 @@ private:
     AudioClip clip_;
     bool enabled_ = true;
     bool playing_ = false;
-    std::vector<Request> requests_;
+    void record(Request::Kind kind);
+
+    std::deque<Request> requests_;
 };
 
 }  // namespace engine

@@ -1,42 +1,31 @@
 #include "engine/services/JsonFileSettingsStore.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <limits>
-#include <nlohmann/json.hpp>
+#include <charconv>
+#include <ctime>
 #include <optional>
 #include <system_error>
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/services/SettingsDocument.h"
 
 namespace engine {
 
 namespace {
 
-using Json = nlohmann::json;
-using Values = std::map<std::string, MemorySettingsStore::Value, std::less<>>;
-
 std::string errorText(int error) {
     return std::system_category().message(error);
 }
 
-// Quoted and escaped for a log line; bytes that are not UTF-8 show as U+FFFD.
-std::string jsonQuoted(std::string_view text) {
-    return Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-// The store accepts exactly the texts its JSON writer can write unchanged.
-bool isUtf8(std::string_view text) {
-    try {
-        (void)Json(std::string(text)).dump();
-        return true;
-    } catch (const Json::type_error&) {
-        return false;
-    }
+std::filesystem::path folderOf(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
 }
 
 struct FileText {
@@ -45,9 +34,28 @@ struct FileText {
     std::string error;  // empty when read
 };
 
+// Reads until the end or one byte past the limit, so an endless file is
+// caught without being read.
+std::string readAtMost(int fd, std::uintmax_t limit, FileText& result) {
+    char buffer[4096];
+    while (result.text.size() <= limit) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count > 0) {
+            result.text.append(buffer, static_cast<std::size_t>(count));
+        } else if (count == 0) {
+            return {};
+        } else if (errno != EINTR) {
+            return "cannot be read (" + errorText(errno) + ")";
+        }
+    }
+    return "is larger than " + std::to_string(limit / (1024 * 1024)) + " MB";
+}
+
+// Only a regular file is read: a FIFO would block start-up for ever (hence the
+// open without waiting for a writer) and a device such as /dev/zero never ends.
 FileText readFile(const std::filesystem::path& file) {
     FileText result;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         // A folder on the way that is missing or is a file also means there
         // are no settings yet; the first write reports it.
@@ -58,64 +66,16 @@ FileText readFile(const std::filesystem::path& file) {
         }
         return result;
     }
-    char buffer[4096];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count > 0) {
-            result.text.append(buffer, static_cast<std::size_t>(count));
-        } else if (count == 0) {
-            break;
-        } else if (errno != EINTR) {
-            result.error = "cannot be read (" + errorText(errno) + ")";
-            break;
-        }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        result.error = "cannot be read (" + errorText(errno) + ")";
+    } else if (!S_ISREG(info.st_mode)) {
+        result.error = S_ISDIR(info.st_mode) ? "is a folder, not a regular file" : "is not a regular file";
+    } else {
+        result.error = readAtMost(fd, JsonFileSettingsStore::kMaxFileBytes, result);
     }
     ::close(fd);
     return result;
-}
-
-std::string describe(const Json& value) {
-    if (value.is_object()) return "an object";
-    if (value.is_array()) return "an array";
-    return value.dump();
-}
-
-std::optional<std::int32_t> asInt32(const Json& value) {
-    constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
-    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
-    if (value.is_number_unsigned()) {
-        const auto number = value.get<std::uint64_t>();
-        if (number <= static_cast<std::uint64_t>(kMax)) return static_cast<std::int32_t>(number);
-    } else if (value.is_number_integer()) {
-        const auto number = value.get<std::int64_t>();
-        if (number >= kMin && number <= kMax) return static_cast<std::int32_t>(number);
-    }
-    return std::nullopt;
-}
-
-// Fills values from the document; returns what is wrong with it, if anything.
-std::optional<std::string> parseStore(const std::string& text, Values& values) {
-    Json document;
-    try {
-        document = Json::parse(text);
-    } catch (const Json::parse_error& error) {
-        // Drop the library's "[json.exception.parse_error.101] " prefix.
-        std::string_view what = error.what();
-        if (const auto end = what.find("] "); end != std::string_view::npos) what.remove_prefix(end + 2);
-        return "is not valid JSON (" + std::string(what) + ")";
-    }
-    if (!document.is_object()) return "holds " + describe(document) + ", not an object";
-    for (const auto& [key, value] : document.items()) {
-        if (value.is_string()) {
-            values.insert_or_assign(key, value.get<std::string>());
-        } else if (const auto number = asInt32(value)) {
-            values.insert_or_assign(key, *number);
-        } else {
-            return "has key " + jsonQuoted(key) + " holding " + describe(value) +
-                   ", which is neither a 32-bit integer nor a string";
-        }
-    }
-    return std::nullopt;
 }
 
 // Renames the file to "<file>.bad-N" with the first N not taken, so an
@@ -129,6 +89,42 @@ std::pair<std::filesystem::path, std::string> moveAside(const std::filesystem::p
         if (errno != ENOENT) return {{}, errorText(errno)};
         if (::rename(file.c_str(), aside.c_str()) != 0) return {{}, errorText(errno)};
         return {aside, {}};
+    }
+}
+
+// "settings.json.tmp-": temporary files are this, the writer's process id,
+// "-" and six random characters.
+std::string temporaryPrefix(const std::filesystem::path& file) {
+    return file.filename().string() + ".tmp-";
+}
+
+// A new temporary file in the file's folder; -1 with errno set on failure.
+int makeTemporary(const std::filesystem::path& file, std::string& name) {
+    name = (folderOf(file) / temporaryPrefix(file)).string() + std::to_string(::getpid()) + "-XXXXXX";
+    return ::mkostemp(name.data(), O_CLOEXEC);
+}
+
+bool processIsGone(std::string_view afterPrefix) {
+    int pid = 0;
+    const auto [end, error] = std::from_chars(afterPrefix.data(), afterPrefix.data() + afterPrefix.size(), pid);
+    if (error != std::errc() || end == afterPrefix.data() || *end != '-' || pid <= 0) return false;
+    // EPERM means the process exists but belongs to someone else.
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Temporary files of writes that were killed halfway. Names without a process
+// id (older writers) are judged by their age alone.
+void removeStaleTemporaries(const std::filesystem::path& file) {
+    const std::string prefix = temporaryPrefix(file);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folderOf(file), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        struct stat info {};
+        if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        const bool old =
+            std::difftime(std::time(nullptr), info.st_mtime) > JsonFileSettingsStore::kStaleTemporarySeconds;
+        if (old || processIsGone(std::string_view(name).substr(prefix.size()))) ::unlink(entry.path().c_str());
     }
 }
 
@@ -149,8 +145,8 @@ bool writeAll(int fd, std::string_view text) {
 // same folder (rename is atomic only within one file system), reaches the
 // disk, and is renamed over the old file. Returns the error, if any.
 std::optional<std::string> replaceFile(const std::filesystem::path& file, std::string_view text) {
-    std::string temporary = file.string() + ".tmp-XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    std::string temporary;
+    const int fd = makeTemporary(file, temporary);
     if (fd < 0) return "cannot create a temporary file: " + errorText(errno);
 
     const char* failedStep = nullptr;
@@ -176,14 +172,36 @@ std::optional<std::string> replaceFile(const std::filesystem::path& file, std::s
     // The rename itself lives in the folder; without this a crash could bring
     // back the old file. Some file systems cannot sync a folder, which is
     // not worth a warning.
-    const auto folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folderFd = ::open(folderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd >= 0) {
         (void)::fsync(folderFd);
         ::close(folderFd);
     }
     return std::nullopt;
 }
+
+// An exclusive lock on a folder for as long as it lives, between the programs
+// that write settings there. Best effort: a folder that cannot be opened or
+// locked (a missing one, some network file systems) goes unlocked, and the
+// write that follows reports what matters.
+class FolderLock {
+public:
+    explicit FolderLock(const std::filesystem::path& folder)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ < 0) return;
+        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~FolderLock() {
+        // Closing the last descriptor releases the lock.
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_;
+};
 
 }  // namespace
 
@@ -192,45 +210,75 @@ JsonFileSettingsStore::JsonFileSettingsStore(std::filesystem::path file, Log& lo
 }
 
 void JsonFileSettingsStore::load() {
-    const FileText read = readFile(file_);
-    if (read.missing) return;
-    std::optional<std::string> problem;
-    if (!read.error.empty()) {
-        problem = read.error;
-    } else {
-        problem = parseStore(read.text, values_);
-    }
-    if (!problem) return;
+    removeStaleTemporaries(file_);
+    readStored(values_, "starting from defaults");
+    base_ = values_;
+    if (saving_) checkFolderIsWritable();
+}
 
-    values_.clear();
-    std::string line = "settings: " + file_.string() + " " + *problem + "; starting from defaults";
+JsonFileSettingsStore::Stored JsonFileSettingsStore::readStored(Values& values, std::string_view instead) {
+    const FileText read = readFile(file_);
+    if (read.missing) return Stored::Missing;
+    std::optional<std::string> problem = read.error;
+    if (read.error.empty()) problem = SettingsDocument::parse(read.text, values);
+    if (!problem) return Stored::Read;
+
+    values.clear();
     const auto [aside, error] = moveAside(file_);
-    if (error.empty()) {
-        line += ", the file is kept as " + aside.string();
-    } else {
-        saving_ = false;
-        line += ", and changes will not be saved because the file could not be renamed aside (" + error + ")";
+    if (!error.empty()) saving_ = false;
+    log_.write(SettingsDocument::unusableWarning(file_.string(), *problem, instead, aside.string(), error));
+    return Stored::SetAside;
+}
+
+// A folder that does not exist yet is left to the first write to report.
+void JsonFileSettingsStore::checkFolderIsWritable() {
+    const std::filesystem::path folder = folderOf(file_);
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(folder, ignored)) return;
+    std::string probe;
+    const int fd = makeTemporary(file_, probe);
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(probe.c_str());
+        return;
     }
-    log_.write(line);
+    saving_ = false;
+    log_.write("settings: the data folder " + folder.string() + " cannot be written (" + errorText(errno) +
+               "); the game plays on, but no change will be saved");
+}
+
+JsonFileSettingsStore::Values JsonFileSettingsStore::mergedWithDisk() {
+    Values disk;
+    // Missing or set aside: this store's values are all there is.
+    if (readStored(disk, "this program's settings are written in its place") != Stored::Read) return values_;
+    for (const auto& [key, value] : values_) {
+        const auto before = base_.find(key);
+        if (before == base_.end() || before->second != value) disk.insert_or_assign(key, value);
+    }
+    for (const auto& entry : base_) {
+        if (values_.find(entry.first) == values_.end()) disk.erase(entry.first);
+    }
+    return disk;
 }
 
 void JsonFileSettingsStore::save() {
     if (!saving_) return;
-    Json document = Json::object();
-    for (const auto& [key, value] : values_) {
-        std::visit([&document, &key = key](const auto& stored) { document[key] = stored; }, value);
-    }
-    // Every text was checked on its way in, so nothing is replaced here.
-    const std::string text = document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-    if (const auto error = replaceFile(file_, text)) {
+    const FolderLock lock(folderOf(file_));
+    Values merged = mergedWithDisk();
+    if (!saving_) return;
+    if (const auto error = replaceFile(file_, SettingsDocument::format(merged))) {
         log_.write("settings: could not save " + file_.string() + " (" + *error +
                    "); the change is kept until the program ends");
+        return;
     }
+    values_ = merged;
+    base_ = std::move(merged);
 }
 
 bool JsonFileSettingsStore::acceptsText(std::string_view key, std::string_view text) const {
-    if (isUtf8(key) && isUtf8(text)) return true;
-    log_.write("settings: refused to store key " + jsonQuoted(key) + ": the key or its value is not valid UTF-8");
+    if (SettingsDocument::isUtf8(key) && SettingsDocument::isUtf8(text)) return true;
+    log_.write("settings: refused to store key " + SettingsDocument::quoted(key) +
+               ": the key or its value is not valid UTF-8");
     return false;
 }
 

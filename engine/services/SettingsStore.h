@@ -27,6 +27,7 @@ public:
 class MemorySettingsStore : public SettingsStore {
 public:
     using Value = std::variant<std::int32_t, std::string>;
+    using Values = std::map<std::string, Value, std::less<>>;
 
     bool hasKey(std::string_view key) const override;
     std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) const override;
@@ -35,10 +36,10 @@ public:
     void setString(std::string_view key, std::string_view value) override;
     void deleteKey(std::string_view key) override;
 
-    const std::map<std::string, Value, std::less<>>& values() const { return values_; }
+    const Values& values() const { return values_; }
 
 protected:
-    std::map<std::string, Value, std::less<>> values_;
+    Values values_;
 };
 
 }  // namespace engine

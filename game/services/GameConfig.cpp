@@ -76,7 +76,8 @@ GameConfig GameConfig::parse(std::string_view text, std::string_view source) {
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Any refusal, a number past a double's range ("1e999") too.
         throw GameConfigError("game configuration " + std::string(source) + ": not valid JSON: " + e.what());
     }
     const Reader reader(root, source);

@@ -138,6 +138,7 @@ TEST_F(DesktopRunnerTest, FailuresAreClearMessagesWithTheirOwnStatus) {
     const auto broken = write("broken.json", "{\"objects\": [");
     fs::copy_file(fs::path(KELVORA_ASSET_DIR) / "config.json", folder / "config.json");
     const auto badLine = write("bad.txt", "frames 1\njump\n");
+    const auto endless = write("endless.txt", "frames 1\nrun 1e300\n");
     struct Case {
         std::string arguments;
         std::string videoDriver;
@@ -148,7 +149,20 @@ TEST_F(DesktopRunnerTest, FailuresAreClearMessagesWithTheirOwnStatus) {
         {"--script '" + badLine.string() + "'", "no-such-display", kRunNoDisplay, "--headless"},
         {"--scene '" + broken.string() + "'", "offscreen", kRunFailed, broken.string()},
         {"--script '" + badLine.string() + "'", "offscreen", kRunBadScript, "script line 2"},
-        {"--size 540by960", "offscreen", kRunBadScript, "WIDTHxHEIGHT"},
+        {"--size 540by960", "offscreen", kRunBadCommandLine, "WIDTHxHEIGHT"},
+        // A folder opens as a stream that reads nothing: it must not pass for
+        // an empty script.
+        {"--script '" + folder.string() + "'", "offscreen", kRunBadScript, folder.string() + " is a folder"},
+        {"--headless --script '" + folder.string() + "'", "offscreen", kRunBadScript, folder.string() + " is a folder"},
+        {"--headless --script '" + endless.string() + "'", "offscreen", kRunBadScript, "script line 2"},
+        {"--seed -1", "offscreen", kRunBadCommandLine, "--seed"},
+        {"--seed 18446744073709551616", "offscreen", kRunBadCommandLine, "--seed"},
+        // Unknown, without its value, out of range: one status for every bad flag.
+        {"--no-such-flag", "offscreen", kRunBadCommandLine, "--no-such-flag"},
+        {"--fps", "offscreen", kRunBadCommandLine, "--fps"},
+        {"--fps 0", "offscreen", kRunBadCommandLine, "--fps"},
+        {"--headless --matches 0", "offscreen", kRunBadCommandLine, "--matches"},
+        {"--headless --matches 1 --mode online", "offscreen", kRunBadCommandLine, "--mode"},
     };
     for (const Case& c : cases) {
         const Outcome run = kelvora(c.arguments, c.videoDriver);

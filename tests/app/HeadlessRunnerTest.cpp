@@ -110,18 +110,37 @@ TEST_F(HeadlessRunnerTest, TheSoundSwitchSurvivesARestartWithTheSameDataFolder) 
 }
 
 TEST_F(HeadlessRunnerTest, ACorruptSettingsFileIsKeptAsideAndTheGameStartsFromDefaults) {
-    fs::create_directories(dataDir);
-    {
-        std::ofstream file(dataDir / "settings.json");
-        file << "{\"sound\": ";
+    // A number past a double's range is refused by the JSON parser itself.
+    for (const char* corrupt : {"{\"sound\": ", "{\"player1WinningCount\": 1e999}", "{\"sound\": -1e400}"}) {
+        SCOPED_TRACE(corrupt);
+        fs::remove_all(dataDir);
+        fs::create_directories(dataDir);
+        {
+            std::ofstream file(dataDir / "settings.json");
+            file << corrupt;
+        }
+        const Outcome run = play("frames 1\nstate\n");
+        ASSERT_EQ(run.status, kRunOk) << run.err;
+        EXPECT_NE(lineStartingWith(run.out, "log settings: "), "") << run.out;
+        const auto state = stateOf(run.out);
+        EXPECT_TRUE(state["settings"]["sound"].is_null());
+        EXPECT_EQ(state["sound"]["toggle"], 0);
+        EXPECT_TRUE(fs::exists(dataDir / "settings.json.bad-1"));
     }
-    const Outcome run = play("frames 1\nstate\n");
+}
+
+// /sys stands for a folder that exists but that no one, root included, can
+// write: the game plays on after one warning.
+TEST_F(HeadlessRunnerTest, ADataFolderThatCannotBeWrittenIsOneWarningAndTheGamePlaysOn) {
+    dataDir = "/sys";
+    const Outcome run = play("frames 1\nclick SoundBtnClick\nstate\n");
     ASSERT_EQ(run.status, kRunOk) << run.err;
-    EXPECT_NE(lineStartingWith(run.out, "log settings: "), "") << run.out;
-    const auto state = stateOf(run.out);
-    EXPECT_TRUE(state["settings"]["sound"].is_null());
-    EXPECT_EQ(state["sound"]["toggle"], 0);
-    EXPECT_TRUE(fs::exists(dataDir / "settings.json.bad-1"));
+    EXPECT_NE(lineStartingWith(run.out, "log settings: the data folder /sys cannot be written"), "") << run.out;
+    EXPECT_EQ(stateOf(run.out)["settings"]["sound"], "Off_Button");
+    std::istringstream lines(run.out);
+    int warnings = 0;
+    for (std::string line; std::getline(lines, line);) warnings += line.rfind("log settings: ", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(warnings, 1) << run.out;
 }
 
 TEST_F(HeadlessRunnerTest, QuitEndsTheRunAtOnce) {
@@ -150,6 +169,18 @@ TEST_F(HeadlessRunnerTest, ABrokenSceneOrConfigurationFileIsAClearFailure) {
     std::ostringstream err;
     EXPECT_EQ(HeadlessRunner(options).run(in, out, err), kRunFailed);
     EXPECT_NE(err.str().find("missing-config.json"), std::string::npos) << err.str();
+
+    const fs::path overflowing = temp / "config.json";
+    {
+        std::ofstream file(overflowing);
+        file << R"({"adUnitIdInterstitial": 1e999})";
+    }
+    options.config = overflowing;
+    std::istringstream again("state\n");
+    err.str("");
+    EXPECT_EQ(HeadlessRunner(options).run(again, out, err), kRunFailed);
+    EXPECT_NE(err.str().find("game configuration " + overflowing.string() + ": not valid JSON"), std::string::npos)
+        << err.str();
 }
 
 }  // namespace

@@ -14,6 +14,9 @@ TEST(ScriptCommand, ReadsEveryCommand) {
     EXPECT_EQ(ScriptCommand::parse("sleep 0.5", 1)->kind, ScriptCommand::Kind::Sleep);
     EXPECT_DOUBLE_EQ(ScriptCommand::parse("sleep 0.5", 1)->seconds, 0.5);
     EXPECT_EQ(ScriptCommand::parse("frames 30", 1)->frames, 30);
+    EXPECT_DOUBLE_EQ(ScriptCommand::parse("run 86400", 1)->seconds, ScriptCommand::kMaxSeconds);
+    EXPECT_EQ(ScriptCommand::parse("frames 5184000", 1)->frames, 5184000);
+    EXPECT_EQ(ScriptCommand::parse("frames 86400000", 1, 1000)->frames, 86400000);
     const auto click = ScriptCommand::parse("click GenerateEmoji 2", 7);
     EXPECT_EQ(click->kind, ScriptCommand::Kind::Click);
     EXPECT_EQ(click->handler, "GenerateEmoji");
@@ -87,5 +90,20 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"lane 3 0", "expected side 1 or 2, found \"3\""}, BadLine{"lane 1", "usage: lane SIDE N"},
                       BadLine{"tap 1", "usage: tap X Y"}, BadLine{"tap 1 nan", "expected a layout y, found \"nan\""},
                       BadLine{"state now", "usage: state"}));
+
+// A line may advance at most a day; more would keep the runner busy for ever,
+// and a count of seconds past a long's range has no frames at all.
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, BadScriptLine,
+    ::testing::Values(BadLine{"run 86400.5", "expected at most a day (86400 seconds), found \"86400.5\""},
+                      BadLine{"run 1e17", "expected at most a day (86400 seconds), found \"1e17\""},
+                      BadLine{"run 1e300", "expected at most a day (86400 seconds), found \"1e300\""},
+                      BadLine{"frames 5184001",
+                              "expected at most a day of frames (5184000 at 60 frames a second), found \"5184001\""},
+                      BadLine{"frames 9223372036854775807",
+                              "expected at most a day of frames (5184000 at 60 frames a second), found "
+                              "\"9223372036854775807\""},
+                      BadLine{"frames 9223372036854775808",
+                              "expected a whole number of frames, found \"9223372036854775808\""}));
 
 }  // namespace

@@ -106,6 +106,9 @@ TEST_F(JniJavaBridgeTest, AJavaExceptionReachesTheCallerWithItsClassAndMessageAn
                   java->newObject(kProbe, {std::string(""), std::int32_t{1}});
               }),
               "java.lang.IllegalArgumentException: a probe needs a name");
+    // The error's text travels as a C string: a NUL in the message shows.
+    EXPECT_EQ(errorOf([&] { java->call(probe, "fail", {std::string("before\0after", 12)}); }),
+              "java.lang.IllegalStateException: before\\u0000after");
     // Nothing is left pending: the next calls work.
     EXPECT_EQ(java->callString(probe, "echo", {std::string("after")}), "after");
 }

@@ -128,4 +128,22 @@ TEST_F(SdlAudioOutputTest, NoAudioDeviceIsOneWarningAndASilentGame) {
     EXPECT_NE(log.lines()[0].find("no audio device"), std::string::npos) << log.lines()[0];
 }
 
+// ALSA's library prints its own lines when a device cannot be opened; only
+// the game's one warning is shown. A device name that no system has fails on
+// every machine, sound card or not.
+TEST_F(SdlAudioOutputTest, AFailingAlsaDeviceShowsOnlyTheOneWarning) {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("AUDIODEV", "kelvora-no-such-device", 1);
+    testing::internal::CaptureStderr();
+    {
+        engine::SdlAudioOutput audio(folder, log);
+        EXPECT_FALSE(audio.hasDevice());
+    }
+    const std::string printed = testing::internal::GetCapturedStderr();
+    unsetenv("AUDIODEV");
+    EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+    ASSERT_EQ(warnings(log), 1);
+    EXPECT_NE(log.lines()[0].find("no audio device"), std::string::npos) << log.lines()[0];
+}
+
 }  // namespace

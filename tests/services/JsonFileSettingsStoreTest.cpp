@@ -3,8 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -103,6 +106,8 @@ TEST_F(JsonFileSettingsStoreTest, BadFileGivesOneWarningDefaultsAndIsKeptAside) 
         {"above 32 bits", R"({"count": 2147483648})", "2147483648, which is neither a 32-bit integer nor a string"},
         {"below 32 bits", R"({"count": -2147483649})", "-2147483649"},
         {"beyond 64 bits", R"({"count": 99999999999999999999})", R"(key "count")"},
+        {"beyond a double", R"({"count": 1e999})", "is not valid JSON (number overflow"},
+        {"below a double", R"({"count": -1e400})", "is not valid JSON (number overflow"},
         {"nested object", R"({"good": 1, "nested": {"a": 1}})", R"(key "nested" holding an object)"},
         {"boolean", R"({"sound": true})", R"(key "sound" holding true)"},
         {"null", R"({"sound": null})", R"(key "sound" holding null)"},
@@ -144,7 +149,7 @@ TEST_F(JsonFileSettingsStoreTest, FolderInPlaceOfTheFileIsKeptAside) {
     std::filesystem::create_directory(file());
     JsonFileSettingsStore store(file(), log);
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_THAT(log.lines()[0], HasSubstr("cannot be read"));
+    EXPECT_THAT(log.lines()[0], HasSubstr("is a folder, not a regular file"));
     store.setInt("count", 2);
     EXPECT_THAT(folder.entries(), ElementsAre("settings.json", "settings.json.bad-1"));
     EXPECT_TRUE(std::filesystem::is_directory(folder / "settings.json.bad-1"));
@@ -194,8 +199,10 @@ TEST_F(JsonFileSettingsStoreTest, FailedWriteWarnsAndKeepsTheValueInMemory) {
     EXPECT_THAT(folder.entries(), ElementsAre("plain-file"));
 }
 
-// The temporary file is written before the rename fails: it must go too.
-TEST_F(JsonFileSettingsStoreTest, FailedRenameRemovesTheTemporaryFile) {
+// What is on disk is read again before each write: a folder that appeared in
+// the file's place is kept aside, and the write goes on without leaving a
+// temporary file.
+TEST_F(JsonFileSettingsStoreTest, SomethingPutInPlaceOfTheFileMeanwhileIsKeptAside) {
     JsonFileSettingsStore store(file(), log);
     std::filesystem::create_directory(file());
     writeText(file() / "inside", "");
@@ -203,27 +210,156 @@ TEST_F(JsonFileSettingsStoreTest, FailedRenameRemovesTheTemporaryFile) {
     store.setInt("count", 5);
 
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_THAT(log.lines()[0], HasSubstr("cannot replace the file"));
-    EXPECT_EQ(store.getInt("count"), 5);
-    EXPECT_THAT(folder.entries(), ElementsAre("settings.json"));
+    EXPECT_THAT(log.lines()[0], HasSubstr("is a folder"));
+    EXPECT_THAT(log.lines()[0], HasSubstr("settings.json.bad-1"));
+    EXPECT_THAT(folder.entries(), ElementsAre("settings.json", "settings.json.bad-1"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "settings.json.bad-1" / "inside"));
+    EXPECT_EQ(JsonFileSettingsStore(file(), log).getInt("count"), 5);
 }
 
-TEST_F(JsonFileSettingsStoreTest, ReadOnlyFolderWarnsAndLeavesTheFileAlone) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions are not enforced for root";
-    {
-        JsonFileSettingsStore store(file(), log);
-        store.setInt("count", 1);
+// Root writes anywhere permissions allow, so it gets a folder no one can write.
+TEST_F(JsonFileSettingsStoreTest, FolderThatCannotBeWrittenIsOneWarningAtStartAndChangesStayInMemory) {
+    const bool root = ::geteuid() == 0;
+    std::filesystem::path path = "/sys/settings.json";
+    std::string before;
+    if (!root) {
+        path = file();
+        {
+            JsonFileSettingsStore store(path, log);
+            store.setInt("count", 1);
+        }
+        before = readText(path);
+        ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
     }
-    const std::string before = readText(file());
-    ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
 
-    JsonFileSettingsStore store(file(), log);
+    JsonFileSettingsStore store(path, log);
     store.setInt("count", 2);
+    store.setString("sound", "Off_Button");
 
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_THAT(log.lines()[0], HasSubstr("could not save"));
+    EXPECT_THAT(log.lines()[0], HasSubstr("the data folder " + path.parent_path().string() + " cannot be written"));
+    EXPECT_THAT(log.lines()[0], HasSubstr("no change will be saved"));
+    EXPECT_FALSE(store.saving());
     EXPECT_EQ(store.getInt("count"), 2);
-    EXPECT_EQ(readText(file()), before);
+    if (!root) {
+        EXPECT_EQ(readText(path), before);
+        EXPECT_THAT(folder.entries(), ElementsAre("settings.json"));
+    }
+}
+
+// A FIFO would block the start for ever and /dev/zero never ends: only a
+// regular file of sane size is read, anything else is set aside.
+TEST_F(JsonFileSettingsStoreTest, WhatIsNotARegularFileOfSaneSizeIsKeptAside) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "node's file system has no FIFOs, devices or other processes";
+#endif
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"fifo", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "is not a regular file"},
+        {"endless device", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         "is not a regular file"},
+        {"too large",
+         [](const std::filesystem::path& p) {
+             writeText(p, "{\"pad\": \"" + std::string(JsonFileSettingsStore::kMaxFileBytes, 'x') + "\"}");
+         },
+         "is larger than 1 MB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder here;
+        const auto path = here / "settings.json";
+        c.make(path);
+        CapturingLog warnings;
+
+        JsonFileSettingsStore store(path, warnings);
+
+        ASSERT_EQ(warnings.lines().size(), 1u);
+        EXPECT_THAT(warnings.lines()[0], HasSubstr(c.problem));
+        EXPECT_THAT(warnings.lines()[0], HasSubstr("settings.json.bad-1"));
+        EXPECT_TRUE(store.values().empty());
+        store.setInt("count", 1);
+        EXPECT_THAT(here.entries(), ElementsAre("settings.json", "settings.json.bad-1"));
+    }
+}
+
+// A write killed halfway leaves its temporary file behind.
+TEST_F(JsonFileSettingsStoreTest, StaleTemporaryFilesAreRemovedAtStart) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "node's file system has no FIFOs, devices or other processes";
+#endif
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string live = std::to_string(::getppid());
+    const std::string stale[] = {"settings.json.tmp-Ab12Cd", "settings.json.tmp-" + std::to_string(gone) + "-Ab12Cd"};
+    for (const auto& name : stale) writeText(folder / name, "{");
+    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2);
+    std::filesystem::last_write_time(folder / "settings.json.tmp-Ab12Cd", longAgo);
+    const std::string fresh[] = {"settings.json.tmp-" + live + "-Ab12Cd", "settings.json.tmp-Xy34Zw", "other.tmp-1-a"};
+    for (const auto& name : fresh) writeText(folder / name, "{");
+
+    JsonFileSettingsStore store(file(), log);
+
+    EXPECT_THAT(folder.entries(), ElementsAre(fresh[2], fresh[0], fresh[1]));
+    EXPECT_THAT(log.lines(), IsEmpty());
+}
+
+// Two programs on one data folder: each write keeps the keys the other one
+// changed since this one read the file.
+TEST_F(JsonFileSettingsStoreTest, TwoStoresOnOneFileKeepEachOthersChanges) {
+    {
+        JsonFileSettingsStore first(file(), log);
+        first.setInt("shared", 1);
+        first.setInt("doomed", 1);
+    }
+    JsonFileSettingsStore a(file(), log);
+    JsonFileSettingsStore b(file(), log);
+    a.setInt("player1WinningCount", 3);
+    b.setString("sound", "Off_Button");
+    a.deleteKey("doomed");
+    b.setInt("shared", 2);
+    a.setInt("player1LossingCount", 1);
+
+    const nlohmann::json expected = {
+        {"player1WinningCount", 3}, {"player1LossingCount", 1}, {"sound", "Off_Button"}, {"shared", 2}};
+    EXPECT_EQ(nlohmann::json::parse(readText(file())), expected);
+    EXPECT_EQ(a.getString("sound"), "Off_Button") << "a write also brings in the other program's keys";
+    EXPECT_THAT(log.lines(), IsEmpty());
+}
+
+// The read, merge and write of each change is one step under a lock: writers
+// in separate processes lose none of each other's keys.
+TEST_F(JsonFileSettingsStoreTest, ConcurrentWritersInSeparateProcessesLoseNoKey) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "node's file system has no FIFOs, devices or other processes";
+#endif
+    constexpr int kWriters = 4;
+    constexpr int kKeysEach = 25;
+    std::vector<pid_t> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            CapturingLog quiet;
+            JsonFileSettingsStore store(file(), quiet);
+            for (int k = 0; k < kKeysEach; ++k) store.setInt("w" + std::to_string(w) + "k" + std::to_string(k), k);
+            ::_exit(quiet.lines().empty() ? 0 : 1);
+        }
+        writers.push_back(pid);
+    }
+    for (const pid_t pid : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    JsonFileSettingsStore store(file(), log);
+    EXPECT_EQ(store.values().size(), static_cast<std::size_t>(kWriters * kKeysEach));
     EXPECT_THAT(folder.entries(), ElementsAre("settings.json"));
 }
 

@@ -49,4 +49,19 @@ TEST(RecordingAudioOutput, RecordsRequestsWithTheSwitchAndListsWhatSounded) {
     EXPECT_TRUE(audio.played().empty());
 }
 
+// A long headless run asks for sounds without end; the record keeps the
+// newest ones only.
+TEST(RecordingAudioOutput, KeepsABoundedRecordOfTheNewestRequests) {
+    RecordingAudioOutput audio;
+    constexpr std::size_t kAsked = 3 * RecordingAudioOutput::kKeptRequests;
+    for (std::size_t i = 0; i < kAsked; ++i) {
+        audio.setClip(AudioClip{"effect" + std::to_string(i)});
+        audio.play();
+    }
+    ASSERT_EQ(audio.requests().size(), RecordingAudioOutput::kKeptRequests);
+    EXPECT_EQ(audio.requests().front().clip, "effect" + std::to_string(kAsked - RecordingAudioOutput::kKeptRequests));
+    EXPECT_EQ(audio.requests().back().clip, "effect" + std::to_string(kAsked - 1));
+    EXPECT_EQ(audio.played().size(), RecordingAudioOutput::kKeptRequests);
+}
+
 }  // namespace

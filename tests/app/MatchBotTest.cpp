@@ -1,0 +1,74 @@
+// Whole seeded matches of the game's own scene played to the win screen by
+// the soak's bot, in both modes.
+#include "app/MatchBot.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status;
+    std::vector<nlohmann::json> lines;
+    std::string text;
+    std::string err;
+};
+
+Outcome soak(int matches, const std::string& mode, std::uint64_t seed) {
+    RunnerOptions options;
+    options.scene = fs::path(KELVORA_ASSET_DIR) / "scene.json";
+    options.seed = seed;
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = MatchBot(options, matches, mode).run(out, err);
+    Outcome outcome{status, {}, out.str(), err.str()};
+    std::istringstream lines(outcome.text);
+    for (std::string line; std::getline(lines, line);) outcome.lines.push_back(nlohmann::json::parse(line));
+    return outcome;
+}
+
+TEST(MatchBot, PlaysEveryMatchToTheWinScreenAndTheSameSeedGivesTheSameLines) {
+    const Outcome local = soak(2, "local", 5);
+    ASSERT_EQ(local.status, kRunOk) << local.err << local.text;
+    ASSERT_EQ(local.lines.size(), 3u) << local.text;
+    for (int match = 0; match < 2; ++match) {
+        const auto& line = local.lines[static_cast<std::size_t>(match)];
+        EXPECT_EQ(line["match"], match + 1);
+        EXPECT_EQ(line["seed"], 5);
+        EXPECT_EQ(line["mode"], "local");
+        EXPECT_TRUE(line["winner"] == "Player1" || line["winner"] == "Player2") << line;
+        EXPECT_GT(line["seconds"].get<double>(), 0.0);
+        EXPECT_GT(line["taps"][0].get<int>(), 0) << "the bot plays both sides";
+        EXPECT_GT(line["taps"][1].get<int>(), 0) << "the bot plays both sides";
+        EXPECT_EQ(line["errors"], 0);
+    }
+    const auto& summary = local.lines.back();
+    EXPECT_EQ(summary["summary"], true);
+    EXPECT_EQ(summary["matches"], 2);
+    EXPECT_EQ(summary["wins"]["Player1"].get<int>() + summary["wins"]["Player2"].get<int>(), 2);
+    EXPECT_EQ(summary["stuck"], 0);
+
+    // The first match depends on the seed alone, not on how many follow.
+    const Outcome again = soak(1, "local", 5);
+    ASSERT_FALSE(again.lines.empty());
+    EXPECT_EQ(again.lines[0], local.lines[0]);
+}
+
+TEST(MatchBot, AgainstTheComputerTheBotPlaysSideOneOnly) {
+    const Outcome computer = soak(1, "computer", 9);
+    ASSERT_EQ(computer.status, kRunOk) << computer.err << computer.text;
+    ASSERT_EQ(computer.lines.size(), 2u) << computer.text;
+    EXPECT_GT(computer.lines[0]["taps"][0].get<int>(), 0);
+    EXPECT_EQ(computer.lines[0]["taps"][1], 0);
+    EXPECT_FALSE(computer.lines[0]["winner"].is_null());
+}
+
+}  // namespace
