@@ -11,7 +11,6 @@
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/GameTypes.h"
-#include "game/services/StackManager.h"
 
 namespace {
 
@@ -39,7 +38,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const engine::SceneError&) {
         }
     }
-    // The game's object stack is class-wide; each input starts without it.
-    StackManager::stack.clear();
     return 0;
 }
