@@ -18,13 +18,13 @@
 #include "engine/core/World.h"
 #include "engine/java/DesktopJavaBridge.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/HouseAdvertising.h"
 #include "engine/render/Overlay.h"
+#include "engine/render/ToastOverlay.h"
 #include "engine/sdl/SdlAppServices.h"
 #include "engine/sdl/SdlAudioOutput.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlRenderer.h"
-#include "engine/services/HouseAdvertising.h"
-#include "engine/ui/ToastOverlay.h"
 #include "game/services/GameConfig.h"
 
 namespace {
@@ -73,32 +73,93 @@ private:
     double max_ = 0.0;
 };
 
+// The window, or null after saying why there is none and how to play without.
+std::unique_ptr<engine::SdlWindow> openWindow(const engine::WindowOptions& options, engine::Log& log,
+                                              std::ostream& err) {
+    try {
+        return std::make_unique<engine::SdlWindow>(options, log);
+    } catch (const engine::EngineError& e) {
+        err << "kelvora: " << e.what() << "\n"
+            << "kelvora: with no display, play with --headless --script FILE, or set SDL_VIDEODRIVER=offscreen "
+               "to draw without showing a window (--screenshot still writes the picture)\n";
+        return nullptr;
+    }
+}
+
+// The renderer, or null after saying why (a missing font, for one).
+std::unique_ptr<engine::SdlRenderer> openRenderer(const engine::SdlWindow& window,
+                                                  const std::filesystem::path& assetDir, engine::Log& log,
+                                                  std::ostream& err) {
+    try {
+        return std::make_unique<engine::SdlRenderer>(window.renderer(), assetDir, log);
+    } catch (const std::exception& e) {
+        err << "kelvora: " << e.what() << '\n';
+        return nullptr;
+    }
+}
+
+// When each part of the start-up was done, for the timings line.
+struct StartupTimes {
+    Clock::time_point started{};
+    Clock::time_point windowOpen{};
+    Clock::time_point mediaOpen{};
+    Clock::time_point sceneLoaded{};
+};
+
+void printFirstFrameTimings(std::ostream& out, const StartupTimes& times, const engine::SdlWindow& window) {
+    const auto now = Clock::now();
+    out << "timings: first frame on screen " << fixed(millisecondsBetween(times.started, now))
+        << " ms after start (window " << fixed(millisecondsBetween(times.started, times.windowOpen))
+        << " ms, pictures, text and sound " << fixed(millisecondsBetween(times.windowOpen, times.mediaOpen))
+        << " ms, game " << fixed(millisecondsBetween(times.mediaOpen, times.sceneLoaded)) << " ms, first frame "
+        << fixed(millisecondsBetween(times.sceneLoaded, now)) << " ms; " << window.rendererName() << " renderer"
+        << (window.vsync() ? " with vsync" : "") << " on " << engine::SdlWindow::videoDriver() << ")\n"
+        << std::flush;
+}
+
+// Holds the real-time loop to kTargetFps. Vsync alone is not trusted to hold
+// the pace: some drivers report it and return at once (the software renderer
+// on X), and a hidden window is never waited for. Where vsync works the
+// deadline has already passed when present returns, so this sleeps for
+// nothing.
+class FramePacer {
+public:
+    // The real time the first frame stands for.
+    static double firstFrameSeconds() { return 1.0 / kTargetFps; }
+
+    // Sleeps until the next frame is due; returns the real time since the
+    // last call (or since the pacer was made).
+    double waitForNextFrame() {
+        deadline_ = std::max(deadline_ + kPeriod, Clock::now());
+        std::this_thread::sleep_until(deadline_);
+        const auto now = Clock::now();
+        const double elapsed = std::chrono::duration<double>(now - last_).count();
+        last_ = now;
+        return elapsed;
+    }
+
+private:
+    static constexpr auto kPeriod =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kTargetFps));
+    Clock::time_point last_ = Clock::now();
+    Clock::time_point deadline_ = last_;
+};
+
 }  // namespace
 
 int DesktopRunner::run(std::istream* script, std::ostream& out, std::ostream& err) {
     PrintingLog log(out);
     const auto assetDir = options_.assetDir.empty() ? options_.game.scene.parent_path() : options_.assetDir;
 
-    std::unique_ptr<engine::SdlWindow> window;
-    try {
-        window = std::make_unique<engine::SdlWindow>(options_.window, log);
-    } catch (const engine::EngineError& e) {
-        err << "kelvora: " << e.what() << "\n"
-            << "kelvora: with no display, play with --headless --script FILE, or set SDL_VIDEODRIVER=offscreen "
-               "to draw without showing a window (--screenshot still writes the picture)\n";
-        return kRunNoDisplay;
-    }
-    const auto windowOpen = Clock::now();
+    StartupTimes times{.started = options_.started};
+    const auto window = openWindow(options_.window, log, err);
+    if (!window) return kRunNoDisplay;
+    times.windowOpen = Clock::now();
 
-    std::unique_ptr<engine::SdlRenderer> renderer;
-    try {
-        renderer = std::make_unique<engine::SdlRenderer>(window->renderer(), assetDir, log);
-    } catch (const std::exception& e) {  // a missing font, for one
-        err << "kelvora: " << e.what() << '\n';
-        return kRunFailed;
-    }
+    const auto renderer = openRenderer(*window, assetDir, log, err);
+    if (!renderer) return kRunFailed;
     engine::SdlAudioOutput audio(assetDir / "sounds", log);
-    const auto mediaOpen = Clock::now();
+    times.mediaOpen = Clock::now();
     engine::OverlayStack overlays;
     engine::SdlAppServices app(
         window->window(),
@@ -132,7 +193,7 @@ int DesktopRunner::run(std::istream* script, std::ostream& out, std::ostream& er
     const auto session = GameSession::open(options_.game, services, err);
     if (!session) return kRunFailed;
     engine::World& world = session->world();
-    const auto sceneLoaded = Clock::now();
+    times.sceneLoaded = Clock::now();
 
     engine::DrawList list;
     auto draw = [&] {
@@ -175,14 +236,7 @@ int DesktopRunner::run(std::istream* script, std::ostream& out, std::ostream& er
         cost.end();
         if (firstPresented || !options_.timings) return;
         firstPresented = true;
-        const auto now = Clock::now();
-        out << "timings: first frame on screen " << fixed(millisecondsBetween(options_.started, now))
-            << " ms after start (window " << fixed(millisecondsBetween(options_.started, windowOpen))
-            << " ms, pictures, text and sound " << fixed(millisecondsBetween(windowOpen, mediaOpen)) << " ms, game "
-            << fixed(millisecondsBetween(mediaOpen, sceneLoaded)) << " ms, first frame "
-            << fixed(millisecondsBetween(sceneLoaded, now)) << " ms; " << window->rendererName() << " renderer"
-            << (window->vsync() ? " with vsync" : "") << " on " << engine::SdlWindow::videoDriver() << ")\n"
-            << std::flush;
+        printFirstFrameTimings(out, times, *window);
     };
     auto finish = [&](int status) {
         if (recorder) recorder->finish(world);
@@ -202,25 +256,12 @@ int DesktopRunner::run(std::istream* script, std::ostream& out, std::ostream& er
         return finish(screenshot());
     }
 
-    const auto framePeriod =
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kTargetFps));
-    auto last = Clock::now();
-    auto deadline = last;
-    double elapsed = 1.0 / kTargetFps;
-    for (;;) {
+    FramePacer pacer;
+    for (double elapsed = FramePacer::firstFrameSeconds();; elapsed = pacer.waitForNextFrame()) {
         cost.begin();
         if (!frame(elapsed)) break;
         present();
         if (!options_.screenshot.empty()) return finish(screenshot());
-        // Vsync alone is not trusted to hold the pace: some drivers report it
-        // and return at once (the software renderer on X), and a hidden window
-        // is never waited for. Where vsync works the deadline has already
-        // passed when present returns, so this sleeps for nothing.
-        deadline = std::max(deadline + framePeriod, Clock::now());
-        std::this_thread::sleep_until(deadline);
-        const auto now = Clock::now();
-        elapsed = std::chrono::duration<double>(now - last).count();
-        last = now;
     }
     return finish(kRunOk);
 }

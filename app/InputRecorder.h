@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Screen.h"
 #include "engine/services/Input.h"
-#include "engine/ui/Screen.h"
 
 namespace engine {
 class World;

@@ -3,6 +3,7 @@
 // headless and the windowed runner play scripts alike.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <utility>
@@ -10,7 +11,10 @@
 namespace engine {
 class ScriptedInput;
 class World;
+class SceneObject;
 }  // namespace engine
+
+struct ScriptCommand;
 
 class ScriptPlayer {
 public:
@@ -26,6 +30,20 @@ public:
     int play(std::istream& script, std::ostream& out, std::ostream& err, int firstLine = 1);
 
 private:
+    // One command of the script: false when the run is to end (a quit, or
+    // the step function said so).
+    bool perform(const ScriptCommand& command, int lineNumber, std::ostream& out);
+    // One frame of 1/fps.
+    bool stepFrame();
+    // Whole frames of 1/fps while the step function allows.
+    bool runFrames(std::int64_t frames);
+    // A tap on the object's centre, then one frame.
+    bool tapAndStep(const engine::SceneObject& object);
+    // The shown button of the command's click handler and index, or a script error.
+    const engine::SceneObject& buttonToClick(const ScriptCommand& command, int lineNumber) const;
+    // The lane of the command's side and index, or a script error.
+    const engine::SceneObject& laneToTap(const ScriptCommand& command, int lineNumber) const;
+
     engine::World& world_;
     engine::ScriptedInput& input_;
     int fps_;

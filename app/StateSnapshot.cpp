@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/SceneParts.h"
 #include "game/lanes/LineController.h"
 #include "game/lanes/LineParentController.h"
 #include "game/lanes/SpawnobjectController.h"
@@ -81,7 +82,7 @@ json lanesOf(const std::vector<ObjectRef>& lanes) {
         }
         const auto* button = lane->getComponent<engine::Button>();
         const auto* line = lane->getComponent<LineController>();
-        const SceneObject* spawn = lane->child(0);
+        const SceneObject* spawn = lane->child(scene_parts::kLaneSpawnPoint);
         const auto* point = spawn != nullptr ? spawn->getComponent<SpawnobjectController>() : nullptr;
         int waiting = 0;
         if (line != nullptr) {
@@ -129,7 +130,7 @@ json groupsOf(const ObjectRef& parentRef) {
                        {"p2", line->player2score},
                        {"direction", {line->direction.x, line->direction.y, line->direction.z}},
                        {"moving", line->IsMoving},
-                       {"sheep", {count(0), count(1)}}});
+                       {"sheep", {count(scene_parts::kGroupPlayer1Sheep), count(scene_parts::kGroupPlayer2Sheep)}}});
     }
     return out;
 }
@@ -146,6 +147,103 @@ const char* modeName(SelectStage mode) {
     return "none";
 }
 
+// The match's sides, in the order every per-side array of the snapshot uses.
+const std::array<const MatchState::Side*, 2> kSides{&MatchState::kPlayer1Side, &MatchState::kPlayer2Side};
+
+// A side's part of the screens: its result label and its counters, whose
+// names are also the keys they are stored under.
+struct ScreenSide {
+    const char* name;  // the side's branch of the win panel
+    ObjectRef UIController::*result;
+    ObjectRef UIController::*winning;
+    ObjectRef UIController::*losing;
+    const char* winningKey;
+    const char* losingKey;
+};
+
+const std::array<ScreenSide, 2> kScreenSides{{
+    {scene_parts::kPlayer1, &UIController::player1LossAndWinText, &UIController::player1WinningCount,
+     &UIController::player1LossingCount, "player1WinningCount", "player1LossingCount"},
+    {scene_parts::kPlayer2, &UIController::player2LossAndWinText, &UIController::player2WinningCount,
+     &UIController::player2LossingCount, "player2WinningCount", "player2LossingCount"},
+}};
+
+void addMatch(const GameController& g, json& s) {
+    s["mode"] = modeName(g.selectstage);
+    s["gameOver"] = g.IsGameover;
+    s["firstClick"] = g.IsFirstClick;
+    for (const char* key : {"ready", "refilling", "nextKind", "scores", "queues", "lanes"}) s[key] = json::array();
+    for (const MatchState::Side* side : kSides) {
+        s["ready"].push_back(g.*side->queueReady);
+        s["refilling"].push_back(g.*side->refillFlag);
+        s["nextKind"].push_back(g.*side->kind);
+        s["scores"].push_back(scoreOf(g.*side->scoreBar, g.*side->counter, g.*side->dropLabel));
+        s["queues"].push_back(queueOf(g.*side->queue, g.*side->heads));
+        s["lanes"].push_back(lanesOf(g.*side->lanes));
+    }
+    s["computerHead"] = g.p2_sheepPrefabPos ? kindOf(g.p2_sheepPrefabPos->child(0), g.p2_SheepHead) : nullptr;
+    s["groups"] = groupsOf(g.generateLineParent);
+}
+
+void addStack(engine::World& world, json& s) {
+    json stack = json::array();
+    for (const ObjectRef& entry : StackManager::stackOf(world))
+        stack.push_back(entry ? json(entry->name()) : json(nullptr));
+    s["stack"] = stack;
+}
+
+void addScreens(const UIController& ui, json& s) {
+    s["panels"] = {{"home", shownOf(ui.homePanal)},   {"gamePlay", shownOf(ui.gamePlayPanal)},
+                   {"pause", shownOf(ui.pausePanal)}, {"win", shownOf(ui.winPanal)},
+                   {"exit", shownOf(ui.exitPanal)},   {"scoreCanvas", shownOf(ui.scoreCanvasRef)}};
+    const SceneObject* win = ui.winPanal.get();
+    s["results"] = json::array();
+    s["winNames"] = json::array();
+    s["counters"] = json::object();
+    for (const ScreenSide& side : kScreenSides) {
+        s["results"].push_back(textOf(ui.*side.result));
+        s["winNames"].push_back(textOf(win != nullptr ? win->find(std::string(side.name) + "/PlayerName") : nullptr));
+        s["counters"][side.winningKey] = textOf(ui.*side.winning);
+        s["counters"][side.losingKey] = textOf(ui.*side.losing);
+    }
+    const SceneObject* box = ui.player1WinningCount ? ui.player1WinningCount->parent() : nullptr;
+    s["countersShown"] = box != nullptr && box->shown();
+    s["hand"] = static_cast<bool>(ui.handCloneObj);
+    s["emoji"] = ui.emojiSpawnPoint ? static_cast<int>(ui.emojiSpawnPoint->childCount()) : 0;
+}
+
+void addSheep(engine::World& world, json& s) {
+    json sheep = json::array();
+    for (const SceneObject* root : world.roots()) collectSheep(*root, sheep);
+    s["sheep"] = sheep;
+}
+
+void addSound(engine::World& world, const UIController* ui, json& s) {
+    const engine::AudioOutput& audio = world.audio();
+    s["sound"] = {{"enabled", audio.enabled()},
+                  {"lastClip", audio.clip().empty() ? json(nullptr) : json(audio.clip().name)},
+                  {"toggle", ui != nullptr ? json(ui->SoundToggle) : json(nullptr)}};
+}
+
+void addSettings(engine::World& world, json& s) {
+    const engine::SettingsStore& settings = world.settings();
+    json stored;
+    stored["sound"] = settings.hasKey("sound") ? json(settings.getString("sound")) : json(nullptr);
+    for (const ScreenSide& side : kScreenSides) {
+        for (const char* key : {side.winningKey, side.losingKey}) {
+            stored[key] = settings.hasKey(key) ? json(settings.getInt(key)) : json(nullptr);
+        }
+    }
+    s["settings"] = stored;
+}
+
+void addAds(engine::World& world, json& s) {
+    const AdmobManager* admob = world.service<AdmobManager>();
+    const auto* scripted = dynamic_cast<const engine::ScriptedAdvertising*>(&world.ads());
+    s["ads"] = {{"loaded", admob != nullptr && world.ads().isLoaded(admob->currentInterstitial())},
+                {"shown", scripted != nullptr ? static_cast<int>(scripted->shows()) : 0}};
+}
+
 }  // namespace
 
 json snapshotState(engine::World& world) {
@@ -153,71 +251,17 @@ json snapshotState(engine::World& world) {
     s["frame"] = world.frameCount();
     s["time"] = world.gameTime();
     s["timeScale"] = world.timeScale();
-
-    GameController* g = world.service<GameController>();
-    UIController* ui = world.service<UIController>();
-    if (g != nullptr) {
-        s["mode"] = modeName(g->selectstage);
-        s["gameOver"] = g->IsGameover;
-        s["firstClick"] = g->IsFirstClick;
-        s["ready"] = {g->Isplayer1PreLoadingisComplete, g->Isplayer2PreLoadingisComplete};
-        s["refilling"] = {g->IsAnimStart, g->P2_IsAnimStart};
-        s["nextKind"] = {g->nextLoaddedIndex, g->p2_NextLoaddedIndex};
-        s["scores"] = {scoreOf(g->Player1scorevalue, g->Player1ScoreValueText, g->Player1AnimScoreText),
-                       scoreOf(g->Player2scorevalue, g->Player2ScoreValueText, g->Player2AnimScoreText)};
-        s["queues"] = {queueOf(g->loadSpawnObjPosList, g->p1_SheepHead),
-                       queueOf(g->p2_LoadSpawnObjList, g->p2_SheepHead)};
-        s["computerHead"] = g->p2_sheepPrefabPos ? kindOf(g->p2_sheepPrefabPos->child(0), g->p2_SheepHead) : nullptr;
-        s["lanes"] = {lanesOf(g->p1_sheepLines), lanesOf(g->p2_sheepLines)};
-        s["groups"] = groupsOf(g->generateLineParent);
+    if (const GameController* g = world.service<GameController>()) {
+        addMatch(*g, s);
     } else {
         s["mode"] = "none";
     }
-
-    json stack = json::array();
-    for (const ObjectRef& entry : StackManager::stackOf(world))
-        stack.push_back(entry ? json(entry->name()) : json(nullptr));
-    s["stack"] = stack;
-
-    if (ui != nullptr) {
-        s["panels"] = {{"home", shownOf(ui->homePanal)},   {"gamePlay", shownOf(ui->gamePlayPanal)},
-                       {"pause", shownOf(ui->pausePanal)}, {"win", shownOf(ui->winPanal)},
-                       {"exit", shownOf(ui->exitPanal)},   {"scoreCanvas", shownOf(ui->scoreCanvasRef)}};
-        s["results"] = {textOf(ui->player1LossAndWinText), textOf(ui->player2LossAndWinText)};
-        const SceneObject* win = ui->winPanal.get();
-        s["winNames"] = {textOf(win != nullptr ? win->find("Player1/PlayerName") : nullptr),
-                         textOf(win != nullptr ? win->find("Player2/PlayerName") : nullptr)};
-        s["counters"] = {{"player1WinningCount", textOf(ui->player1WinningCount)},
-                         {"player1LossingCount", textOf(ui->player1LossingCount)},
-                         {"player2WinningCount", textOf(ui->player2WinningCount)},
-                         {"player2LossingCount", textOf(ui->player2LossingCount)}};
-        const SceneObject* box = ui->player1WinningCount ? ui->player1WinningCount->parent() : nullptr;
-        s["countersShown"] = box != nullptr && box->shown();
-        s["hand"] = static_cast<bool>(ui->handCloneObj);
-        s["emoji"] = ui->emojiSpawnPoint ? static_cast<int>(ui->emojiSpawnPoint->childCount()) : 0;
-    }
-
-    json sheep = json::array();
-    for (const SceneObject* root : world.roots()) collectSheep(*root, sheep);
-    s["sheep"] = sheep;
-
-    const engine::AudioOutput& audio = world.audio();
-    s["sound"] = {{"enabled", audio.enabled()},
-                  {"lastClip", audio.clip().empty() ? json(nullptr) : json(audio.clip().name)},
-                  {"toggle", ui != nullptr ? json(ui->SoundToggle) : json(nullptr)}};
-
-    const engine::SettingsStore& settings = world.settings();
-    json stored;
-    stored["sound"] = settings.hasKey("sound") ? json(settings.getString("sound")) : json(nullptr);
-    for (const char* key :
-         {"player1WinningCount", "player1LossingCount", "player2WinningCount", "player2LossingCount"}) {
-        stored[key] = settings.hasKey(key) ? json(settings.getInt(key)) : json(nullptr);
-    }
-    s["settings"] = stored;
-
-    const AdmobManager* admob = world.service<AdmobManager>();
-    const auto* scripted = dynamic_cast<const engine::ScriptedAdvertising*>(&world.ads());
-    s["ads"] = {{"loaded", admob != nullptr && world.ads().isLoaded(admob->currentInterstitial())},
-                {"shown", scripted != nullptr ? static_cast<int>(scripted->shows()) : 0}};
+    addStack(world, s);
+    const UIController* ui = world.service<UIController>();
+    if (ui != nullptr) addScreens(*ui, s);
+    addSheep(world, s);
+    addSound(world, ui, s);
+    addSettings(world, s);
+    addAds(world, s);
     return s;
 }

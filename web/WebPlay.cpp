@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/World.h"
-#include "engine/services/HouseAdvertising.h"
-#include "engine/ui/ToastOverlay.h"
+#include "engine/render/HouseAdvertising.h"
+#include "engine/render/ToastOverlay.h"
 
 WebPlay::WebPlay(engine::Log& log)
     : app_([this](std::string_view text, double seconds) { engine::showToast(overlays_, std::string(text), seconds); },

@@ -14,8 +14,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Random.h"
+#include "engine/core/Screen.h"
 #include "engine/core/ServiceRegistry.h"
-#include "engine/ui/Screen.h"
 
 namespace engine {
 

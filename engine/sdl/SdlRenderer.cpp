@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Letterbox.h"
-#include "engine/ui/Screen.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Check.h"
-#include "engine/ui/Screen.h"
+#include "engine/core/Screen.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
+#include "engine/core/Screen.h"
 #include "engine/ui/Letterbox.h"
-#include "engine/ui/Screen.h"
 
 // clang-format off
 EM_JS(void, kelvora_html5_text, (int id, const char* text), {

@@ -1,7 +1,7 @@
 #include "engine/physics/BoxCollider.h"
 
 #include "PhysicsFixture.h"
-#include "engine/ui/Screen.h"
+#include "engine/core/Screen.h"
 
 namespace physics_test {
 namespace {

@@ -3,7 +3,7 @@
 // home button with its late close button, a tap leaving for the store page,
 // the network setting and the game's retry path, unknown ad units, and
 // destroying while a load runs.
-#include "engine/services/HouseAdvertising.h"
+#include "engine/render/HouseAdvertising.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,13 +20,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/render/HouseAdOverlay.h"
 #include "engine/render/Overlay.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/services/AppServices.h"
 #include "engine/services/Input.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/HouseAdOverlay.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/services/AdmobManager.h"

@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/ui/HouseAdOverlay.h"
+#include "engine/render/HouseAdOverlay.h"
 #include "tools/artgen/Catalogue.h"
 #include "tools/scenegen/GameScene.h"
 

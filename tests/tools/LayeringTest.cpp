@@ -22,9 +22,10 @@ const fs::path kSourceRoot = fs::path(KELVORA_TEST_DATA_DIR).parent_path();
 
 // The engine's modules, lowest first: a module includes itself and the
 // modules before it. The platform backends come last and are peers: none
-// includes another.
-const std::vector<std::string> kModuleOrder = {"core",   "routine", "tween", "physics", "services", "ui",
-                                               "render", "scene",   "sdl",   "java",    "web"};
+// includes another. Each module is a library of its own (CMakeLists.txt)
+// linking the modules it includes; this order is what the linker cannot see.
+const std::vector<std::string> kModuleOrder = {"core",   "routine", "physics", "services", "ui", "tween",
+                                               "render", "scene",   "sdl",     "java",     "web"};
 const std::set<std::string> kBackends = {"sdl", "java", "web"};
 
 // Includes against the order that are known and allowed, file by file.
@@ -32,25 +33,11 @@ const std::set<std::pair<std::string, std::string>> kAllowedInversions = {
     // The world is the composition root: it owns the modules and runs them
     // in its frame order; a behaviour hands its routines to the world's
     // scheduler; the registry knows a registered routine's type.
-    {"engine/core/World.h", "ui"},
-    {"engine/core/World.cpp", "routine"},
-    {"engine/core/World.cpp", "tween"},
-    {"engine/core/World.cpp", "physics"},
-    {"engine/core/World.cpp", "services"},
-    {"engine/core/World.cpp", "ui"},
-    {"engine/core/Behaviour.cpp", "routine"},
-    {"engine/core/TypeRegistry.h", "routine"},
-    {"engine/core/EngineTypes.cpp", "physics"},
+    {"engine/core/World.cpp", "routine"},      {"engine/core/World.cpp", "tween"},
+    {"engine/core/World.cpp", "physics"},      {"engine/core/World.cpp", "services"},
+    {"engine/core/World.cpp", "ui"},           {"engine/core/Behaviour.cpp", "routine"},
+    {"engine/core/TypeRegistry.h", "routine"}, {"engine/core/EngineTypes.cpp", "physics"},
     {"engine/core/EngineTypes.cpp", "ui"},
-    // Colour tweens write images' and labels' colours.
-    {"engine/tween/TweenManager.cpp", "ui"},
-    // Overlays live with the UI but are drawn into draw lists.
-    {"engine/ui/HouseAdOverlay.h", "render"},
-    {"engine/ui/OverlayDrawing.h", "render"},
-    {"engine/ui/ToastOverlay.h", "render"},
-    // The house interstitial shows itself as an overlay.
-    {"engine/services/HouseAdvertising.cpp", "render"},
-    {"engine/services/HouseAdvertising.cpp", "ui"},
 };
 
 struct Include {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "TweenFixture.h"
-#include "engine/ui/Screen.h"
+#include "engine/core/Screen.h"
 
 namespace tween_test {
 namespace {

@@ -1,5 +1,5 @@
 // The house ad's card: what it draws, and which taps close it or leave.
-#include "engine/ui/HouseAdOverlay.h"
+#include "engine/render/HouseAdOverlay.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The toast: its fades and length, its look, taps passing through, and a
 // newer toast replacing an older one.
-#include "engine/ui/ToastOverlay.h"
+#include "engine/render/ToastOverlay.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "engine/ui/Screen.h"
 #include "game/GameTypes.h"
 #include "game/match/GameController.h"
 

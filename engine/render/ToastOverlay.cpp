@@ -1,11 +1,11 @@
-#include "engine/ui/ToastOverlay.h"
+#include "engine/render/ToastOverlay.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
 
-#include "engine/ui/OverlayDrawing.h"
+#include "engine/render/OverlayDrawing.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/services/HouseAdvertising.h"
+#include "engine/render/HouseAdvertising.h"
 
 #include <algorithm>
 #include <fstream>
@@ -6,10 +6,10 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/render/HouseAdOverlay.h"
 #include "engine/render/Overlay.h"
 #include "engine/services/AppServices.h"
 #include "engine/services/SettingsStore.h"
-#include "engine/ui/HouseAdOverlay.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/ui/OverlayDrawing.h"
+#include "engine/render/OverlayDrawing.h"
 
 #include <cmath>
 #include <utility>

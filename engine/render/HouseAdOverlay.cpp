@@ -1,8 +1,8 @@
-#include "engine/ui/HouseAdOverlay.h"
+#include "engine/render/HouseAdOverlay.h"
 
 #include <utility>
 
-#include "engine/ui/OverlayDrawing.h"
+#include "engine/render/OverlayDrawing.h"
 
 namespace engine {
 namespace {
