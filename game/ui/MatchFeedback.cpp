@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/SceneParts.h"
 #include "game/match/MatchState.h"
 #include "game/services/GameEvents.h"
@@ -72,6 +73,10 @@ Vec3 layoutPoint(const SceneObject& parent, float x, float y) {
     return parent.localToWorld() * glm::vec4(x, y, 0.0f, 1.0f);
 }
 
+const engine::Text* textOf(const SceneObject* object) {
+    return object != nullptr ? object->getComponent<engine::Text>() : nullptr;
+}
+
 void hideAndRemove(SceneObject* holder) {
     if (holder == nullptr) return;
     for (SceneObject* child : holder->children()) {
@@ -88,7 +93,8 @@ void MatchFeedback::registerType(engine::TypeRegistry& registry) {
         .field("burstHolder", &MatchFeedback::burstHolder)
         .field("winPanal", &MatchFeedback::winPanal)
         .field("fireworks", &MatchFeedback::fireworks)
-        .field("laneImages", &MatchFeedback::laneImages);
+        .field("laneImages", &MatchFeedback::laneImages)
+        .field("pointsLeft", &MatchFeedback::pointsLeft);
 }
 
 void MatchFeedback::onCreate() {
@@ -118,10 +124,12 @@ void MatchFeedback::hear(const GameEvent& event) {
             break;
         case GameEvent::Kind::matchDecided:
             cheer(!event.player2Lost);
+            showPointsLeft(true);
             break;
         case GameEvent::Kind::fieldReset:
             clearFrozenFeedback();
             hideAndRemove(fireworks.get());
+            showPointsLeft(false);
             break;
     }
 }
@@ -246,6 +254,22 @@ engine::Routine MatchFeedback::Cheer(const char* name, float by, float outward) 
             if (home.part && home.part->name() == name && home.position.y * outward > 0.0f)
                 pulse(home.part, by, kCheerSeconds);
         }
+    }
+}
+
+void MatchFeedback::showPointsLeft(bool shown) {
+    const MatchState* match = world().service<MatchState>();
+    if (match == nullptr) return;
+    const bool local = match->selectstage == SelectStage::local;
+    const std::array<const MatchState::Side*, 2> sides{&MatchState::kPlayer1Side, &MatchState::kPlayer2Side};
+    for (std::size_t i = 0; i < sides.size() && i < pointsLeft.size(); ++i) {
+        SceneObject* label = pointsLeft[i].get();
+        SceneObject* box = label != nullptr ? label->parent() : nullptr;
+        if (box == nullptr) continue;
+        box->setActive(shown && local);
+        const engine::Text* counter = textOf((match->*sides[i]->counter).get());
+        engine::Text* text = label->getComponent<engine::Text>();
+        if (shown && local && counter != nullptr && text != nullptr) text->text = counter->text;
     }
 }
 

@@ -36,6 +36,9 @@ public:
     engine::ObjectRef winPanal;       // its first child is the dimming backdrop
     engine::ObjectRef fireworks;      // the fireworks' parent, the win panel's last child
     std::vector<engine::ObjectRef> laneImages;
+    // Side 1's and side 2's labels of the points left, each in a box shown on
+    // the win screen of a local match only (which counts no wins).
+    std::vector<engine::ObjectRef> pointsLeft;
 
     void onCreate() override;
     void onStart() override;
@@ -59,6 +62,7 @@ private:
     void clearFrozenFeedback();
     void enterWinScreen();
     void cheer(bool player2Won);
+    void showPointsLeft(bool shown);
     engine::Routine Cheer(const char* name, float by, float outward);
     engine::Routine Fireworks(float outward);
 

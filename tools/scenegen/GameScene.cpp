@@ -540,6 +540,19 @@ json winPanal() {
         put(box, withId(styled(count, kInkText), c.name));
         put(panel, hidden(box));
     }
+    // A local match counts no wins: its cards show the points each side had
+    // left instead, in the place of the counts.
+    for (int s : {1, 2}) {
+        json box = node(side(s) + "PointsBox", 0.0, out(s) * 490.0);
+        if (s == 2) box["rotation"] = {0.0, 0.0, 180.0};
+        json caption = label("Caption", 0.0, 40.0, "Points left", 400.0, 60.0);
+        caption["components"][1]["fontSize"] = 40.0;
+        put(box, styled(caption, kInkText, false));
+        json count = label("Count", 0.0, -30.0, "0", 220.0, 70.0);
+        count["components"][1]["fontSize"] = 56.0;
+        put(box, withId(styled(count, kInkText), "p" + std::to_string(s) + "_pointsLeft"));
+        put(panel, hidden(box));
+    }
     put(panel,
         captioned(button("HomeButton", "win_home_button", -150.0, 0.0, "ui", "HomeBtnClick", false, 240.0, 140.0),
                   "Home"));
@@ -789,6 +802,7 @@ json buildGameScene() {
                                      {"burstHolder", "goalBursts"},
                                      {"winPanal", "winPanal"},
                                      {"fireworks", "fireworks"},
+                                     {"pointsLeft", json::array({"p1_pointsLeft", "p2_pointsLeft"})},
                                      {"laneImages", idList("laneImage", kLanes, 1)}}));
 
     json canvas = node("Canvas");
