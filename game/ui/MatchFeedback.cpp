@@ -29,7 +29,7 @@ constexpr float kGoalBurstScale = 1.6f;
 constexpr double kGoalBurstSeconds = 0.5;
 const engine::Color kGoalBurstColour{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float kPointsStartScale = 1.6f;
-constexpr double kPointsFlightSeconds = 0.55;
+constexpr double kPointsFlightSeconds = 0.85;
 constexpr float kCounterPulse = 1.5f;
 constexpr double kCounterPulseSeconds = 0.15;
 
@@ -172,7 +172,9 @@ void MatchFeedback::flyPoints(const ObjectRef& dropLabel, const Vec3& from, cons
     world()
         .tweens()
         .move(dropLabel, counter->position(), kPointsFlightSeconds)
-        .ease(engine::Ease::InOutQuad)
+        // Slow off the mark, so the points are read where the goal was, and
+        // landing as they fade, so they do not hide the counter's new count.
+        .ease(engine::Ease::InQuad)
         .onComplete([self, counter] {
             if (self) self->pulse(counter, kCounterPulse, kCounterPulseSeconds);
         });

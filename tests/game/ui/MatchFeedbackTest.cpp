@@ -85,7 +85,7 @@ TEST(MatchFeedbackTest, AGoalBurstsWhereItHappensAndItsPointsFlyToAPulsingCounte
     EXPECT_GT(distance(points->position(), counter->position()), 1.0f);
     EXPECT_GT(points->localScale().x, 1.0f);
 
-    game.stepSeconds(0.6);
+    game.stepSeconds(0.9);
     EXPECT_LT(distance(points->position(), counter->position()), kNear);
     EXPECT_GT(counter->localScale().x, 1.1f) << "the counter pulses as the points land";
     game.stepSeconds(0.5);
