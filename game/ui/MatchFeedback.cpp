@@ -60,6 +60,7 @@ constexpr std::array<Firework, 4> kFireworks{{{-300.0f, 330.0f, 0.35, {1.0f, 0.8
                                               {-40.0f, 440.0f, 0.25, {1.0f, 0.55f, 0.5f, 1.0f}},
                                               {140.0f, 300.0f, 0.2, {1.0f, 1.0f, 1.0f, 1.0f}}}};
 constexpr float kFireworkScale = 2.2f;
+constexpr float kCrackersPulse = 1.35f;
 constexpr double kFireworkSeconds = 0.6;
 constexpr float kWinCardCentre = 385.0f;  // layout units out from the middle
 
@@ -200,6 +201,7 @@ void MatchFeedback::clearFrozenFeedback() {
             if (SceneObject* label = (match->*side->dropLabel).get()) label->setActive(false);
             if (SceneObject* counter = (match->*side->counter).get()) counter->setLocalScale(Vec3(1.0f));
         }
+        if (SceneObject* crackers = match->crackersObjs.get()) crackers->setLocalScale(Vec3(1.0f));
     }
     for (const ObjectRef& laneImage : laneImages) {
         if (!laneImage) continue;
@@ -282,5 +284,9 @@ engine::Routine MatchFeedback::Fireworks(float outward) {
         if (panel == nullptr || !panel->shown()) co_return;
         const Vec3 at = layoutPoint(*panel, firework.x, outward * (kWinCardCentre + firework.outward));
         burst(fireworks.get(), at, firework.colour, kFireworkScale, kFireworkSeconds);
+        // The top bar's firework sticker goes off with each of them.
+        const MatchState* match = world().service<MatchState>();
+        if (match != nullptr && match->crackersObjs && match->crackersObjs->shown())
+            pulse(match->crackersObjs, kCrackersPulse, kCheerSeconds);
     }
 }
