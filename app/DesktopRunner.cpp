@@ -25,6 +25,7 @@
 #include "engine/sdl/SdlAudioOutput.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlRenderer.h"
+#include "engine/ui/Letterbox.h"
 #include "game/services/GameConfig.h"
 
 namespace {
@@ -211,9 +212,14 @@ int DesktopRunner::run(std::istream* script, std::ostream& out, std::ostream& er
         if (playerInput.closeRequested()) return false;
         // While a script plays, its taps stand in for the player's.
         if (script != nullptr) playerInput.beginFrame();
+        // The game lays itself out for the letterboxed canvas area, as on the
+        // web page; a minimised window keeps the last screen.
         const engine::PixelSize size = window->pixelSize();
-        world.screen().width = size.width;
-        world.screen().height = size.height;
+        if (size.width > 0 && size.height > 0) {
+            const engine::Letterbox box(size.width, size.height);
+            world.screen().width = box.canvasPixelWidth();
+            world.screen().height = box.canvasPixelHeight();
+        }
         world.step(seconds);
         if (recorder) recorder->endFrame(seconds, world.screen());
         if (app.quitRequested()) return false;

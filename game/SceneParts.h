@@ -61,6 +61,10 @@ inline constexpr const char* kFrontReadyHead = "SheepPrefabClone3/LoadImage2";
 // The win screen's name plates.
 inline constexpr const char* kWinPlayer1Name = "Player1/PlayerName";
 inline constexpr const char* kWinPlayer2Name = "Player2/PlayerName";
+// The win screen's cards and result labels, one of each a side.
+inline constexpr const char* kWinCard = "Card";
+inline constexpr const char* kWinPlayer1Result = "Player1Result";
+inline constexpr const char* kWinPlayer2Result = "Player2Result";
 // What the side-2 plate says when the game plays it.
 inline constexpr const char* kComputerName = "Computer";
 

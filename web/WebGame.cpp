@@ -45,8 +45,8 @@ void WebGame::frame(double realSeconds, int width, int height) {
     // the layout a second time on a tall phone.
     const engine::Letterbox box(width, height);
     engine::Screen& screen = play_->world().screen();
-    screen.width = static_cast<int>(std::lround(engine::kCanvasWidth * box.pixelsPerLayoutUnit()));
-    screen.height = static_cast<int>(std::lround(engine::kCanvasHeight * box.pixelsPerLayoutUnit()));
+    screen.width = box.canvasPixelWidth();
+    screen.height = box.canvasPixelHeight();
     play_->step(realSeconds);
     if (play_->app().quitRequested()) beginPlay(false);
     storage_.sync();

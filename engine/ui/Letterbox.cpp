@@ -1,6 +1,7 @@
 #include "engine/ui/Letterbox.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Check.h"
@@ -15,6 +16,14 @@ Letterbox::Letterbox(int windowWidth, int windowHeight) {
     const Vec2 window(static_cast<float>(windowWidth), static_cast<float>(windowHeight));
     scale_ = std::min(window.x / kCanvasWidth, window.y / kCanvasHeight);
     origin_ = (window - Vec2(kCanvasWidth, kCanvasHeight) * scale_) * 0.5f;
+}
+
+int Letterbox::canvasPixelWidth() const {
+    return static_cast<int>(std::lround(kCanvasWidth * scale_));
+}
+
+int Letterbox::canvasPixelHeight() const {
+    return static_cast<int>(std::lround(kCanvasHeight * scale_));
 }
 
 Vec2 Letterbox::toCanvas(Vec2 windowPoint) const {

@@ -20,6 +20,12 @@ public:
     // Top-left corner of the canvas area, in window pixels.
     Vec2 canvasOrigin() const { return origin_; }
 
+    // The canvas area's size in whole pixels: the screen the game lays itself
+    // out for. Given the whole window instead, a layout that scales to the
+    // screen's shape would shrink a second time inside the letterbox.
+    int canvasPixelWidth() const;
+    int canvasPixelHeight() const;
+
     Vec2 toCanvas(Vec2 windowPoint) const;
     Vec2 toWindow(Vec2 canvasPoint) const;
 

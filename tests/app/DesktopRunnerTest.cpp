@@ -77,6 +77,18 @@ TEST_F(DesktopRunnerTest, AScriptPlaysInTheWindowAndTheScreenshotIsTheWindow) {
     EXPECT_EQ(pngSize(folder / "match.png"), std::make_pair(270, 480));
 }
 
+// In a window of another shape than the canvas the game lays itself out for
+// the letterboxed canvas area, as on the web page: given the whole window, a
+// tall phone's would shrink the field's background inside its bars.
+TEST_F(DesktopRunnerTest, TheGameIsGivenTheLetterboxedCanvasAreaAsItsScreen) {
+    const auto script = write("home.txt", "frames 2\n");
+    const Outcome run = kelvora("--size 390x844 --script '" + script.string() + "' --record '" +
+                                (folder / "played.txt").string() + "'");
+    ASSERT_EQ(run.status, kRunOk) << run.err;
+    const std::string recording = readFile(folder / "played.txt");
+    EXPECT_NE(recording.find("screen 390 693\n"), std::string::npos) << recording;
+}
+
 TEST_F(DesktopRunnerTest, WithoutAScriptTheScreenshotFollowsTheFirstFrame) {
     const Outcome run = kelvora("--screenshot '" + (folder / "home.png").string() + "' --timings");
     ASSERT_EQ(run.status, kRunOk) << run.err;

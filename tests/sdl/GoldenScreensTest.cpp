@@ -25,6 +25,8 @@ using sdl_test::GameSceneDriver;
 const fs::path kGoldenFolder = fs::path(KELVORA_TEST_DATA_DIR) / "sdl" / "golden";
 constexpr int kTolerance = 24;
 constexpr double kRequiredShare = 0.99;
+constexpr int kGoalFrames = 12;
+constexpr int kEntranceFrames = 54;
 
 struct Screen {
     const char* name;
@@ -58,6 +60,33 @@ bool computerWins(GameSceneDriver& game) {
     for (int i = 0; i < 400 && !game.shown("ScoreCanvas/WinPanal"); ++i) game.stepSeconds(1.0);
     // Past the win screen's own entrance.
     game.stepSeconds(2.0);
+    return game.shown("ScoreCanvas/WinPanal");
+}
+
+// A moment after the first goal: its burst at the lane's far end and its
+// points on their way to the counter.
+bool aGoal(GameSceneDriver& game) {
+    game.step();
+    if (!game.click("ComputerBtnClick")) return false;
+    for (int frame = 0; frame < 60 * 120; ++frame) {
+        if (frame % 24 == 0) game.tapLane(1, 1 + frame / 24 % 3);
+        game.step();
+        if (game.shown("ScoreCanvas/Player1Score/Player1AnimScoreText") ||
+            game.shown("ScoreCanvas/Player2Score/Player2AnimScoreText")) {
+            game.step(kGoalFrames);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The win screen's entrance stopped at a fixed frame: the dim in, the cards
+// landed, fireworks bursting over the winner's card.
+bool winScreenInMotion(GameSceneDriver& game) {
+    game.step();
+    if (!game.click("ComputerBtnClick")) return false;
+    for (int i = 0; i < 400 * 60 && !game.shown("ScoreCanvas/WinPanal"); ++i) game.step();
+    game.step(kEntranceFrames);
     return game.shown("ScoreCanvas/WinPanal");
 }
 
@@ -99,7 +128,8 @@ TEST_P(GoldenScreensTest, LooksAsItsGoldenPicture) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, GoldenScreensTest,
                          ::testing::Values(Screen{"home", home}, Screen{"match", matchWithAPushingGroup},
-                                           Screen{"win", computerWins}),
+                                           Screen{"win", computerWins}, Screen{"goal", aGoal},
+                                           Screen{"winInMotion", winScreenInMotion}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -47,6 +47,26 @@ TEST(Letterbox, FitsTheCanvasCentredInAnyWindow) {
     }
 }
 
+// The screen the game lays itself out for: the canvas area in whole pixels,
+// of the canvas's own shape however tall or wide the window is.
+TEST(Letterbox, TheCanvasAreaKeepsTheCanvasShapeInAnyWindow) {
+    struct Case {
+        int width, height;
+        int canvasWidth, canvasHeight;
+    };
+    const Case cases[] = {
+        {540, 960, 540, 960},     // the canvas's shape
+        {390, 844, 390, 693},     // a tall phone: bars top and bottom
+        {1920, 1080, 608, 1080},  // a landscape desktop window
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        const Letterbox box(c.width, c.height);
+        EXPECT_EQ(box.canvasPixelWidth(), c.canvasWidth);
+        EXPECT_EQ(box.canvasPixelHeight(), c.canvasHeight);
+    }
+}
+
 TEST(Letterbox, AWindowWithoutAreaIsRefused) {
     EXPECT_THROW(Letterbox(0, 1920), EngineError);
     EXPECT_THROW(Letterbox(1080, -1), EngineError);

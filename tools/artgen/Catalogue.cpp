@@ -19,6 +19,9 @@ std::vector<Picture> allPictures() {
 
     // The field.
     add("field_background", 1080, 1920, fieldBackground());
+    add("field_strip", 1080, 160, fieldStrip());
+    add("goal_burst", 200, 200, goalBurst());
+    add("counter_plate", 88, 64, counterPlate());
     add("lane_light", 180, 1600, laneStripe(true));
     add("lane_dark", 180, 1600, laneStripe(false));
     add("lane_tap", 180, 800, plainRect(180, 800));

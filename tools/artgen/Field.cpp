@@ -57,9 +57,8 @@ std::string fieldBackground() {
         const double y = i % 2 == 0 ? scatter.next(30, 140) : scatter.next(1780, 1900);
         out += grassTuft(x, y, scatter.next(6, 10), colour::kLaneBorder);
     }
-    // Plates behind the score counters (x -495, 720 out) and tracks behind the
-    // score bars (x 495, 50..750 out), so a drained bar still shows its place.
-    for (double y : {240.0, 1680.0}) out += rect(1, y - 32, 88, 64, 22, filled(colour::kInk, 0.3));
+    // Tracks behind the score bars (x 495, 50..750 out), so a drained bar
+    // still shows its place. The counters carry their own plates.
     for (double y : {210.0, 1010.0}) out += rect(1019, y, 32, 700, 16, filled(colour::kInk, 0.22));
     // The queue's slots, beneath the heads waiting there: side 1's at x 180,
     // 310 and 440 in its strip, side 2's mirrored in the top strip.
@@ -79,6 +78,41 @@ std::string fieldBackground() {
         out += circle(x, y, 3.5, filled(colour::kGold));
     }
     return document(1080, 1920, out, defs);
+}
+
+std::string fieldStrip() {
+    // Side 1's strip as the background draws it, its edge line along the
+    // top; side 2's is this picture turned half a turn, which mirrors the
+    // slots as its queue is.
+    std::string out = rect(0, 0, 1080, 160, 0, filled(colour::kGrassDeep));
+    out += line(0, 1.5, 1080, 1.5, stroked(colour::kLaneBorder, 3));
+    Scatter scatter(11);
+    for (int i = 0; i < 12; ++i)
+        out += grassTuft(scatter.next(110, 970), scatter.next(20, 140), scatter.next(6, 10), colour::kLaneBorder);
+    for (double x : {180.0, 310.0, 440.0})
+        out += circle(540.0 + x, 80, 54, filled(colour::kLaneBorder, 0.5)) +
+               circle(540.0 + x, 80, 54, stroked("#ffffff", 3, 0.5));
+    return document(1080, 160, out);
+}
+
+std::string counterPlate() {
+    return document(88, 64, rect(0, 0, 88, 64, 22, filled(colour::kInk, 0.3)));
+}
+
+std::string goalBurst() {
+    // A star of rays round a bright core, to be scaled up and faded out.
+    constexpr int kRays = 12;
+    constexpr double kCentre = 100.0;
+    std::string out = circle(kCentre, kCentre, 34, filled(colour::kGold, 0.9));
+    for (int i = 0; i < kRays; ++i) {
+        const double a = 2.0 * std::numbers::pi * i / kRays;
+        const double inner = i % 2 == 0 ? 40.0 : 46.0;
+        const double outer = i % 2 == 0 ? 96.0 : 72.0;
+        out += line(kCentre + inner * std::cos(a), kCentre + inner * std::sin(a), kCentre + outer * std::cos(a),
+                    kCentre + outer * std::sin(a), stroked(i % 2 == 0 ? colour::kGold : colour::kWhite, 10));
+    }
+    out += circle(kCentre, kCentre, 20, filled(colour::kWhite));
+    return document(200, 200, out);
 }
 
 std::string laneStripe(bool light) {

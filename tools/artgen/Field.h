@@ -8,6 +8,9 @@
 namespace art {
 
 std::string fieldBackground();              // 1080 x 1920
+std::string fieldStrip();                   // 1080 x 160
+std::string goalBurst();                    // 200 x 200
+std::string counterPlate();                 // 88 x 64
 std::string laneStripe(bool light);         // 180 x 1600
 std::string laneHighlight(double h);        // 180 x h
 std::string scoreBar(int side);             // 30 x 700

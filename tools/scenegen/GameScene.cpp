@@ -76,6 +76,8 @@ constexpr std::array<std::array<double, 2>, 8> kEmojiPath{{{-180.0, -900.0},
                                                            {140.0, 600.0},
                                                            {160.0, 760.0}}};
 
+constexpr double kPointsFontSize = 84.0;
+
 const json kWaitingGrey = {0.6, 0.6, 0.6, 1.0};
 const json kClear = {1.0, 1.0, 1.0, 0.0};
 // Text: white on the field and the dimmed screens, ink on the light buttons.
@@ -303,14 +305,17 @@ json scoreWidgets(int s) {
     put(group, bar);
     // Clear of the canvas edge by 8, so a three-digit count and its outline
     // stay whole on its plate.
-    json counter = label(side(s) + "ScoreValueText", -492.0, out(s) * 720.0, "100", 80.0, 70.0);
+    json counter = label(side(s) + "ScoreValueText", -492.0, out(s) * 720.0, "100", 88.0, 64.0);
     counter["components"][1]["fontSize"] = 40.0;
     styled(counter, kWhiteText);
+    // Its plate, which pulses with it when a goal lands.
+    add(counter, image("counter_plate"));
     withId(counter, "p" + n + "_scoreText");
     if (s == 2) counter["rotation"] = {0.0, 0.0, 180.0};
     put(group, counter);
-    json drop = label(side(s) + "AnimScoreText", -492.0, out(s) * 620.0, "", 80.0, 70.0);
-    drop["components"][1]["fontSize"] = 40.0;
+    // The points a goal takes: large, flying from the goal to the counter.
+    json drop = label(side(s) + "AnimScoreText", -492.0, out(s) * 620.0, "", 160.0, 110.0);
+    drop["components"][1]["fontSize"] = kPointsFontSize;
     styled(drop, kWhiteText);
     withId(drop, "p" + n + "_scoreDrop");
     if (s == 2) drop["rotation"] = {0.0, 0.0, 180.0};
@@ -333,6 +338,17 @@ json gamePlayPanal() {
         put(panel, root);
     }
     put(panel, marker("LineParents", "lineParents"));
+    // The goal bursts, then the strips beyond the field: drawn over the
+    // sheep, the groups and their dust, so nothing of the field shows on
+    // them; the queues, the counters and the buttons come after.
+    put(panel, marker("GoalBursts", "goalBursts"));
+    for (int s : {1, 2}) {
+        json strip =
+            uiNode("Strip" + std::to_string(s), 0.0, out(s) * kStripY, kCanvasWidth, kCanvasHeight / 2.0 - kFieldHalf);
+        add(strip, image("field_strip"));
+        if (s == 2) strip["rotation"] = {0.0, 0.0, 180.0};
+        put(panel, strip);
+    }
     put(panel, queue(1));
     put(panel, queue(2));
     json head = node("ComputerHead", -kSlotX[2], kStripY);
@@ -524,12 +540,26 @@ json winPanal() {
         put(box, withId(styled(count, kInkText), c.name));
         put(panel, hidden(box));
     }
+    // A local match counts no wins: its cards show the points each side had
+    // left instead, in the place of the counts.
+    for (int s : {1, 2}) {
+        json box = node(side(s) + "PointsBox", 0.0, out(s) * 490.0);
+        if (s == 2) box["rotation"] = {0.0, 0.0, 180.0};
+        json caption = label("Caption", 0.0, 40.0, "Points left", 400.0, 60.0);
+        caption["components"][1]["fontSize"] = 40.0;
+        put(box, styled(caption, kInkText, false));
+        json count = label("Count", 0.0, -30.0, "0", 220.0, 70.0);
+        count["components"][1]["fontSize"] = 56.0;
+        put(box, withId(styled(count, kInkText), "p" + std::to_string(s) + "_pointsLeft"));
+        put(panel, hidden(box));
+    }
     put(panel,
         captioned(button("HomeButton", "win_home_button", -150.0, 0.0, "ui", "HomeBtnClick", false, 240.0, 140.0),
                   "Home"));
     put(panel,
         captioned(button("ReplayButton", "replay_button", 150.0, 0.0, "ui", "RePlayBtnClick", false, 240.0, 140.0),
                   "Replay"));
+    put(panel, marker("Fireworks", "fireworks"));
     return panel;
 }
 
@@ -766,6 +796,14 @@ json buildGameScene() {
     objects.push_back(serviceObject("Admob", "admob", {{"type", "AdmobManager"}}));
     objects.push_back(serviceObject("Plugin", "plugin", {{"type", "PluginWrapper"}}));
     objects.push_back(serviceObject("Slider", "slider", {{"type", "sliderScript"}}));
+    objects.push_back(serviceObject("Feedback", "feedback",
+                                    {{"type", "MatchFeedback"},
+                                     {"burstPrefab", "goalBurst"},
+                                     {"burstHolder", "goalBursts"},
+                                     {"winPanal", "winPanal"},
+                                     {"fireworks", "fireworks"},
+                                     {"pointsLeft", json::array({"p1_pointsLeft", "p2_pointsLeft"})},
+                                     {"laneImages", idList("laneImage", kLanes, 1)}}));
 
     json canvas = node("Canvas");
     canvas["scale"] = {kCanvasScale, kCanvasScale};
@@ -789,6 +827,7 @@ json buildGameScene() {
     templates.push_back(simpleTemplate("LoadImage", "loadImage", kHeadSize, kHeadSize, ""));
     templates.push_back(simpleTemplate("FullLineHighlight", "fullLine", kLaneWidth, 2.0 * kFieldHalf, "full_line"));
     templates.push_back(simpleTemplate("Emoji", "emoji", 100.0, 100.0, ""));
+    templates.push_back(simpleTemplate("GoalBurst", "goalBurst", 200.0, 200.0, "goal_burst"));
     templates.push_back(handTemplate());
     for (int i = 0; i < 3; ++i) templates.push_back(figureTemplate(i));
     return scene;

@@ -1,0 +1,292 @@
+#include "game/ui/MatchFeedback.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/SceneParts.h"
+#include "game/match/MatchState.h"
+#include "game/services/GameEvents.h"
+
+namespace {
+
+using engine::ObjectRef;
+using engine::SceneObject;
+using engine::Vec3;
+
+namespace part = scene_parts;
+
+// A goal: the burst where it happened, the points flying from there to the
+// counter (while the match fades them out), the counter's pulse on arrival.
+constexpr float kBurstStartScale = 0.3f;
+constexpr float kGoalBurstScale = 1.6f;
+constexpr double kGoalBurstSeconds = 0.5;
+const engine::Color kGoalBurstColour{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr float kPointsStartScale = 1.6f;
+constexpr double kPointsFlightSeconds = 0.85;
+constexpr float kCounterPulse = 1.5f;
+constexpr double kCounterPulseSeconds = 0.15;
+
+// The win screen's entrance: the dim fades in while each side's parts slide
+// in from beyond its own edge of the screen and the buttons between them grow.
+constexpr double kDimSeconds = 0.4;
+constexpr float kSlideDistance = 1300.0f;  // layout units
+constexpr double kSlideSeconds = 0.5;
+constexpr double kGrowSeconds = 0.35;
+// Parts nearer the middle than this are the buttons between the cards.
+constexpr float kMiddleBand = 100.0f;
+
+// Then the winner's card cheers and fireworks burst over it, all over well
+// within two seconds of the match's end.
+constexpr int kCheers = 2;
+constexpr float kCardCheer = 1.06f;
+constexpr float kResultCheer = 1.3f;
+constexpr double kCheerSeconds = 0.18;
+constexpr double kCheerDelay = kSlideSeconds;
+struct Firework {
+    float x;        // layout units from the middle
+    float outward;  // layout units beyond the winner's card centre, towards its strip
+    double delay;   // seconds after the one before
+    engine::Color colour;
+};
+constexpr std::array<Firework, 4> kFireworks{{{-300.0f, 330.0f, 0.35, {1.0f, 0.85f, 0.3f, 1.0f}},
+                                              {280.0f, 380.0f, 0.25, {0.55f, 0.8f, 1.0f, 1.0f}},
+                                              {-40.0f, 440.0f, 0.25, {1.0f, 0.55f, 0.5f, 1.0f}},
+                                              {140.0f, 300.0f, 0.2, {1.0f, 1.0f, 1.0f, 1.0f}}}};
+constexpr float kFireworkScale = 2.2f;
+constexpr float kCrackersPulse = 1.35f;
+constexpr double kFireworkSeconds = 0.6;
+constexpr float kWinCardCentre = 385.0f;  // layout units out from the middle
+
+engine::Image* imageOf(SceneObject* object) {
+    return object != nullptr ? object->getComponent<engine::Image>() : nullptr;
+}
+
+// Layout units to the world units positions are given in, through the
+// object's parent.
+Vec3 layoutPoint(const SceneObject& parent, float x, float y) {
+    return parent.localToWorld() * glm::vec4(x, y, 0.0f, 1.0f);
+}
+
+const engine::Text* textOf(const SceneObject* object) {
+    return object != nullptr ? object->getComponent<engine::Text>() : nullptr;
+}
+
+void hideAndRemove(SceneObject* holder) {
+    if (holder == nullptr) return;
+    for (SceneObject* child : holder->children()) {
+        child->setActive(false);
+        child->world().destroy(*child);
+    }
+}
+
+}  // namespace
+
+void MatchFeedback::registerType(engine::TypeRegistry& registry) {
+    registry.add<MatchFeedback>("MatchFeedback")
+        .field("burstPrefab", &MatchFeedback::burstPrefab)
+        .field("burstHolder", &MatchFeedback::burstHolder)
+        .field("winPanal", &MatchFeedback::winPanal)
+        .field("fireworks", &MatchFeedback::fireworks)
+        .field("laneImages", &MatchFeedback::laneImages)
+        .field("pointsLeft", &MatchFeedback::pointsLeft);
+}
+
+void MatchFeedback::onCreate() {
+    const engine::ComponentRef<MatchFeedback> self(this);
+    world().services().get<GameEvents>().subscribe(*this, [self](const GameEvent& event) {
+        if (self) self->hear(event);
+    });
+}
+
+void MatchFeedback::onStart() {
+    SceneObject* panel = winPanal.get();
+    if (panel == nullptr) return;
+    for (SceneObject* child : panel->children()) {
+        if (child == fireworks.get()) continue;
+        winParts_.push_back({child->ref(), child->localPosition(), child->localScale()});
+    }
+}
+
+void MatchFeedback::hear(const GameEvent& event) {
+    switch (event.kind) {
+        case GameEvent::Kind::goal:
+            showGoal(event);
+            break;
+        case GameEvent::Kind::matchOver:
+            clearFrozenFeedback();
+            enterWinScreen();
+            break;
+        case GameEvent::Kind::matchDecided:
+            cheer(!event.player2Lost);
+            showPointsLeft(true);
+            break;
+        case GameEvent::Kind::fieldReset:
+            clearFrozenFeedback();
+            hideAndRemove(fireworks.get());
+            showPointsLeft(false);
+            break;
+    }
+}
+
+// ----- Goals ---------------------------------------------------------------------
+
+void MatchFeedback::showGoal(const GameEvent& event) {
+    const MatchState* match = world().service<MatchState>();
+    const engine::Component* scorer = event.sender.get();
+    if (match == nullptr || scorer == nullptr) return;
+    for (const MatchState::Side* side : {&MatchState::kPlayer1Side, &MatchState::kPlayer2Side}) {
+        if (!(match->*side->dropLabel) || match->*side->dropLabel != event.dropLabel) continue;
+        const Vec3 at = scorer->object().position();
+        burst(burstHolder.get(), at, kGoalBurstColour, kGoalBurstScale, kGoalBurstSeconds);
+        flyPoints(event.dropLabel, at, match->*side->counter);
+    }
+}
+
+void MatchFeedback::burst(SceneObject* holder, const Vec3& worldPosition, const engine::Color& colour, float toScale,
+                          double seconds) {
+    if (!burstPrefab || holder == nullptr) return;
+    SceneObject& copy = world().instantiate(*burstPrefab.get(), worldPosition);
+    copy.setParent(holder);
+    copy.setLocalScale(Vec3(kBurstStartScale));
+    copy.setActive(true);
+    if (engine::Image* image = imageOf(&copy)) image->color = colour;
+    const ObjectRef ref = copy.ref();
+    world().tweens().scale(ref, Vec3(toScale), seconds).ease(engine::Ease::OutQuad);
+    world().tweens().alpha(ref, 0.0f, seconds).onComplete([ref] {
+        if (SceneObject* done = ref.get()) done->world().destroy(*done);
+    });
+}
+
+void MatchFeedback::flyPoints(const ObjectRef& dropLabel, const Vec3& from, const ObjectRef& counter) {
+    if (!dropLabel || !counter) return;
+    dropLabel->setPosition(from);
+    dropLabel->setLocalScale(Vec3(kPointsStartScale));
+    const engine::ComponentRef<MatchFeedback> self(this);
+    world().tweens().scale(dropLabel, Vec3(1.0f), kPointsFlightSeconds).ease(engine::Ease::InQuad);
+    world()
+        .tweens()
+        .move(dropLabel, counter->position(), kPointsFlightSeconds)
+        // Slow off the mark, so the points are read where the goal was, and
+        // landing as they fade, so they do not hide the counter's new count.
+        .ease(engine::Ease::InQuad)
+        .onComplete([self, counter] {
+            if (self) self->pulse(counter, kCounterPulse, kCounterPulseSeconds);
+        });
+}
+
+// Up to `by` times the part's size and back to its own.
+void MatchFeedback::pulse(const ObjectRef& target, float by, double seconds) {
+    if (!target) return;
+    target->setLocalScale(Vec3(1.0f));
+    world().tweens().scale(target, Vec3(by), seconds).ease(engine::Ease::OutQuad).onComplete([target, seconds] {
+        if (target) target->world().tweens().scale(target, Vec3(1.0f), seconds).ease(engine::Ease::InQuad);
+    });
+}
+
+// ----- The end of a match ----------------------------------------------------------
+
+// The match cancels every tween when it ends or is left: whatever was
+// fading or pulsing then is put out of sight or back to its own size.
+void MatchFeedback::clearFrozenFeedback() {
+    const MatchState* match = world().service<MatchState>();
+    if (match != nullptr) {
+        for (const MatchState::Side* side : {&MatchState::kPlayer1Side, &MatchState::kPlayer2Side}) {
+            if (SceneObject* label = (match->*side->dropLabel).get()) label->setActive(false);
+            if (SceneObject* counter = (match->*side->counter).get()) counter->setLocalScale(Vec3(1.0f));
+        }
+        if (SceneObject* crackers = match->crackersObjs.get()) crackers->setLocalScale(Vec3(1.0f));
+    }
+    for (const ObjectRef& laneImage : laneImages) {
+        if (!laneImage) continue;
+        for (SceneObject* child : laneImage->children()) {
+            // A side's half-lane highlight, or a full-lane one left over.
+            if (SceneObject* highlight = child->child(0)) highlight->setActive(false);
+            if (child->name() != part::kPlayer1 && child->name() != part::kPlayer2) child->setActive(false);
+        }
+    }
+    hideAndRemove(burstHolder.get());
+}
+
+void MatchFeedback::enterWinScreen() {
+    engine::TweenManager& tweens = world().tweens();
+    for (std::size_t i = 0; i < winParts_.size(); ++i) {
+        const Home& home = winParts_[i];
+        SceneObject* object = home.part.get();
+        if (object == nullptr) continue;
+        if (i == 0) {
+            // The backdrop: the field dims behind the cards.
+            engine::Image* image = imageOf(object);
+            if (image == nullptr) continue;
+            const float dim = image->color.a;
+            image->color.a = 0.0f;
+            tweens.alpha(home.part, dim, kDimSeconds).ease(engine::Ease::OutQuad);
+            continue;
+        }
+        if (std::abs(home.position.y) < kMiddleBand) {
+            object->setLocalScale(Vec3(0.0f));
+            tweens.scale(home.part, home.scale, kGrowSeconds).ease(engine::Ease::OutQuad);
+            continue;
+        }
+        const float outward = home.position.y < 0.0f ? -kSlideDistance : kSlideDistance;
+        object->setLocalPosition(home.position + Vec3(0.0f, outward, 0.0f));
+        object->setLocalScale(home.scale);
+        tweens.moveLocal(home.part, home.position, kSlideSeconds).ease(engine::Ease::OutQuad);
+    }
+}
+
+void MatchFeedback::cheer(bool player2Won) {
+    SceneObject* panel = winPanal.get();
+    if (panel == nullptr) return;
+    const float outward = player2Won ? 1.0f : -1.0f;
+    startRoutine(Fireworks(outward));
+    startRoutine(Cheer(part::kWinCard, kCardCheer, outward));
+    startRoutine(Cheer(player2Won ? part::kWinPlayer2Result : part::kWinPlayer1Result, kResultCheer, outward));
+}
+
+// The winner's parts of that name pulse a few times once they have slid in.
+engine::Routine MatchFeedback::Cheer(const char* name, float by, float outward) {
+    for (int i = 0; i < kCheers; ++i) {
+        co_await engine::wait(i == 0 ? kCheerDelay : 2.0 * kCheerSeconds);
+        for (const Home& home : winParts_) {
+            if (home.part && home.part->name() == name && home.position.y * outward > 0.0f)
+                pulse(home.part, by, kCheerSeconds);
+        }
+    }
+}
+
+void MatchFeedback::showPointsLeft(bool shown) {
+    const MatchState* match = world().service<MatchState>();
+    if (match == nullptr) return;
+    const bool local = match->selectstage == SelectStage::local;
+    const std::array<const MatchState::Side*, 2> sides{&MatchState::kPlayer1Side, &MatchState::kPlayer2Side};
+    for (std::size_t i = 0; i < sides.size() && i < pointsLeft.size(); ++i) {
+        SceneObject* label = pointsLeft[i].get();
+        SceneObject* box = label != nullptr ? label->parent() : nullptr;
+        if (box == nullptr) continue;
+        box->setActive(shown && local);
+        const engine::Text* counter = textOf((match->*sides[i]->counter).get());
+        engine::Text* text = label->getComponent<engine::Text>();
+        if (shown && local && counter != nullptr && text != nullptr) text->text = counter->text;
+    }
+}
+
+engine::Routine MatchFeedback::Fireworks(float outward) {
+    for (const Firework& firework : kFireworks) {
+        co_await engine::wait(firework.delay);
+        SceneObject* panel = winPanal.get();
+        if (panel == nullptr || !panel->shown()) co_return;
+        const Vec3 at = layoutPoint(*panel, firework.x, outward * (kWinCardCentre + firework.outward));
+        burst(fireworks.get(), at, firework.colour, kFireworkScale, kFireworkSeconds);
+        // The top bar's firework sticker goes off with each of them.
+        const MatchState* match = world().service<MatchState>();
+        if (match != nullptr && match->crackersObjs && match->crackersObjs->shown())
+            pulse(match->crackersObjs, kCrackersPulse, kCheerSeconds);
+    }
+}

@@ -1,0 +1,70 @@
+// What a player sees of a goal and of the end of a match, beyond the rules:
+// a burst where the goal happened, the points flying to the counter, the
+// counter pulsing; at the end the field dimming, the win screen's cards
+// sliding in, fireworks over the winner's card and the winner's card
+// cheering. It also clears what the match's cancelled tweens left half
+// faded (lane highlights, points labels), so nothing stays frozen behind the
+// win screen.
+//
+// A scene object carries it; it hears the world's GameEvents (subscribed in
+// onCreate, held weakly) and changes only the pictures and labels it is
+// given. All motion is tweens and routines in game time, so a headless run
+// stays deterministic. The win screen's entrance starts from the homes its
+// parts have at onStart, so it may be replayed any number of times.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/core/TemplateRef.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+class SceneObject;
+class TypeRegistry;
+}  // namespace engine
+
+struct GameEvent;
+
+class MatchFeedback : public engine::Behaviour {
+public:
+    // From the scene.
+    engine::TemplateRef burstPrefab;  // a picture, scaled up and faded out
+    engine::ObjectRef burstHolder;    // the goal bursts' parent, on the field
+    engine::ObjectRef winPanal;       // its first child is the dimming backdrop
+    engine::ObjectRef fireworks;      // the fireworks' parent, the win panel's last child
+    std::vector<engine::ObjectRef> laneImages;
+    // Side 1's and side 2's labels of the points left, each in a box shown on
+    // the win screen of a local match only (which counts no wins).
+    std::vector<engine::ObjectRef> pointsLeft;
+
+    void onCreate() override;
+    void onStart() override;
+
+    static void registerType(engine::TypeRegistry& registry);
+
+private:
+    struct Home {
+        engine::ObjectRef part;
+        engine::Vec3 position;
+        engine::Vec3 scale;
+    };
+
+    void hear(const GameEvent& event);
+    void showGoal(const GameEvent& event);
+    // A copy of burstPrefab under `holder`, growing and fading, then gone.
+    void burst(engine::SceneObject* holder, const engine::Vec3& worldPosition, const engine::Color& colour,
+               float toScale, double seconds);
+    void flyPoints(const engine::ObjectRef& dropLabel, const engine::Vec3& from, const engine::ObjectRef& counter);
+    void pulse(const engine::ObjectRef& part, float by, double seconds);
+    void clearFrozenFeedback();
+    void enterWinScreen();
+    void cheer(bool player2Won);
+    void showPointsLeft(bool shown);
+    engine::Routine Cheer(const char* name, float by, float outward);
+    engine::Routine Fireworks(float outward);
+
+    std::vector<Home> winParts_;
+};

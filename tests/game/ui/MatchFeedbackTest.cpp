@@ -1,0 +1,160 @@
+// What a player sees of goals and of a match's end, on the game's own scene:
+// seeded matches played by taps, as in real play.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/DrawList.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/match/GameController.h"
+#include "game/ui/MatchFeedback.h"
+#include "game/ui/UIController.h"
+#include "sdl/support/GameSceneDriver.h"
+
+namespace {
+
+using engine::SceneObject;
+using sdl_test::GameSceneDriver;
+
+constexpr float kNear = 0.05f;  // world units
+
+GameController& match(GameSceneDriver& game) {
+    return *game.world.service<GameController>();
+}
+
+std::string text(const engine::ObjectRef& label) {
+    return label->getComponent<engine::Text>()->text;
+}
+
+float distance(const engine::Vec3& a, const engine::Vec3& b) {
+    return glm::length(engine::Vec2(a.x - b.x, a.y - b.y));
+}
+
+// Side 1 sends sheep down the middle lanes until a goal is scored against
+// either side; true once the goal's frame has run.
+bool playToTheFirstGoal(GameSceneDriver& game) {
+    game.step();
+    if (!game.click("ComputerBtnClick")) return false;
+    GameController& m = match(game);
+    for (int frame = 0; frame < 60 * 120; ++frame) {
+        if (frame % 24 == 0) game.tapLane(1, 1 + frame / 24 % 3);
+        game.step();
+        if (text(m.Player1ScoreValueText) != "100" || text(m.Player2ScoreValueText) != "100") return true;
+    }
+    return false;
+}
+
+bool playToTheWinScreen(GameSceneDriver& game, bool local) {
+    game.step();
+    if (!game.click(local ? "LocalBtnClick" : "ComputerBtnClick")) return false;
+    for (int frame = 0; frame < 60 * 400 && !match(game).IsGameover; ++frame) {
+        if (local && frame % 36 == 0) game.tapLane(1, frame / 36 % 5);
+        game.step();
+    }
+    return match(game).IsGameover;
+}
+
+std::vector<SceneObject*> shownChildren(const SceneObject* holder) {
+    std::vector<SceneObject*> shown;
+    for (SceneObject* child : holder->children()) {
+        if (child->shown()) shown.push_back(child);
+    }
+    return shown;
+}
+
+TEST(MatchFeedbackTest, AGoalBurstsWhereItHappensAndItsPointsFlyToAPulsingCounter) {
+    GameSceneDriver game;
+    ASSERT_TRUE(playToTheFirstGoal(game));
+    GameController& m = match(game);
+    const bool againstPlayer2 = text(m.Player2ScoreValueText) != "100";
+    const engine::ObjectRef counter = againstPlayer2 ? m.Player2ScoreValueText : m.Player1ScoreValueText;
+    const engine::ObjectRef points = againstPlayer2 ? m.Player2AnimScoreText : m.Player1AnimScoreText;
+    const SceneObject* bursts = game.world.find("Canvas/GamePlayPanal/GoalBursts");
+    ASSERT_NE(bursts, nullptr);
+
+    // The burst stands where the points start: at the far end of the lane,
+    // well away from the counter at the field's edge.
+    const std::vector<SceneObject*> shown = shownChildren(bursts);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_LT(distance(shown[0]->position(), points->position()), kNear);
+    EXPECT_GT(distance(points->position(), counter->position()), 1.0f);
+    EXPECT_GT(points->localScale().x, 1.0f);
+
+    game.stepSeconds(0.9);
+    EXPECT_LT(distance(points->position(), counter->position()), kNear);
+    EXPECT_GT(counter->localScale().x, 1.1f) << "the counter pulses as the points land";
+    game.stepSeconds(0.5);
+    EXPECT_FLOAT_EQ(counter->localScale().x, 1.0f);
+    EXPECT_TRUE(shownChildren(bursts).empty());
+}
+
+TEST(MatchFeedbackTest, TheWinScreenMovesInAndSettlesWithNothingFrozenBehindIt) {
+    GameSceneDriver game;
+    ASSERT_TRUE(playToTheWinScreen(game, false));
+    UIController& ui = *game.world.service<UIController>();
+    SceneObject* panel = ui.winPanal.get();
+    ASSERT_TRUE(panel->shown());
+    SceneObject* shade = panel->child(0);
+    SceneObject* card = panel->find("Card");
+    const engine::Vec3 cardHome(0.0f, 385.0f, 0.0f);
+
+    // Under way: the dim fading in, the cards still beyond the screen.
+    game.step();
+    EXPECT_LT(shade->getComponent<engine::Image>()->color.a, 0.7f);
+    EXPECT_GT(std::abs(card->localPosition().y), cardHome.y + 100.0f);
+    // Nothing of the match left half faded: no lane highlight, no points label.
+    engine::DrawList list;
+    engine::appendWorld(game.world, list);
+    for (const engine::DrawItem& item : list) {
+        EXPECT_NE(item.sprite, "half_line");
+        EXPECT_NE(item.sprite, "full_line");
+        EXPECT_FALSE(item.kind == engine::DrawItem::Kind::Label && item.text.starts_with("-")) << item.text;
+    }
+    EXPECT_FALSE(match(game).Player1AnimScoreText->shown());
+    EXPECT_FALSE(match(game).Player2AnimScoreText->shown());
+
+    // Then the fireworks burst over the winner's card and everything settles
+    // where the scene puts it, with no motion left running.
+    game.stepSeconds(0.9);
+    EXPECT_FALSE(shownChildren(panel->find("Fireworks")).empty());
+    game.stepSeconds(1.6);
+    EXPECT_FLOAT_EQ(shade->getComponent<engine::Image>()->color.a, 0.7f);
+    for (SceneObject* part : panel->children()) EXPECT_FLOAT_EQ(part->localScale().x, 1.0f) << part->name();
+    EXPECT_FLOAT_EQ(std::abs(card->localPosition().y), cardHome.y);
+    EXPECT_TRUE(shownChildren(panel->find("Fireworks")).empty());
+    EXPECT_EQ(game.world.tweens().runningCount(), 0u);
+    // A match against the computer shows its counts, not the points left.
+    EXPECT_TRUE(ui.player1WinningCount->parent()->shown());
+    EXPECT_FALSE(panel->find("Player1PointsBox")->shown());
+
+    // Replayed, the entrance starts afresh.
+    ASSERT_TRUE(game.click("RePlayBtnClick"));
+    EXPECT_FALSE(panel->shown());
+}
+
+TEST(MatchFeedbackTest, ALocalMatchsCardsShowThePointsEachSideHadLeft) {
+    GameSceneDriver game;
+    ASSERT_TRUE(playToTheWinScreen(game, true));
+    game.stepSeconds(2.5);
+    UIController& ui = *game.world.service<UIController>();
+    SceneObject* panel = ui.winPanal.get();
+    EXPECT_FALSE(ui.player1WinningCount->parent()->shown());
+    GameController& m = match(game);
+    for (const auto& [box, counter] : {std::pair{"Player1PointsBox", m.Player1ScoreValueText},
+                                       std::pair{"Player2PointsBox", m.Player2ScoreValueText}}) {
+        SceneObject* shown = panel->find(box);
+        ASSERT_TRUE(shown->shown()) << box;
+        EXPECT_EQ(shown->find("Count")->getComponent<engine::Text>()->text, text(counter)) << box;
+    }
+    // The loser's reads "0"; the results keep the game's colours.
+    EXPECT_TRUE(text(m.Player1ScoreValueText) == "0" || text(m.Player2ScoreValueText) == "0");
+    ASSERT_TRUE(game.click("HomeBtnClick"));
+    EXPECT_FALSE(panel->find("Player1PointsBox")->shown());
+}
+
+}  // namespace
