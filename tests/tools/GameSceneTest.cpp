@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -256,6 +257,54 @@ TEST_P(LanesStayUsableTest, NoLaneDiesInALongMatchPlayedToTheWinScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, LanesStayUsableTest, ::testing::Values("computer", "local"));
+
+// Goals lower a bar by about 0.01 a point and by 0.1 when fewer points are
+// left than the sheep is worth, so a counter can reach 0 with the fuller bar.
+// In these seeded computer matches it does (side 2's in seed 29, side 1's in
+// seed 46) while the other counter is still above 0: that side has lost, at
+// the win check that ends its bar's tween.
+TEST_F(GameSceneRunTest, ACounterAtZeroLosesAlsoWithTheFullerBar) {
+    std::string script = "frames 1\nclick ComputerBtnClick\n";
+    for (int round = 0; round < 600; ++round) script += "lane 1 " + std::to_string(round % 5) + "\nrun 0.5\nstate\n";
+    constexpr double kWinCheckDelay = 1.0 + 0.5;  // the bar's tween, then the next state line
+    int fullerBarAtZero = 0;
+    for (const std::uint64_t seed : {29U, 46U}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        fs::remove_all(dataDir);
+        const std::string out = play(script, seed);
+        EXPECT_THAT(errorLines(out), ::testing::IsEmpty());
+        std::optional<int> zeroSide;
+        double zeroAt = 0.0;
+        for (const std::string& line : linesStartingWith(out, "state ")) {
+            const auto state = nlohmann::json::parse(line.substr(6));
+            const auto& scores = state["scores"];
+            if (!zeroSide) {
+                for (int side = 0; side < 2; ++side) {
+                    if (scores[side]["counter"] != "0") continue;
+                    zeroSide = side;
+                    zeroAt = state["time"].get<double>();
+                    if (scores[side]["fill"] > scores[1 - side]["fill"] && scores[1 - side]["counter"] != "0")
+                        ++fullerBarAtZero;
+                }
+            }
+            if (state["gameOver"] == true) {
+                ASSERT_TRUE(zeroSide) << "the match ended with no counter at 0";
+                EXPECT_LE(state["time"].get<double>() - zeroAt, kWinCheckDelay);
+                EXPECT_EQ(state["results"][*zeroSide], "Loss");
+                EXPECT_EQ(state["results"][1 - *zeroSide], "Win");
+                EXPECT_EQ(state["scores"][*zeroSide]["fill"], 0.0);
+                const bool side1Lost = *zeroSide == 0;
+                EXPECT_EQ(state["settings"][side1Lost ? "player1LossingCount" : "player1WinningCount"], 1);
+                EXPECT_EQ(state["settings"][side1Lost ? "player2WinningCount" : "player2LossingCount"], 1);
+                break;
+            }
+            ASSERT_FALSE(zeroSide && state["time"].get<double>() - zeroAt > kWinCheckDelay)
+                << "a counter read 0 at " << zeroAt << " s and the match went on";
+        }
+    }
+    // The seeds must still show the case after a change of the scene's tuning.
+    EXPECT_EQ(fullerBarAtZero, 2) << "pick seeds in which a counter reaches 0 while its bar is the fuller one";
+}
 
 TEST_F(GameSceneRunTest, TheSameSeedReplaysTheSameMatch) {
     const std::string script =
