@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/SceneParts.h"
 #include "game/lanes/LineController.h"
 #include "game/lanes/LineParentController.h"
 #include "game/lanes/SpawnobjectController.h"
@@ -183,6 +184,9 @@ json snapshotState(engine::World& world) {
         s["panels"] = {{"home", shownOf(ui->homePanal)},   {"gamePlay", shownOf(ui->gamePlayPanal)},
                        {"pause", shownOf(ui->pausePanal)}, {"win", shownOf(ui->winPanal)},
                        {"exit", shownOf(ui->exitPanal)},   {"scoreCanvas", shownOf(ui->scoreCanvasRef)}};
+        const SceneObject* prompt = ui->exitPanal.get();
+        s["exitPrompt"] = {textOf(prompt != nullptr ? prompt->find(scene_parts::kExitQuestion) : nullptr),
+                           textOf(prompt != nullptr ? prompt->find(scene_parts::kExitDetail) : nullptr)};
         s["results"] = {textOf(ui->player1LossAndWinText), textOf(ui->player2LossAndWinText)};
         const SceneObject* win = ui->winPanal.get();
         s["winNames"] = {textOf(win != nullptr ? win->find("Player1/PlayerName") : nullptr),
