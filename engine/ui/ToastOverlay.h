@@ -19,8 +19,7 @@ public:
     // good; no toast is meant to stay longer than this.
     static constexpr double kMaxSeconds = 10.0;
     static constexpr Vec2 kPillSize{600.0f, 120.0f};
-    // 80 below the canvas's top edge (960), clear of the edge's rounded
-    // corners on a phone.
+    // 80 below the canvas's top edge (960), with 20 to spare above the pill.
     static constexpr Vec2 kCentre{0.0f, 880.0f};
     static constexpr float kFontSize = 44.0f;
 
