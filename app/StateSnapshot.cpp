@@ -196,6 +196,9 @@ void addScreens(const UIController& ui, json& s) {
     s["panels"] = {{"home", shownOf(ui.homePanal)},   {"gamePlay", shownOf(ui.gamePlayPanal)},
                    {"pause", shownOf(ui.pausePanal)}, {"win", shownOf(ui.winPanal)},
                    {"exit", shownOf(ui.exitPanal)},   {"scoreCanvas", shownOf(ui.scoreCanvasRef)}};
+    const SceneObject* prompt = ui.exitPanal.get();
+    s["exitPrompt"] = {textOf(prompt != nullptr ? prompt->find(scene_parts::kExitQuestion) : nullptr),
+                       textOf(prompt != nullptr ? prompt->find(scene_parts::kExitDetail) : nullptr)};
     const SceneObject* win = ui.winPanal.get();
     s["results"] = json::array();
     s["winNames"] = json::array();

@@ -68,6 +68,11 @@ inline constexpr const char* kWinPlayer2Result = "Player2Result";
 // What the side-2 plate says when the game plays it.
 inline constexpr const char* kComputerName = "Computer";
 
+// The exit prompt's question and the line under it, which the game words
+// for where the prompt opens.
+inline constexpr const char* kExitQuestion = "Question";
+inline constexpr const char* kExitDetail = "Detail";
+
 // A sound button's icon, the tutorial hand's ring: their first child.
 inline constexpr std::size_t kIconPart = 0;
 inline constexpr std::size_t kHandRing = 0;

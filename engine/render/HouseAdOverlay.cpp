@@ -51,4 +51,10 @@ bool HouseAdOverlay::takePointer(const PointerEvent& event) {
     return true;
 }
 
+bool HouseAdOverlay::takeBackKey() {
+    if (finished()) return false;
+    outcome_ = Outcome::Closed;
+    return true;
+}
+
 }  // namespace engine

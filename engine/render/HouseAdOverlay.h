@@ -1,8 +1,8 @@
 // The full-screen card of a house interstitial: the card's picture over the
 // whole canvas, the game's name, a line about it and a call to tap, and a
 // close button in the top right corner that appears after kCloseDelay seconds
-// on screen. While it is up it takes every tap, so the game beneath never
-// reacts.
+// on screen. While it is up it takes every tap and the back key, so the game
+// beneath never reacts.
 //
 // The card only records what the player did (closed it, or tapped it to get
 // the game) and is then finished; its provider reads outcome() and reports.
@@ -43,6 +43,9 @@ public:
     // when it began and ended on the same thing: the close button (once
     // shown) or the rest of the card.
     bool takePointer(const PointerEvent& event) override;
+    // The back key closes the card, close button shown or not, as a phone's
+    // back key closes an interstitial.
+    bool takeBackKey() override;
     bool finished() const override { return outcome_ != Outcome::None || dismissed_; }
 
     bool closeShown() const { return elapsed_ >= kCloseDelay; }

@@ -45,4 +45,17 @@ std::vector<PointerEvent> OverlayStack::filter(const std::vector<PointerEvent>& 
     return left;
 }
 
+bool OverlayStack::takeBackKey() {
+    for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it) {
+        if ((*it)->takeBackKey()) return true;
+    }
+    return false;
+}
+
+std::vector<PointerEvent> OverlayFilteredInput::beginFrame() {
+    std::vector<PointerEvent> left = overlays_.filter(inner_.beginFrame());
+    backKey_ = inner_.backKeyWentDown() && !overlays_.takeBackKey();
+    return left;
+}
+
 }  // namespace engine

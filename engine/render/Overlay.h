@@ -24,6 +24,9 @@ public:
         (void)event;
         return false;
     }
+    // True when the overlay takes this frame's back key (a card the back key
+    // closes, as on a phone), so the game never sees it.
+    virtual bool takeBackKey() { return false; }
     // A finished overlay is dropped at the next advance.
     virtual bool finished() const = 0;
 };
@@ -41,6 +44,8 @@ public:
     // The events no overlay took, in order. A release goes where its press
     // went, so a press taken by an overlay never clicks the game.
     std::vector<PointerEvent> filter(const std::vector<PointerEvent>& events);
+    // Offers the back key to the overlays, newest first; true when one took it.
+    bool takeBackKey();
     bool empty() const { return overlays_.empty(); }
     std::size_t size() const { return overlays_.size(); }
 
@@ -50,16 +55,18 @@ private:
     std::vector<int> captured_;
 };
 
-// An input that hands the game only what the overlays leave.
+// An input that hands the game only what the overlays leave: the pointer
+// events and the back key, both settled once a frame in beginFrame().
 class OverlayFilteredInput final : public Input {
 public:
     OverlayFilteredInput(Input& inner, OverlayStack& overlays) : inner_(inner), overlays_(overlays) {}
-    std::vector<PointerEvent> beginFrame() override { return overlays_.filter(inner_.beginFrame()); }
-    bool backKeyWentDown() const override { return inner_.backKeyWentDown(); }
+    std::vector<PointerEvent> beginFrame() override;
+    bool backKeyWentDown() const override { return backKey_; }
 
 private:
     Input& inner_;
     OverlayStack& overlays_;
+    bool backKey_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
-// A short message near the bottom of the canvas over a dark pill (picture
-// "toast"), like a phone's toast: it fades in, stays for its length of real
-// time, fades out and is finished. It takes no taps.
+// A short message at the top of the canvas over a dark pill (picture
+// "toast"): it fades in, stays for its length of real time, fades out and is
+// finished. It takes no taps. The top band, not the bottom as on a phone:
+// portrait games keep their buttons low, in reach of the thumbs, and a pill
+// over a button reads as if the button were gone.
 #pragma once
 
 #include <string>
@@ -17,7 +19,8 @@ public:
     // good; no toast is meant to stay longer than this.
     static constexpr double kMaxSeconds = 10.0;
     static constexpr Vec2 kPillSize{600.0f, 120.0f};
-    static constexpr Vec2 kCentre{0.0f, -700.0f};
+    // 80 below the canvas's top edge (960), with 20 to spare above the pill.
+    static constexpr Vec2 kCentre{0.0f, 880.0f};
     static constexpr float kFontSize = 44.0f;
 
     // A length that is negative or not a number gives a toast that is

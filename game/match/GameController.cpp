@@ -616,17 +616,25 @@ void GameController::CheckWin() {
     engine::Image* bar1 = imageOf(Player1scorevalue.get());
     engine::Image* bar2 = imageOf(Player2scorevalue.get());
     if (bar1 == nullptr || bar2 == nullptr) return;
-    // The bars pick the side that may have lost; its counter decides.
-    const bool player2MayLose = bar1->fillAmount > bar2->fillAmount;
-    const Side& loser = player2MayLose ? kPlayer2Side : kPlayer1Side;
-    const engine::Text* counter = textOf((this->*loser.counter).get());
-    if (counter == nullptr || counter->text != kLostCount) return;
+    // A side whose counter reads "0" has lost, whatever its bar shows: the
+    // bars only settle it when both counters read "0" (the emptier bar
+    // loses; a tie goes against side 1).
+    const bool player1Out = counterReads(kPlayer1Side, kLostCount);
+    const bool player2Out = counterReads(kPlayer2Side, kLostCount);
+    if (!player1Out && !player2Out) return;
+    const bool player2Lost = player1Out && player2Out ? bar1->fillAmount > bar2->fillAmount : player2Out;
+    const Side& loser = player2Lost ? kPlayer2Side : kPlayer1Side;
     IsGameover = true;
     imageOf((this->*loser.scoreBar).get())->fillAmount = 0.0f;
     GameOver();
     GameEvent decided = GameEvent::of(GameEvent::Kind::matchDecided, *this);
-    decided.player2Lost = player2MayLose;
+    decided.player2Lost = player2Lost;
     world().services().get<GameEvents>().post(decided);
+}
+
+bool GameController::counterReads(const Side& side, const char* text) const {
+    const engine::Text* counter = textOf((this->*side.counter).get());
+    return counter != nullptr && counter->text == text;
 }
 
 void GameController::GameOver() {

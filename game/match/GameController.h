@@ -49,6 +49,8 @@ public:
     // Scores, win check and game over.
     void ScoreValue(ObjectRef scoreBar, float currentFill, float targetFill);
     void AnimationScoreText(ObjectRef dropLabel, int points);
+    // Ends the match when a counter reads "0": that side loses; when both
+    // do, the emptier bar loses (equal bars: side 1).
     void CheckWin();
     void GameOver();
     void SetWinngingAndLossingCount(ObjectRef resultLabel, const std::string& text, const engine::Color& color,
@@ -70,4 +72,6 @@ private:
     // The computer's wait when it found no free lane: its head stays, and the
     // placement is tried again afterwards.
     engine::Routine RetryPlayer2Sheep();
+    // Whether the side's counter label shows exactly this text.
+    bool counterReads(const Side& side, const char* text) const;
 };

@@ -47,6 +47,15 @@ const engine::Color kLossColor{255.0f, 0.0f, 0.0f, 1.0f};
 constexpr const char* kWinText = "Win";
 constexpr const char* kLossText = "Loss";
 
+// What the exit prompt asks, and the line under it, where it opens.
+struct ExitPromptText {
+    const char* question;
+    const char* detail;
+};
+constexpr ExitPromptText kLeaveGame{"Leave the game?", "Your wins and losses are kept."};
+constexpr ExitPromptText kLeaveMatch{"Leave the match?", "This match will not count."};
+constexpr ExitPromptText kLeaveEndedMatch{"Leave the match?", "Back to the home screen."};
+
 bool isShown(const ObjectRef& object) {
     return object && object->shown();
 }
@@ -212,18 +221,29 @@ void UIController::onUpdate() {
     if (!StackManager::stackOf(world()).empty()) {
         world().log().write(isShown(homePanal) ? "True" : "False");
         if (isShown(gamePlayPanal)) {
-            setShown(exitPanal, true);
+            const ExitPromptText& wording = isShown(winPanal) ? kLeaveEndedMatch : kLeaveMatch;
+            showExitPrompt(wording.question, wording.detail);
         } else if (isShown(homePanal)) {
             if (scoreCanvasRef) {
                 for (SceneObject* child : scoreCanvasRef->children()) child->setActive(false);
             }
             setShown(scoreCanvasRef, true);
-            setShown(exitPanal, true);
+            showExitPrompt(kLeaveGame.question, kLeaveGame.detail);
         } else {
             ClosePanal(peekPanel(world()));
         }
     }
-    if (world().timeScale() == 0.0) world().setTimeScale(1.0);
+    // A paused match stays paused under the prompt, so that "no" returns to
+    // it as it was, pause screen and all.
+    if (world().timeScale() == 0.0 && !isShown(pausePanal)) world().setTimeScale(1.0);
+}
+
+void UIController::showExitPrompt(const std::string& question, const std::string& detail) {
+    if (SceneObject* prompt = exitPanal.get()) {
+        setText(prompt->find(part::kExitQuestion), question);
+        setText(prompt->find(part::kExitDetail), detail);
+    }
+    setShown(exitPanal, true);
 }
 
 void UIController::OpenPanal(ObjectRef panalObjName) {
@@ -427,6 +447,9 @@ void UIController::ExitYesBtnClick() {
             if (!StackManager::stackOf(world()).empty()) ClosePanal(peekPanel(world()));
         }
         if (GameController* match = world().service<GameController>()) match->TweenCancle();
+        // A paused match is left with time stopped, and the pause screen is
+        // closed already, so the home handler would not restart it.
+        world().setTimeScale(1.0);
         playClip(SoundClip::matchOver);
         HomeBtnClick();
         setShown(exitPanal, false);

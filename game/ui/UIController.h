@@ -113,6 +113,8 @@ public:
     static void registerType(engine::TypeRegistry& registry);
 
 private:
+    // Shows the exit prompt with this question and the line under it.
+    void showExitPrompt(const std::string& question, const std::string& detail);
     void prepareHandPath();
     void prepareEmojiPath();
     void listenToTheMatch();

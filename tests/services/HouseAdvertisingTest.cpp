@@ -1,8 +1,8 @@
 // The house interstitial with the game's own ad manager in the game's scene:
 // loading on the worker and reporting on the main thread, the card from the
-// home button with its late close button, a tap leaving for the store page,
-// the network setting and the game's retry path, unknown ad units, and
-// destroying while a load runs.
+// home button with its late close button and the back key, a tap leaving for
+// the store page, the network setting and the game's retry path, unknown ad
+// units, and destroying while a load runs.
 #include "engine/render/HouseAdvertising.h"
 
 #include <gmock/gmock.h>
@@ -32,6 +32,7 @@
 #include "game/services/AdmobManager.h"
 #include "game/services/GameConfig.h"
 #include "game/services/StackManager.h"
+#include "game/ui/UIController.h"
 
 namespace {
 
@@ -212,6 +213,26 @@ TEST_F(HouseAdSceneTest, ATapOnTheCardIsNotTheGamesButOpensTheStorePageAndReport
     frame();
     EXPECT_TRUE(overlays.empty());
     EXPECT_FALSE(shown("PauseAndPlayBtnClick"));
+}
+
+// As a phone's back key: it closes the card, also before its close button
+// shows, and the game beneath never sees it; the next one is the game's.
+TEST_F(HouseAdSceneTest, TheBackKeyClosesTheCardAndNeverReachesTheGameBeneath) {
+    openScene();
+    homeFromAPausedMatch();
+    frame();
+    log.clear();
+    input.pressBackKey();
+    frame();
+    EXPECT_THAT(adLines(), ElementsAre("AdClosed"));
+    const engine::ObjectRef prompt = world->service<UIController>()->exitPanal;
+    EXPECT_FALSE(prompt->shown());
+    frame();
+    EXPECT_TRUE(overlays.empty());
+
+    input.pressBackKey();
+    frame();
+    EXPECT_TRUE(prompt->shown()) << "with the card gone the back key is the game's again";
 }
 
 TEST_F(HouseAdSceneTest, WithNoNetworkTheLoadFailsAndTheRetryLoadsOnceTheNetworkIsBack) {

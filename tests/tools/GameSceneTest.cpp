@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -131,9 +132,12 @@ TEST_F(GameSceneRunTest, TheComputerWinsAMatchSideOneNeverPlays) {
     std::cout << "computer match over by " << gameOverAt << " s; " << frames << " frames, " << frames / cpuSeconds
               << " frames per CPU second\n";
 
-    // Again to the end of the match, then home.
-    const std::string home =
-        play("frames 1\nclick ComputerBtnClick\nrun " + std::to_string(gameOverAt) + "\nclick HomeBtnClick\nstate\n");
+    // Again to the end of the match, the exit prompt over it, then home.
+    const std::string home = play("frames 1\nclick ComputerBtnClick\nrun " + std::to_string(gameOverAt) +
+                                  "\nback\nstate\nclick ExitNoBtnClick\nclick HomeBtnClick\nstate\n");
+    const auto prompt = nlohmann::json::parse(linesStartingWith(home, "state ").front().substr(6));
+    EXPECT_EQ(prompt["panels"]["win"], true);
+    EXPECT_EQ(prompt["exitPrompt"], nlohmann::json({"Leave the match?", "Back to the home screen."}));
     const auto state = lastState(home);
     EXPECT_EQ(state["panels"]["home"], true);
     EXPECT_EQ(state["panels"]["gamePlay"], false);
@@ -256,6 +260,106 @@ TEST_P(LanesStayUsableTest, NoLaneDiesInALongMatchPlayedToTheWinScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, LanesStayUsableTest, ::testing::Values("computer", "local"));
+
+// Goals lower a bar by about 0.01 a point and by 0.1 when fewer points are
+// left than the sheep is worth, so a counter can reach 0 with the fuller bar.
+// In these seeded computer matches it does (side 2's in seed 29, side 1's in
+// seed 46) while the other counter is still above 0: that side has lost, at
+// the win check that ends its bar's tween.
+TEST_F(GameSceneRunTest, ACounterAtZeroLosesAlsoWithTheFullerBar) {
+    std::string script = "frames 1\nclick ComputerBtnClick\n";
+    for (int round = 0; round < 600; ++round) script += "lane 1 " + std::to_string(round % 5) + "\nrun 0.5\nstate\n";
+    constexpr double kWinCheckDelay = 1.0 + 0.5;  // the bar's tween, then the next state line
+    int fullerBarAtZero = 0;
+    for (const std::uint64_t seed : {29U, 46U}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        fs::remove_all(dataDir);
+        const std::string out = play(script, seed);
+        EXPECT_THAT(errorLines(out), ::testing::IsEmpty());
+        std::optional<int> zeroSide;
+        double zeroAt = 0.0;
+        for (const std::string& line : linesStartingWith(out, "state ")) {
+            const auto state = nlohmann::json::parse(line.substr(6));
+            const auto& scores = state["scores"];
+            if (!zeroSide) {
+                for (int side = 0; side < 2; ++side) {
+                    if (scores[side]["counter"] != "0") continue;
+                    zeroSide = side;
+                    zeroAt = state["time"].get<double>();
+                    if (scores[side]["fill"] > scores[1 - side]["fill"] && scores[1 - side]["counter"] != "0")
+                        ++fullerBarAtZero;
+                }
+            }
+            if (state["gameOver"] == true) {
+                ASSERT_TRUE(zeroSide) << "the match ended with no counter at 0";
+                EXPECT_LE(state["time"].get<double>() - zeroAt, kWinCheckDelay);
+                EXPECT_EQ(state["results"][*zeroSide], "Loss");
+                EXPECT_EQ(state["results"][1 - *zeroSide], "Win");
+                EXPECT_EQ(state["scores"][*zeroSide]["fill"], 0.0);
+                const bool side1Lost = *zeroSide == 0;
+                EXPECT_EQ(state["settings"][side1Lost ? "player1LossingCount" : "player1WinningCount"], 1);
+                EXPECT_EQ(state["settings"][side1Lost ? "player2WinningCount" : "player2LossingCount"], 1);
+                break;
+            }
+            ASSERT_FALSE(zeroSide && state["time"].get<double>() - zeroAt > kWinCheckDelay)
+                << "a counter read 0 at " << zeroAt << " s and the match went on";
+        }
+    }
+    // The seeds must still show the case after a change of the scene's tuning.
+    EXPECT_EQ(fullerBarAtZero, 2) << "pick seeds in which a counter reaches 0 while its bar is the fuller one";
+}
+
+// The back key over a paused match leaves it paused under the exit prompt,
+// and "no" returns to it as it was; over a running match the prompt lets it
+// run. The prompt asks to leave what it opens over.
+TEST_F(GameSceneRunTest, TheBackKeyOverAPausedMatchKeepsItPaused) {
+    const std::string out = play(
+        "frames 1\nback\nstate\nclick ExitNoBtnClick\n"
+        "click ComputerBtnClick\nrun 3\nclick PauseAndPlayBtnClick\nstate\n"
+        "back\nrun 1\nstate\nback\nrun 1\nclick ExitNoBtnClick\nrun 1\nstate\n"
+        "click PauseAndPlayBtnClick 1\nrun 1\nstate\n"
+        "back\nrun 1\nstate\nclick ExitNoBtnClick\nrun 1\nstate\n"
+        "click PauseAndPlayBtnClick\nback\nclick ExitYesBtnClick\nrun 1\nstate\n");
+    EXPECT_THAT(errorLines(out), ::testing::IsEmpty());
+    std::vector<nlohmann::json> states;
+    for (const std::string& line : linesStartingWith(out, "state "))
+        states.push_back(nlohmann::json::parse(line.substr(6)));
+    ASSERT_EQ(states.size(), 8U) << out;
+    const nlohmann::json& overHome = states[0];
+    const nlohmann::json& paused = states[1];
+    const nlohmann::json& promptOverPaused = states[2];
+    const nlohmann::json& backToPaused = states[3];
+    const nlohmann::json& resumed = states[4];
+    const nlohmann::json& promptOverRunning = states[5];
+    const nlohmann::json& backToRunning = states[6];
+    const nlohmann::json& left = states[7];
+
+    EXPECT_EQ(overHome["exitPrompt"], nlohmann::json({"Leave the game?", "Your wins and losses are kept."}));
+    const double pausedAt = paused["time"].get<double>();
+    for (const auto* state : {&promptOverPaused, &backToPaused}) {
+        EXPECT_EQ((*state)["timeScale"], 0.0);
+        EXPECT_EQ((*state)["time"].get<double>(), pausedAt);
+        EXPECT_EQ((*state)["panels"]["pause"], true);
+    }
+    EXPECT_EQ(promptOverPaused["panels"]["exit"], true);
+    EXPECT_EQ(promptOverPaused["exitPrompt"], nlohmann::json({"Leave the match?", "This match will not count."}));
+    EXPECT_EQ(backToPaused["panels"]["exit"], false);
+    // One tap of resume runs the match again.
+    EXPECT_EQ(resumed["timeScale"], 1.0);
+    EXPECT_EQ(resumed["panels"]["pause"], false);
+    EXPECT_GT(resumed["time"].get<double>(), pausedAt + 0.9);
+    // Over a running match the prompt lets it run, and "no" leaves it running.
+    EXPECT_EQ(promptOverRunning["panels"]["exit"], true);
+    EXPECT_GT(promptOverRunning["time"].get<double>(), resumed["time"].get<double>() + 0.9);
+    EXPECT_GT(backToRunning["time"].get<double>(), promptOverRunning["time"].get<double>() + 0.9);
+    EXPECT_EQ(backToRunning["panels"]["pause"], false);
+    // "Yes" over a paused match goes home with time running again.
+    EXPECT_EQ(left["panels"]["home"], true);
+    EXPECT_EQ(left["panels"]["pause"], false);
+    EXPECT_EQ(left["panels"]["exit"], false);
+    EXPECT_EQ(left["timeScale"], 1.0);
+    EXPECT_EQ(left["mode"], "computer");
+}
 
 TEST_F(GameSceneRunTest, TheSameSeedReplaysTheSameMatch) {
     const std::string script =

@@ -43,7 +43,7 @@ TEST(ToastOverlayTest, FadesInStaysAndFadesOutOverItsLength) {
     EXPECT_EQ(toast.opacity(), 0.0f);
 }
 
-TEST(ToastOverlayTest, DrawsWhiteTextOverThePillNearTheBottomAtItsOpacity) {
+TEST(ToastOverlayTest, DrawsWhiteTextOverThePillNearTheTopAtItsOpacity) {
     ToastOverlay toast("Copied", 3.0);
     DrawList list;
     toast.appendDrawItems(list);
@@ -56,8 +56,8 @@ TEST(ToastOverlayTest, DrawsWhiteTextOverThePillNearTheBottomAtItsOpacity) {
     EXPECT_EQ(pill.kind, DrawItem::Kind::Picture);
     EXPECT_EQ(pill.sprite, "toast");
     EXPECT_EQ(pill.size, (Vec2{600.0f, 120.0f}));
-    EXPECT_EQ(pill.corners[0], (Vec2{-300.0f, -760.0f}));
-    EXPECT_EQ(pill.corners[2], (Vec2{300.0f, -640.0f}));
+    EXPECT_EQ(pill.corners[0], (Vec2{-300.0f, 820.0f}));
+    EXPECT_EQ(pill.corners[2], (Vec2{300.0f, 940.0f}));
     EXPECT_NEAR(pill.color.a, 0.5f, 1e-4);
 
     const DrawItem& label = list[1];
@@ -67,7 +67,7 @@ TEST(ToastOverlayTest, DrawsWhiteTextOverThePillNearTheBottomAtItsOpacity) {
     EXPECT_EQ(label.color.b, 1.0f);
     EXPECT_NEAR(label.color.a, 0.5f, 1e-4);
     for (const Vec2& corner : label.corners) {
-        EXPECT_TRUE(std::abs(corner.x) <= 300.0f && corner.y >= -760.0f && corner.y <= -640.0f)
+        EXPECT_TRUE(std::abs(corner.x) <= 300.0f && corner.y >= 820.0f && corner.y <= 940.0f)
             << "the text stays on the pill";
     }
 }

@@ -569,9 +569,14 @@ json exitPanal() {
     hidden(panel);
     put(panel, backdrop("shade", {0.0, 0.0, 0.0, 0.7}));
     put(panel, card("exit_panel", 0.0, 90.0, 760.0, 480.0));
-    json question = label("Question", 0.0, 255.0, "Exit the game?", 700.0, 120.0);
-    question["components"][1]["fontSize"] = 64.0;
+    // The game words both for where the prompt opens.
+    // Between the band's two stars.
+    json question = label("Question", 0.0, 255.0, "Leave the game?", 580.0, 120.0);
+    question["components"][1]["fontSize"] = 56.0;
     put(panel, styled(question, kWhiteText));
+    json detail = label("Detail", 0.0, 120.0, "Your wins and losses are kept.", 700.0, 80.0);
+    detail["components"][1]["fontSize"] = 42.0;
+    put(panel, styled(detail, kInkText, false));
     put(panel, captioned(button("YesButton", "yes_button", -170.0, -20.0, "ui", "ExitYesBtnClick", false, 260.0, 140.0),
                          "Yes"));
     put(panel,

@@ -44,7 +44,7 @@ protected:
 };
 
 // One fresh fixture per case: each case starts from a new match.
-TEST(WinCheckTest, TheEmptierBarPicksTheSideWhoseZeroCounterLoses) {
+TEST(WinCheckTest, AZeroCounterLosesAndTheEmptierBarDecidesOnlyBetweenTwo) {
     struct Case {
         float fill1, fill2;
         const char* counter1;
@@ -53,7 +53,12 @@ TEST(WinCheckTest, TheEmptierBarPicksTheSideWhoseZeroCounterLoses) {
     };
     for (const Case& c :
          {Case{0.5f, 0.3f, "20", "0", 2}, Case{0.4f, 0.4f, "0", "50", 1}, Case{0.3f, 0.5f, "0", "10", 1},
-          Case{0.3f, 0.5f, "50", "0", 0}, Case{0.5f, 0.3f, "0", "20", 0}, Case{0.4f, 0.4f, "30", "0", 0}}) {
+          // A zero counter loses also when its bar is the fuller one.
+          Case{0.3f, 0.5f, "50", "0", 2}, Case{0.5f, 0.3f, "0", "20", 1}, Case{0.4f, 0.4f, "30", "0", 2},
+          // Both at zero: the emptier bar loses, equal bars check side 1.
+          Case{0.5f, 0.3f, "0", "0", 2}, Case{0.3f, 0.5f, "0", "0", 1}, Case{0.4f, 0.4f, "0", "0", 1},
+          // No counter at zero: no decision, whatever the bars.
+          Case{0.0f, 0.5f, "1", "10", 0}, Case{0.4f, 0.4f, "00", "0.0", 0}}) {
         SCOPED_TRACE(std::to_string(c.fill1) + " " + std::to_string(c.fill2) + " " + c.counter1 + " " + c.counter2);
         MatchFixture m;
         GameController& game = m.game();

@@ -249,8 +249,9 @@ TEST_P(PromptOverMatchTest, BackKeyRaisesThePromptAndTheAnswerDecides) {
     f.pressBackKey();
     EXPECT_EQ(f.log.lines().back(), "False");
     EXPECT_TRUE(ui.exitPanal->shown());
-    // A paused match runs again under the prompt.
-    EXPECT_EQ(f.world.timeScale(), 1.0);
+    // A paused match stays paused under the prompt.
+    const double timeScale = c.below == Below::Paused ? 0.0 : 1.0;
+    EXPECT_EQ(f.world.timeScale(), timeScale);
     f.pressBackKey();
     EXPECT_TRUE(ui.exitPanal->shown());
     EXPECT_EQ(stackLetters(ui), before);
@@ -258,7 +259,7 @@ TEST_P(PromptOverMatchTest, BackKeyRaisesThePromptAndTheAnswerDecides) {
     f.audio.clearRecord();
     f.tap(c.yes ? "ExitPanal/YesButton" : "ExitPanal/NoButton");
     EXPECT_FALSE(ui.exitPanal->shown());
-    EXPECT_EQ(f.world.timeScale(), 1.0);
+    EXPECT_EQ(f.world.timeScale(), c.yes ? 1.0 : timeScale);
     if (c.yes) {
         EXPECT_EQ(stackLetters(ui), "h");
         EXPECT_TRUE(ui.homePanal->shown());
