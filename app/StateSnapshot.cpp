@@ -20,6 +20,7 @@
 #include "game/services/AdmobManager.h"
 #include "game/services/StackManager.h"
 #include "game/sheep/SheepController.h"
+#include "game/ui/HowToCard.h"
 #include "game/ui/UIController.h"
 
 using engine::ObjectRef;
@@ -196,6 +197,9 @@ void addScreens(const UIController& ui, json& s) {
     s["panels"] = {{"home", shownOf(ui.homePanal)},   {"gamePlay", shownOf(ui.gamePlayPanal)},
                    {"pause", shownOf(ui.pausePanal)}, {"win", shownOf(ui.winPanal)},
                    {"exit", shownOf(ui.exitPanal)},   {"scoreCanvas", shownOf(ui.scoreCanvasRef)}};
+    const HowToCard* howTo = ui.world().service<HowToCard>();
+    s["panels"]["howTo"] = howTo != nullptr ? json(howTo->isOpen()) : json(nullptr);
+    s["helpPulse"] = howTo != nullptr && howTo->isPulsing();
     const SceneObject* prompt = ui.exitPanal.get();
     s["exitPrompt"] = {textOf(prompt != nullptr ? prompt->find(scene_parts::kExitQuestion) : nullptr),
                        textOf(prompt != nullptr ? prompt->find(scene_parts::kExitDetail) : nullptr)};
@@ -237,6 +241,7 @@ void addSettings(engine::World& world, json& s) {
             stored[key] = settings.hasKey(key) ? json(settings.getInt(key)) : json(nullptr);
         }
     }
+    stored["howToSeen"] = settings.hasKey("howToSeen") ? json(settings.getInt("howToSeen")) : json(nullptr);
     s["settings"] = stored;
 }
 

@@ -12,6 +12,7 @@
 #include "game/sheep/SheepAnim.h"
 #include "game/sheep/SheepController.h"
 #include "game/sheep/sheepanimy.h"
+#include "game/ui/HowToCard.h"
 #include "game/ui/MatchFeedback.h"
 #include "game/ui/ScreenAdaption.h"
 #include "game/ui/UIController.h"
@@ -33,6 +34,7 @@ void registerGameTypes(engine::TypeRegistry& registry) {
     PluginWrapper::registerType(registry);
     UIController::registerType(registry);
     MatchFeedback::registerType(registry);
+    HowToCard::registerType(registry);
     ScreenAdaption::registerType(registry);
     loadPlayer::registerType(registry);
     sliderScript::registerType(registry);

@@ -21,6 +21,7 @@
 #include "game/services/AdmobManager.h"
 #include "game/services/GameEvents.h"
 #include "game/services/StackManager.h"
+#include "game/ui/HowToCard.h"
 
 namespace {
 
@@ -218,6 +219,8 @@ void UIController::onStart() {
 
 void UIController::onUpdate() {
     if (!world().input().backKeyWentDown()) return;
+    // The back key over the how-to card closes the card and nothing else.
+    if (HowToCard* howTo = world().service<HowToCard>(); howTo != nullptr && howTo->CloseOnBack()) return;
     if (!StackManager::stackOf(world()).empty()) {
         world().log().write(isShown(homePanal) ? "True" : "False");
         if (isShown(gamePlayPanal)) {

@@ -90,6 +90,14 @@ bool winScreenInMotion(GameSceneDriver& game) {
     return game.shown("ScoreCanvas/WinPanal");
 }
 
+// The how-to card open over the home screen, opened by its help button.
+bool howToCard(GameSceneDriver& game) {
+    game.stepSeconds(2.0);
+    if (!game.click("Open")) return false;
+    game.step();
+    return game.shown("HomePanal/HowToPanal");
+}
+
 class GoldenScreensTest : public ::testing::TestWithParam<Screen> {};
 
 TEST_P(GoldenScreensTest, LooksAsItsGoldenPicture) {
@@ -129,7 +137,7 @@ TEST_P(GoldenScreensTest, LooksAsItsGoldenPicture) {
 INSTANTIATE_TEST_SUITE_P(Screens, GoldenScreensTest,
                          ::testing::Values(Screen{"home", home}, Screen{"match", matchWithAPushingGroup},
                                            Screen{"win", computerWins}, Screen{"goal", aGoal},
-                                           Screen{"winInMotion", winScreenInMotion}),
+                                           Screen{"winInMotion", winScreenInMotion}, Screen{"howTo", howToCard}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -105,6 +105,46 @@ protected:
     fs::path dataDir = temp / "data";
 };
 
+TEST_F(GameSceneRunTest, TheHowToCardOpensByItsButtonClosesByATapOrBackAndIsRememberedAfterARestart) {
+    const std::string out =
+        play("frames 2\nstate\nclick Open\nstate\ntap 0 0\nstate\nclick Open\nback\nstate\nrun 3\nstate\n");
+    const auto states = linesStartingWith(out, "state ");
+    ASSERT_EQ(states.size(), 5U) << out;
+    std::vector<nlohmann::json> s;
+    for (const std::string& line : states) s.push_back(nlohmann::json::parse(line.substr(6)));
+    // Never opened: the button invites, nothing is stored, no card.
+    EXPECT_TRUE(s[0]["helpPulse"]);
+    EXPECT_EQ(s[0]["panels"]["howTo"], false);
+    EXPECT_TRUE(s[0]["settings"]["howToSeen"].is_null());
+    // Opened: the pulse stops and the opening is stored.
+    EXPECT_EQ(s[1]["panels"]["howTo"], true);
+    EXPECT_FALSE(s[1]["helpPulse"]);
+    EXPECT_EQ(s[1]["settings"]["howToSeen"], 1);
+    // A tap on the card closes it.
+    EXPECT_EQ(s[2]["panels"]["howTo"], false);
+    EXPECT_EQ(s[2]["panels"]["home"], true);
+    // The back key closes it without the exit prompt.
+    EXPECT_EQ(s[3]["panels"]["howTo"], false);
+    EXPECT_EQ(s[3]["panels"]["exit"], false);
+    EXPECT_EQ(s[3]["panels"]["home"], true);
+    EXPECT_FALSE(s[4]["helpPulse"]);
+
+    const auto restarted = lastState(play("frames 2\nrun 3\nstate\n"));
+    EXPECT_FALSE(restarted["helpPulse"]);
+    EXPECT_EQ(restarted["panels"]["howTo"], false);
+    EXPECT_EQ(restarted["settings"]["howToSeen"], 1);
+}
+
+TEST_F(GameSceneRunTest, AModeButtonStartsAMatchOnTheFirstTapWithTheHowToCardNeverOpened) {
+    const auto state = lastState(play("frames 2\nclick ComputerBtnClick\nstate\n"));
+    EXPECT_EQ(state["mode"], "computer");
+    EXPECT_EQ(state["panels"]["gamePlay"], true);
+    EXPECT_EQ(state["panels"]["home"], false);
+    EXPECT_EQ(state["panels"]["howTo"], false);
+    EXPECT_TRUE(state["hand"]);
+    EXPECT_TRUE(state["settings"]["howToSeen"].is_null());
+}
+
 TEST_F(GameSceneRunTest, TheComputerWinsAMatchSideOneNeverPlays) {
     // One script, run in 10 s chunks with a state line after each, up to 400 s.
     std::string script = "frames 1\nclick ComputerBtnClick\n";

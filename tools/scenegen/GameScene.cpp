@@ -404,6 +404,68 @@ json gamePlayPanal() {
 
 // ----- Screens --------------------------------------------------------------
 
+// A panel's card: a picture that takes no taps (the backdrop does).
+json card(const std::string& sprite, double x, double y, double w, double h) {
+    json o = uiNode("Card", x, y, w, h);
+    add(o, image(sprite));
+    return o;
+}
+
+// Under the mode buttons and above the bottom row, clear of both and of the
+// toast's top band at every window shape.
+json helpButton() {
+    json o = button("HelpButton", "help_button", 0.0, -560.0, "howTo", "Open");
+    json mark = label("Mark", 0.0, 4.0, "?", 90.0, 90.0);
+    mark["components"][1]["fontSize"] = 80.0;
+    put(o, styled(mark, kInkText));
+    return o;
+}
+
+// One row of the how-to card: a picture and its caption of two lines.
+struct HowToRow {
+    const char* picture;
+    const char* firstLine;
+    const char* secondLine;
+};
+constexpr std::array<HowToRow, 3> kHowToRows{{{"howto_send", "Tap a lane", "to send a sheep."},
+                                              {"howto_push", "Sheep push: the", "stronger group wins."},
+                                              {"howto_score", "A sheep that stays in", "the far spawn area scores."}}};
+constexpr double kHowToRowTop = 250.0;
+constexpr double kHowToRowStep = 240.0;
+constexpr double kHowToCaptionSize = 37.0;
+
+// The how-to card; a tap anywhere on it closes it (its backdrop takes the
+// tap: nothing else on the card does).
+json howToPanal() {
+    json panel = node("HowToPanal");
+    withId(panel, "howToPanal");
+    hidden(panel);
+    json shade = backdrop("shade", {0.0, 0.0, 0.0, 0.6});
+    add(shade, {{"type", "Button"}, {"onClick", {binding("howTo", "Close")}}});
+    put(panel, shade);
+    put(panel, card("howto_panel", 0.0, 0.0, 840.0, 1120.0));
+    json title = label("Title", 0.0, 485.0, "How to play", 700.0, 120.0);
+    title["components"][1]["fontSize"] = 72.0;
+    put(panel, styled(title, kWhiteText));
+    for (std::size_t i = 0; i < kHowToRows.size(); ++i) {
+        const HowToRow& row = kHowToRows[i];
+        const double y = kHowToRowTop - kHowToRowStep * static_cast<double>(i);
+        json picture = uiNode("Picture" + std::to_string(i), -250.0, y, 260.0, 200.0);
+        add(picture, image(row.picture));
+        put(panel, picture);
+        json first = label("Caption" + std::to_string(i) + "a", 140.0, y + 28.0, row.firstLine, 520.0, 60.0);
+        first["components"][1]["fontSize"] = kHowToCaptionSize;
+        put(panel, styled(first, kInkText));
+        json second = label("Caption" + std::to_string(i) + "b", 140.0, y - 28.0, row.secondLine, 520.0, 60.0);
+        second["components"][1]["fontSize"] = kHowToCaptionSize;
+        put(panel, styled(second, kInkText));
+    }
+    json hint = label("Hint", 0.0, -470.0, "Tap to close", 600.0, 70.0);
+    hint["components"][1]["fontSize"] = 36.0;
+    put(panel, styled(hint, kInkText, false));
+    return panel;
+}
+
 json homePanal() {
     json panel = node("HomePanal");
     withId(panel, "homePanal");
@@ -447,6 +509,9 @@ json homePanal() {
     put(panel, soundButton("home_sound_button", -360.0, -760.0));
     put(panel, button("RateUsButton", "rate_button", 0.0, -760.0, "admob", "RateUsButton"));
     put(panel, button("ShareButton", "share_button", 360.0, -760.0, "admob", "ShareUs"));
+    put(panel, helpButton());
+    // Last, so that the card is drawn over the home screen's buttons.
+    put(panel, howToPanal());
     return panel;
 }
 
@@ -460,13 +525,6 @@ json emojiPanal() {
                           "ui", "GenerateEmoji", true, 120.0, 120.0));
     }
     return panel;
-}
-
-// A panel's card: a picture that takes no taps (the backdrop does).
-json card(const std::string& sprite, double x, double y, double w, double h) {
-    json o = uiNode("Card", x, y, w, h);
-    add(o, image(sprite));
-    return o;
 }
 
 json pausePanal() {
@@ -801,6 +859,8 @@ json buildGameScene() {
     objects.push_back(serviceObject("Admob", "admob", {{"type", "AdmobManager"}}));
     objects.push_back(serviceObject("Plugin", "plugin", {{"type", "PluginWrapper"}}));
     objects.push_back(serviceObject("Slider", "slider", {{"type", "sliderScript"}}));
+    objects.push_back(serviceObject("HowTo", "howTo",
+                                    {{"type", "HowToCard"}, {"helpButton", "help_button"}, {"card", "howToPanal"}}));
     objects.push_back(serviceObject("Feedback", "feedback",
                                     {{"type", "MatchFeedback"},
                                      {"burstPrefab", "goalBurst"},
