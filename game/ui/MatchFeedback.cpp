@@ -64,6 +64,13 @@ constexpr float kCrackersPulse = 1.35f;
 constexpr double kFireworkSeconds = 0.6;
 constexpr float kWinCardCentre = 385.0f;  // layout units out from the middle
 
+// Side 2's parts are turned by half a turn, one way or the other.
+const Vec3 kHalfTurn{0.0f, 0.0f, 180.0f};
+
+void turnHalf(SceneObject* object) {
+    if (object != nullptr) object->setLocalRotation(engine::quatFromEulerDegrees(kHalfTurn) * object->localRotation());
+}
+
 engine::Image* imageOf(SceneObject* object) {
     return object != nullptr ? object->getComponent<engine::Image>() : nullptr;
 }
@@ -111,6 +118,31 @@ void MatchFeedback::onStart() {
     for (SceneObject* child : panel->children()) {
         if (child == fireworks.get()) continue;
         winParts_.push_back({child->ref(), child->localPosition(), child->localScale()});
+    }
+}
+
+void MatchFeedback::onUpdate() {
+    faceSide2();
+}
+
+void MatchFeedback::faceSide2() {
+    const MatchState* match = world().service<MatchState>();
+    if (match == nullptr) return;
+    const bool upright = match->selectstage == SelectStage::computer;
+    if (upright == side2Upright_) return;
+    side2Upright_ = upright;
+    const MatchState::Side& side = MatchState::kPlayer2Side;
+    turnHalf((match->*side.counter).get());
+    turnHalf((match->*side.dropLabel).get());
+    for (Home& home : winParts_) {
+        if (home.position.y < kMiddleBand) continue;
+        // Half a turn about the card's centre: the card stays in its place
+        // and every part keeps its place on the card.
+        home.position = Vec3(-home.position.x, 2.0f * kWinCardCentre - home.position.y, home.position.z);
+        if (SceneObject* object = home.part.get()) {
+            object->setLocalPosition(home.position);
+            turnHalf(object);
+        }
     }
 }
 

@@ -11,6 +11,13 @@
 // given. All motion is tweens and routines in game time, so a headless run
 // stays deterministic. The win screen's entrance starts from the homes its
 // parts have at onStart, so it may be replayed any number of times.
+//
+// The scene turns side 2's counter, points label and win card half a turn,
+// for a second player facing the first. Each frame (onUpdate) it checks the
+// match's mode: against the computer the one player holds the phone from
+// side 1's end, so those parts are turned upright (the card's parts half a
+// turn about the card's centre, their homes with them); in a local match they
+// are turned back.
 #pragma once
 
 #include <vector>
@@ -42,6 +49,7 @@ public:
 
     void onCreate() override;
     void onStart() override;
+    void onUpdate() override;
 
     static void registerType(engine::TypeRegistry& registry);
 
@@ -52,6 +60,7 @@ private:
         engine::Vec3 scale;
     };
 
+    void faceSide2();
     void hear(const GameEvent& event);
     void showGoal(const GameEvent& event);
     // A copy of burstPrefab under `holder`, growing and fading, then gone.
@@ -67,4 +76,6 @@ private:
     engine::Routine Fireworks(float outward);
 
     std::vector<Home> winParts_;
+    // Whether side 2's parts are upright now; the scene has them turned.
+    bool side2Upright_ = false;
 };

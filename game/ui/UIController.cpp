@@ -283,7 +283,11 @@ void UIController::listenToTheMatch() {
     });
 }
 
+// The match's end cancels every tween, which leaves the tutorial hand
+// stopped where it was: it is hidden behind the win screen, and a replay
+// shows it again as it stands.
 void UIController::showWinScreen(const GameController& match) {
+    setShown(handCloneObj, false);
     OpenPanal(winPanal);
     SceneObject* panel = winPanal.get();
     if (panel == nullptr) return;
@@ -410,6 +414,7 @@ void UIController::RePlayBtnClick() {
     OpenPanal(scoreCanvasRef);
     OpenPanal(gamePlayPanal);
     if (GameController* match = world().service<GameController>()) match->P1_LoadAllplayer();
+    setShown(handCloneObj, true);
 }
 
 void UIController::PauseAndPlayBtnClick() {

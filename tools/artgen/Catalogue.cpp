@@ -20,6 +20,7 @@ std::vector<Picture> allPictures() {
     // The field.
     add("field_background", 1080, 1920, fieldBackground());
     add("field_strip", 1080, 160, fieldStrip());
+    add("queue_slot", 112, 112, queueSlot());
     add("goal_burst", 200, 200, goalBurst());
     add("counter_plate", 88, 64, counterPlate());
     add("lane_light", 180, 1600, laneStripe(true));

@@ -60,13 +60,6 @@ std::string fieldBackground() {
     // Tracks behind the score bars (x 495, 50..750 out), so a drained bar
     // still shows its place. The counters carry their own plates.
     for (double y : {210.0, 1010.0}) out += rect(1019, y, 32, 700, 16, filled(colour::kInk, 0.22));
-    // The queue's slots, beneath the heads waiting there: side 1's at x 180,
-    // 310 and 440 in its strip, side 2's mirrored in the top strip.
-    for (double x : {180.0, 310.0, 440.0}) {
-        for (const auto& [cx, cy] : {std::pair{540.0 + x, 1840.0}, std::pair{540.0 - x, 80.0}})
-            out +=
-                circle(cx, cy, 54, filled(colour::kLaneBorder, 0.5)) + circle(cx, cy, 54, stroked("#ffffff", 3, 0.5));
-    }
     // Little daisies at the edges.
     for (int i = 0; i < 10; ++i) {
         const double x = i % 2 == 0 ? scatter.next(20, 70) : scatter.next(1010, 1060);
@@ -82,17 +75,24 @@ std::string fieldBackground() {
 
 std::string fieldStrip() {
     // Side 1's strip as the background draws it, its edge line along the
-    // top; side 2's is this picture turned half a turn, which mirrors the
-    // slots as its queue is.
+    // top; side 2's is this picture turned half a turn. The queue's slots
+    // are pictures of their own, so a side whose queue is not shown shows
+    // no empty slots.
     std::string out = rect(0, 0, 1080, 160, 0, filled(colour::kGrassDeep));
     out += line(0, 1.5, 1080, 1.5, stroked(colour::kLaneBorder, 3));
     Scatter scatter(11);
     for (int i = 0; i < 12; ++i)
         out += grassTuft(scatter.next(110, 970), scatter.next(20, 140), scatter.next(6, 10), colour::kLaneBorder);
-    for (double x : {180.0, 310.0, 440.0})
-        out += circle(540.0 + x, 80, 54, filled(colour::kLaneBorder, 0.5)) +
-               circle(540.0 + x, 80, 54, stroked("#ffffff", 3, 0.5));
     return document(1080, 160, out);
+}
+
+std::string queueSlot() {
+    // A ring of 54 round the centre, its stroke whole inside the picture.
+    constexpr double kCentre = 56.0;
+    constexpr double kRadius = 54.0;
+    return document(112, 112,
+                    circle(kCentre, kCentre, kRadius, filled(colour::kLaneBorder, 0.5)) +
+                        circle(kCentre, kCentre, kRadius, stroked("#ffffff", 3, 0.5)));
 }
 
 std::string counterPlate() {

@@ -9,6 +9,7 @@ namespace art {
 
 std::string fieldBackground();              // 1080 x 1920
 std::string fieldStrip();                   // 1080 x 160
+std::string queueSlot();                    // 112 x 112
 std::string goalBurst();                    // 200 x 200
 std::string counterPlate();                 // 88 x 64
 std::string laneStripe(bool light);         // 180 x 1600

@@ -30,6 +30,7 @@ constexpr double kSpawnAreaHeight = 300.0;
 constexpr double kStripY = 880.0;
 constexpr std::array<double, 3> kSlotX{180.0, 310.0, 440.0};  // back, middle, front
 constexpr double kHeadSize = 100.0;
+constexpr double kSlotSize = 112.0;  // the queue_slot picture's size
 constexpr double kButtonSize = 130.0;
 
 struct SheepKind {
@@ -272,7 +273,8 @@ json queue(int s) {
     for (int i = 0; i < 3; ++i) {
         // Side 2's queue is mirrored, its front slot at the far left.
         const double x = (s == 1 ? 1.0 : -1.0) * kSlotX[static_cast<std::size_t>(i)];
-        json slot = node("Slot" + std::to_string(i), x, out(s) * kStripY);
+        json slot = uiNode("Slot" + std::to_string(i), x, out(s) * kStripY, kSlotSize, kSlotSize);
+        add(slot, image("queue_slot"));
         withId(slot, "p" + std::to_string(s) + "_slot" + std::to_string(i));
         // Turned to side 2's player. The game turns side 2's queue heads half
         // a turn in their slot, which this undoes: the heads show as their
@@ -351,7 +353,10 @@ json gamePlayPanal() {
     }
     put(panel, queue(1));
     put(panel, queue(2));
-    json head = node("ComputerHead", -kSlotX[2], kStripY);
+    // The computer's head stands on a slot of its own; its queue's slots are
+    // not shown in its match, so no empty ones show either.
+    json head = uiNode("ComputerHead", -kSlotX[2], kStripY, kSlotSize, kSlotSize);
+    add(head, image("queue_slot"));
     put(panel, withId(head, "computerHead"));
     for (int s : {1, 2}) {
         json root = node("NoSpace" + std::to_string(s));

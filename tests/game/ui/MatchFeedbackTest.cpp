@@ -2,6 +2,7 @@
 // seeded matches played by taps, as in real play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -57,6 +58,36 @@ bool playToTheWinScreen(GameSceneDriver& game, bool local) {
         game.step();
     }
     return match(game).IsGameover;
+}
+
+// The part's world turn in degrees, from 0 up to 360.
+float worldTurn(const SceneObject& part) {
+    const float z = std::fmod(part.eulerAngles().z, 360.0f);
+    return z < 0.0f ? z + 360.0f : z;
+}
+
+// Side 2's counter, points label and win card with its name and result:
+// upright to side 1's player, or turned half a turn to a player at the top,
+// with the card's name band above its result as that player reads it.
+void expectSide2Facing(GameSceneDriver& game, bool upright) {
+    SCOPED_TRACE(upright ? "upright" : "turned");
+    GameController& m = match(game);
+    SceneObject* panel = game.world.service<UIController>()->winPanal.get();
+    SceneObject* card = nullptr;
+    for (SceneObject* child : panel->children()) {
+        if (child->name() == "Card" && child->localPosition().y > 0.0f) card = child;
+    }
+    ASSERT_NE(card, nullptr);
+    SceneObject* name = panel->find("Player2/PlayerName");
+    SceneObject* result = panel->find("Player2Result");
+    const float turn = upright ? 0.0f : 180.0f;
+    for (const SceneObject* part : {m.Player2ScoreValueText.get(), m.Player2AnimScoreText.get(), card, name, result}) {
+        const float off = std::abs(worldTurn(*part) - turn);
+        EXPECT_LT(std::min(off, 360.0f - off), 1.0f) << part->name();
+    }
+    const float upwards = upright ? 1.0f : -1.0f;
+    EXPECT_GT(upwards * (name->position().y - result->position().y), 0.0f);
+    EXPECT_FLOAT_EQ(card->localPosition().y, 385.0f) << "the card stays in its place";
 }
 
 std::vector<SceneObject*> shownChildren(const SceneObject* holder) {
@@ -137,6 +168,37 @@ TEST(MatchFeedbackTest, TheWinScreenMovesInAndSettlesWithNothingFrozenBehindIt) 
     EXPECT_FALSE(panel->shown());
 }
 
+// Against the computer the one player holds the phone from side 1's end:
+// the computer's counter, points and card read upright to them. A local
+// match after it turns them back to the player at the top.
+TEST(MatchFeedbackTest, TheComputersSideReadsUprightAndALocalMatchTurnsItBack) {
+    GameSceneDriver game;
+    ASSERT_TRUE(playToTheWinScreen(game, false));
+    game.stepSeconds(2.5);
+    expectSide2Facing(game, true);
+    ASSERT_TRUE(game.click("HomeBtnClick"));
+    ASSERT_TRUE(game.click("LocalBtnClick"));
+    expectSide2Facing(game, false);
+}
+
+// The match's end stops every tween: a tutorial hand the player never
+// answered must not stay in view behind the win screen. A replay shows it
+// again where it stood, as a replay always has.
+TEST(MatchFeedbackTest, TheTutorialHandIsGoneBehindTheWinScreenAndAReplayShowsItAgain) {
+    GameSceneDriver game;
+    ASSERT_TRUE(playToTheWinScreen(game, false));
+    game.step();
+    UIController& ui = *game.world.service<UIController>();
+    ASSERT_TRUE(ui.handCloneObj);
+    EXPECT_FALSE(ui.handCloneObj->shown());
+    engine::DrawList list;
+    engine::appendWorld(game.world, list);
+    for (const engine::DrawItem& item : list) EXPECT_NE(item.sprite, "hand");
+
+    ASSERT_TRUE(game.click("RePlayBtnClick"));
+    EXPECT_TRUE(ui.handCloneObj->shown());
+}
+
 TEST(MatchFeedbackTest, ALocalMatchsCardsShowThePointsEachSideHadLeft) {
     GameSceneDriver game;
     ASSERT_TRUE(playToTheWinScreen(game, true));
@@ -151,6 +213,7 @@ TEST(MatchFeedbackTest, ALocalMatchsCardsShowThePointsEachSideHadLeft) {
         ASSERT_TRUE(shown->shown()) << box;
         EXPECT_EQ(shown->find("Count")->getComponent<engine::Text>()->text, text(counter)) << box;
     }
+    expectSide2Facing(game, false);
     // The loser's reads "0"; the results keep the game's colours.
     EXPECT_TRUE(text(m.Player1ScoreValueText) == "0" || text(m.Player2ScoreValueText) == "0");
     ASSERT_TRUE(game.click("HomeBtnClick"));
