@@ -21,6 +21,7 @@
 #include "game/services/StackManager.h"
 #include "game/sheep/SheepController.h"
 #include "game/ui/HowToCard.h"
+#include "game/ui/PushMark.h"
 #include "game/ui/UIController.h"
 
 using engine::ObjectRef;
@@ -126,12 +127,14 @@ json groupsOf(const ObjectRef& parentRef) {
             const SceneObject* c = group->child(i);
             return c != nullptr ? static_cast<int>(c->childCount()) : 0;
         };
+        const auto* push = group->getComponent<PushMark>();
         out.push_back({{"name", group->name()},
                        {"p1", line->player1score},
                        {"p2", line->player2score},
                        {"direction", {line->direction.x, line->direction.y, line->direction.z}},
                        {"moving", line->IsMoving},
-                       {"sheep", {count(scene_parts::kGroupPlayer1Sheep), count(scene_parts::kGroupPlayer2Sheep)}}});
+                       {"sheep", {count(scene_parts::kGroupPlayer1Sheep), count(scene_parts::kGroupPlayer2Sheep)}},
+                       {"push", {push != nullptr ? push->pushingSide() : 0, push != nullptr ? push->strength() : 0}}});
     }
     return out;
 }

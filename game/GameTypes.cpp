@@ -13,7 +13,9 @@
 #include "game/sheep/SheepController.h"
 #include "game/sheep/sheepanimy.h"
 #include "game/ui/HowToCard.h"
+#include "game/ui/KindMark.h"
 #include "game/ui/MatchFeedback.h"
+#include "game/ui/PushMark.h"
 #include "game/ui/ScreenAdaption.h"
 #include "game/ui/UIController.h"
 #include "game/ui/loadPlayer.h"
@@ -35,6 +37,8 @@ void registerGameTypes(engine::TypeRegistry& registry) {
     UIController::registerType(registry);
     MatchFeedback::registerType(registry);
     HowToCard::registerType(registry);
+    KindMark::registerType(registry);
+    PushMark::registerType(registry);
     ScreenAdaption::registerType(registry);
     loadPlayer::registerType(registry);
     sliderScript::registerType(registry);

@@ -32,6 +32,8 @@ inline constexpr std::size_t kGroupPlayer2Sheep = 1;
 inline constexpr std::size_t kGroupPlayer2Total = 2;
 inline constexpr std::size_t kGroupPlayer1Total = 3;
 inline constexpr const char* kGroupCloud = "Cloud";
+// The chevrons showing which side pushes, found by name.
+inline constexpr const char* kGroupPush = "Push";
 // A side container holding this many children shows the totals.
 inline constexpr std::size_t kGroupSizeShowingTotals = 5;
 // A total's label is the first child of its holder.
@@ -47,6 +49,8 @@ inline constexpr const char* kQueueHeadPrefix = "LoadImage";
 inline constexpr const char* kBackHead = "LoadImage0";
 inline constexpr const char* kMiddleHead = "LoadImage1";
 inline constexpr const char* kFrontHead = "LoadImage2";
+// A head's first child is the mark of its sheep's kind.
+inline constexpr std::size_t kHeadKindMark = 0;
 // The front slot: the refill ring, then the container of the ready head
 // (the ring holds the "ready" mark). A new head goes first among a slot's
 // children, which moves the container to the third place.

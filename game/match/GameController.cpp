@@ -23,6 +23,7 @@
 #include "game/services/AdioManager.h"
 #include "game/services/GameEvents.h"
 #include "game/sheep/SheepController.h"
+#include "game/ui/KindMark.h"
 
 void GameController::registerType(engine::TypeRegistry& registry) {
     registry.add<GameController>("GameController")
@@ -144,9 +145,16 @@ int kindOf(const std::vector<engine::Sprite>& pictures, SceneObject* head) {
     return -1;
 }
 
-engine::Sprite randomPicture(engine::World& world, const std::vector<engine::Sprite>& pictures) {
-    if (pictures.empty()) return {};
-    return pictures[static_cast<std::size_t>(world.random().Range(0, static_cast<int>(pictures.size())))];
+// A head of a kind drawn at random: its picture, and its kind shown by the
+// head's mark, sized from the size the head has now.
+void showRandomKind(engine::World& world, SceneObject& head, const std::vector<engine::Sprite>& pictures) {
+    if (pictures.empty()) return;
+    const auto* rect = head.getComponent<engine::RectTransform>();
+    const float base = rect != nullptr ? rect->size.x : 0.0f;
+    const int kind = world.random().Range(0, static_cast<int>(pictures.size()));
+    if (engine::Image* image = head.getComponent<engine::Image>())
+        image->sprite = pictures[static_cast<std::size_t>(kind)];
+    if (auto* mark = head.getComponent<KindMark>()) mark->show(kind, base);
 }
 
 // The queue head a slot shows: a copy of the head template, first among the
@@ -156,8 +164,7 @@ SceneObject* makeQueueHead(GameController& game, SceneObject* slot, const Side& 
     if (slot == nullptr || source == nullptr) return nullptr;
     SceneObject& head = game.world().instantiate(*source, slot->position());
     head.setParent(slot);
-    if (engine::Image* image = head.getComponent<engine::Image>())
-        image->sprite = randomPicture(game.world(), game.*side.heads);
+    showRandomKind(game.world(), head, game.*side.heads);
     if (side.upsideDownHeads) head.setLocalEulerAngles(kUpsideDown);
     head.setName(part::kQueueHeadPrefix + std::to_string(index));
     head.setLocalScale(engine::Vec3(1.0f));
@@ -186,13 +193,11 @@ void makeComputerHead(GameController& game) {
     if (holder == nullptr || source == nullptr) return;
     SceneObject& head = game.world().instantiate(*source, holder->position());
     head.setParent(holder);
-    if (engine::Image* image = head.getComponent<engine::Image>()) {
-        image->sprite = randomPicture(game.world(), game.p2_SheepHead);
-    }
-    head.setLocalScale(engine::Vec3(1.0f));
     if (auto* rect = head.getComponent<engine::RectTransform>()) {
         rect->size = engine::Vec2(kComputerHeadSize, kComputerHeadSize);
     }
+    showRandomKind(game.world(), head, game.p2_SheepHead);
+    head.setLocalScale(engine::Vec3(1.0f));
 }
 
 // The kind of the side's next sheep follows its ready head; a waiting sheep of

@@ -162,6 +162,40 @@ std::string refillRing() {
     return document(120, 120, out);
 }
 
+std::string kindMark(int kind) {
+    // Four pips on a dark pill, one more lit for each stronger kind: a
+    // strength meter read from the queue before the sheep is sent.
+    constexpr int kPips = 4;
+    constexpr double kFirstPip = 18.0;
+    constexpr double kPipStep = 21.3;
+    constexpr double kPipRadius = 8.5;
+    constexpr double kMiddle = 17.0;
+    std::string out = rect(1, 1, 98, 32, 16, outlined(colour::kInk, "#ffffff", 2));
+    for (int i = 0; i < kPips; ++i) {
+        const double x = kFirstPip + kPipStep * i;
+        out += i <= kind ? circle(x, kMiddle, kPipRadius, outlined(colour::kGold, colour::kGoldDeep, 2))
+                         : circle(x, kMiddle, kPipRadius - 1.5, stroked("#ffffff", 2, 0.45));
+    }
+    return document(100, 34, out);
+}
+
+std::string pushChevrons(int count) {
+    // Chevrons pointing up, the first nearest the bottom edge (the group it
+    // leads), each further one a little fainter. White with a grey edge, so
+    // the side's tint gives a bright chevron with a deep edge.
+    constexpr double kNearTip = 60.0;
+    constexpr double kStep = 26.0;
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        const double tip = kNearTip - kStep * i;
+        const std::string d = "M10 " + num(tip + 24) + " L36 " + num(tip) + " L62 " + num(tip + 24);
+        const double opacity = 1.0 - 0.15 * i;
+        std::string one = path(d, stroked("#555555", 18, opacity)) + path(d, stroked("#ffffff", 10, opacity));
+        out += one;
+    }
+    return document(72, 96, out);
+}
+
 std::string dustCloud() {
     // Dust thrown out to both sides of the clash, its middle left open so
     // that the lowered heads show through.

@@ -1,5 +1,6 @@
 // The match's pictures: the grass, lane stripes and highlights, score
-// bars, the queue's rings, the dust cloud of a push, the win's crackers
+// bars, the queue's rings and kind marks, the dust cloud and chevrons of a
+// push, the win's crackers
 // and the plain rectangles the scene tints.
 #pragma once
 
@@ -18,6 +19,8 @@ std::string scoreBar(int side);             // 30 x 700
 std::string readyRing();                    // 120 x 120
 std::string refillRing();                   // 120 x 120
 std::string dustCloud();                    // 160 x 90
+std::string kindMark(int kind);             // 100 x 34, kind 0..3: pips of strength
+std::string pushChevrons(int count);        // 72 x 96, white, tinted by the game
 std::string crackers();                     // 200 x 120
 std::string noSpacePill();                  // 170 x 60
 std::string plainRect(double w, double h);  // white

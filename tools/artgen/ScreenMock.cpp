@@ -212,11 +212,36 @@ json templateCopy(const json& scene, const std::string& id, double x, double y, 
     return json::object({{"name", "missing"}});
 }
 
-json headBadge(const std::string& sprite, double x, double y, double rotation) {
-    json o = {{"name", "LoadImage"}, {"position", {x, y}}, {"rotation", {0, 0, rotation}}};
-    o["components"] = json::array(
-        {json{{"type", "RectTransform"}, {"size", {100, 100}}}, json{{"type", "Image"}, {"sprite", sprite}}});
-    return o;
+json* componentOf(json& node, const std::string& type) {
+    for (json& c : node["components"])
+        if (c["type"] == type) return &c;
+    return nullptr;
+}
+
+// A queue head of side s and kind k, sized and marked as the match shows it.
+json headBadge(const json& scene, int s, int k, double x, double y) {
+    json head = templateCopy(scene, "loadImage", x, y, false);
+    const json* mark = componentOf(head, "KindMark");
+    if (mark == nullptr) return head;
+    const double size = (*mark)["headSizes"][static_cast<std::size_t>(k)];
+    (*componentOf(head, "RectTransform"))["size"] = {size, size};
+    (*componentOf(head, "Image"))["sprite"] = "p" + std::to_string(s) + "_head" + std::to_string(k);
+    for (json& child : head["children"])
+        (*componentOf(child, "Image"))["sprite"] = (*mark)["marks"][static_cast<std::size_t>(k)];
+    return head;
+}
+
+// The group's chevrons shown as a lead of side 1 shows them, `ahead` above
+// the group.
+void showChevrons(json& group, double ahead) {
+    const json* push = componentOf(group, "PushMark");
+    if (push == nullptr) return;
+    for (json& child : group["children"]) {
+        if (child["name"] != "Push") continue;
+        child["active"] = true;
+        child["position"] = {0, ahead};
+        (*componentOf(child, "Image"))["color"] = (*push)["sideColors"][0];
+    }
 }
 
 // Sheep on the field and heads in the queues, as a match in progress has them.
@@ -242,17 +267,18 @@ void addMatchPieces(const json& scene, json& canvas) {
     highlight["components"][1]["color"] = {1, 1, 1, 0.6};
     pieces["children"].push_back(highlight);
     for (const Sheep& s : kSheep) pieces["children"].push_back(templateCopy(scene, s.id, s.x, s.y, s.launched));
-    json cloud = templateCopy(scene, "lineParent", -180, -180, false);
-    for (json& child : cloud["children"])
+    // The big ram (40) pushes the horned sheep (30) up its lane: one chevron
+    // ahead of the horned sheep.
+    json group = templateCopy(scene, "lineParent", -180, -180, false);
+    for (json& child : group["children"])
         if (child["name"] == "Cloud") child["active"] = true;
-    pieces["children"].push_back(cloud);
-    const std::array<const char*, 3> kHeads{"p1_head0", "p1_head3", "p1_head2"};
+    showChevrons(group, 215);
+    pieces["children"].push_back(group);
+    const std::array<int, 3> kKindsInQueue{0, 3, 2};
     const std::array<double, 3> kSlots{180, 310, 440};
-    for (int i = 0; i < 3; ++i) {
-        pieces["children"].push_back(
-            headBadge(kHeads[static_cast<std::size_t>(i)], kSlots[static_cast<std::size_t>(i)], -880, 0));
-        pieces["children"].push_back(
-            headBadge("p2_head" + std::to_string(i + 1), -kSlots[static_cast<std::size_t>(i)], 880, 0));
+    for (std::size_t i = 0; i < kSlots.size(); ++i) {
+        pieces["children"].push_back(headBadge(scene, 1, kKindsInQueue[i], kSlots[i], -880));
+        pieces["children"].push_back(headBadge(scene, 2, static_cast<int>(i) + 1, -kSlots[i], 880));
     }
     json hand = templateCopy(scene, "hand", 0, -420, false);
     hand["rotation"] = {0, 0, 20};

@@ -38,11 +38,17 @@ struct SheepKind {
     int fightPoint;
     int scorePoint;
     double size;
+    double headInQueue;  // the head's size in a queue slot of kHeadSize
 };
 // Kind 0 is the one whose head never lowers in a group.
 constexpr std::array<SheepKind, 4> kKinds{
-    {{1.1, 10, 1, 90.0}, {1.0, 20, 2, 110.0}, {0.9, 30, 3, 130.0}, {0.8, 40, 4, 150.0}}};
+    {{1.1, 10, 1, 90.0, 76.0}, {1.0, 20, 2, 110.0, 84.0}, {0.9, 30, 3, 130.0, 92.0}, {0.8, 40, 4, 150.0, 100.0}}};
 constexpr double kGroupSpeed = 0.5;
+// A group's chevrons: one while a side leads by less than the first step,
+// one more from each step on (totals move in the kinds' steps of 10).
+const json kPushSteps = {20, 40};
+const json kSide1Colour = {0.231, 0.510, 0.839, 1.0};  // the blue of side 1's bar
+const json kSide2Colour = {0.878, 0.322, 0.290, 1.0};  // the red of side 2's bar
 
 // The destroy zones begin behind the far edge of the spawn areas by more than
 // the largest sheep is long, so a sheep, walking or pushed in a group, has
@@ -727,6 +733,14 @@ json groupTemplate() {
     json cloud = uiNode("Cloud", 0.0, 0.0, 160.0, 90.0);
     add(cloud, image("cloud"));
     put(root, hidden(cloud));
+    // Drawn last, over the sheep it leads.
+    json push = uiNode("Push", 0.0, 0.0, 72.0, 96.0);
+    add(push, image("push1"));
+    put(root, hidden(push));
+    add(root, {{"type", "PushMark"},
+               {"marks", {"push1", "push2", "push3"}},
+               {"strengthSteps", kPushSteps},
+               {"sideColors", {kSide1Colour, kSide2Colour}}});
     return root;
 }
 
@@ -734,6 +748,22 @@ json simpleTemplate(const std::string& name, const std::string& id, double w, do
     json root = uiNode(name, 0.0, 0.0, w, h);
     withId(root, id);
     add(root, image(sprite));
+    return root;
+}
+
+// A queue head: its picture, set by the match, over the mark of its kind.
+json queueHeadTemplate() {
+    json root = simpleTemplate("LoadImage", "loadImage", kHeadSize, kHeadSize, "");
+    json marks = json::array();
+    json sizes = json::array();
+    for (std::size_t k = 0; k < kKinds.size(); ++k) {
+        marks.push_back("kind_mark" + std::to_string(k));
+        sizes.push_back(kKinds[k].headInQueue);
+    }
+    add(root, {{"type", "KindMark"}, {"marks", marks}, {"headSizes", sizes}});
+    json mark = uiNode("Kind", 0.0, -46.0, 100.0, 34.0);
+    add(mark, image("kind_mark0"));
+    put(root, mark);
     return root;
 }
 
@@ -894,7 +924,7 @@ json buildGameScene() {
         for (int k = 0; k < static_cast<int>(kKinds.size()); ++k) templates.push_back(sheepTemplate(s, k));
     }
     templates.push_back(groupTemplate());
-    templates.push_back(simpleTemplate("LoadImage", "loadImage", kHeadSize, kHeadSize, ""));
+    templates.push_back(queueHeadTemplate());
     templates.push_back(simpleTemplate("FullLineHighlight", "fullLine", kLaneWidth, 2.0 * kFieldHalf, "full_line"));
     templates.push_back(simpleTemplate("Emoji", "emoji", 100.0, 100.0, ""));
     templates.push_back(simpleTemplate("GoalBurst", "goalBurst", 200.0, 200.0, "goal_burst"));
