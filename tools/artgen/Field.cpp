@@ -180,20 +180,9 @@ std::string kindMark(int kind) {
 }
 
 std::string pushChevrons(int count) {
-    // Chevrons pointing up, the first nearest the bottom edge (the group it
-    // leads), each further one a little fainter. White with a grey edge, so
-    // the side's tint gives a bright chevron with a deep edge.
-    constexpr double kNearTip = 60.0;
-    constexpr double kStep = 26.0;
-    std::string out;
-    for (int i = 0; i < count; ++i) {
-        const double tip = kNearTip - kStep * i;
-        const std::string d = "M10 " + num(tip + 24) + " L36 " + num(tip) + " L62 " + num(tip + 24);
-        const double opacity = 1.0 - 0.15 * i;
-        std::string one = path(d, stroked("#555555", 18, opacity)) + path(d, stroked("#ffffff", 10, opacity));
-        out += one;
-    }
-    return document(72, 96, out);
+    // White with a grey edge, so the side's tint gives a bright chevron with
+    // a deep edge.
+    return document(72, 96, chevronStack(count, "#ffffff", "#555555"));
 }
 
 std::string dustCloud() {

@@ -156,7 +156,8 @@ std::string howToPicture(HowToStep step) {
             out += sheepAt(2, 0, 130, 78, 42);
             out += sheepAt(1, 2, 116, 128, 52);
             out += sheepAt(1, 1, 146, 140, 46);
-            out += upArrow(210, 60, 150, colour::kBlue);
+            // The chevrons a pushing group shows, in side 1's blue.
+            out += fitted(72, 96, 112, 6, 36, 48, chevronStack(2, colour::kBlue, colour::kBlueDeep));
             break;
         case HowToStep::Score:
             out += howToField(true);

@@ -120,4 +120,18 @@ std::string crossIcon(const std::string& ink, double width) {
     return line(26, 26, 74, 74, stroked(ink, width)) + line(74, 26, 26, 74, stroked(ink, width));
 }
 
+std::string chevronStack(int count, const std::string& fill, const std::string& edge) {
+    constexpr double kNearTip = 60.0;
+    constexpr double kStep = 26.0;
+    constexpr double kFade = 0.15;
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        const double tip = kNearTip - kStep * i;
+        const std::string d = "M10 " + num(tip + 24) + " L36 " + num(tip) + " L62 " + num(tip + 24);
+        const double opacity = 1.0 - kFade * i;
+        out += path(d, stroked(edge, 18, opacity)) + path(d, stroked(fill, 10, opacity));
+    }
+    return out;
+}
+
 }  // namespace art

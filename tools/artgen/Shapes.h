@@ -39,5 +39,8 @@ std::string shareIcon(const std::string& ink);
 std::string speakerIcon(const std::string& ink, bool on);
 std::string checkIcon(const std::string& ink);
 std::string crossIcon(const std::string& ink, double width);
+// Up to three chevrons pointing up in a 72 x 96 box, the first nearest its
+// bottom edge, each further one a little fainter.
+std::string chevronStack(int count, const std::string& fill, const std::string& edge);
 
 }  // namespace art
