@@ -75,6 +75,17 @@ async function playLive(page, text, consoleLines) {
   return [...consoleLines, ...output].join('\n');
 }
 
+// The page plays on live once a script ends; it is told it is hidden, which
+// stops its frames, so the shot is the script's last frame as on the desktop.
+function playScript(page, text) {
+  return page.evaluate(async (script) => {
+    const printed = await window.kelvora.run(script);
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    document.dispatchEvent(new Event('visibilitychange'));
+    return printed;
+  }, text);
+}
+
 async function shootOne(browser, job) {
   const { base, scripts, out, seed, size, screen } = job;
   const text = await readFile(join(scripts, `${screen}.txt`), 'utf8');
@@ -87,8 +98,7 @@ async function shootOne(browser, job) {
     page.on('console', (message) => consoleLines.push(message.text()));
     await page.goto(`${base}/?seed=${seed}`);
     await page.evaluate(() => window.kelvora.ready);
-    const output = kLiveMarker.test(text) ? await playLive(page, text, consoleLines)
-                                          : await page.evaluate((s) => window.kelvora.run(s), text);
+    const output = kLiveMarker.test(text) ? await playLive(page, text, consoleLines) : await playScript(page, text);
     const file = join(out, size.name, `${screen}.png`);
     await page.screenshot({ path: file });
     const lacking = missing(output, expectationsOf(text));
