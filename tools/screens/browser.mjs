@@ -7,7 +7,7 @@
 // A screen whose script fails, or whose output lacks one of its
 // "# expect: TEXT" lines, is named on standard error and makes the status 1;
 // the other screens are still shot.
-import { readFile, mkdir, writeFile } from 'node:fs/promises';
+import { readFile, mkdir, rm } from 'node:fs/promises';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 
@@ -89,6 +89,9 @@ function playScript(page, text) {
 async function shootOne(browser, job) {
   const { base, scripts, out, seed, size, screen } = job;
   const text = await readFile(join(scripts, `${screen}.txt`), 'utf8');
+  // A screen that is not reached leaves no picture of an earlier run.
+  const file = join(out, size.name, `${screen}.png`);
+  await rm(file, { force: true });
   const context = await browser.newContext({
     viewport: kPage, deviceScaleFactor: size.scale, isMobile: true, hasTouch: true,
   });
@@ -99,7 +102,6 @@ async function shootOne(browser, job) {
     await page.goto(`${base}/?seed=${seed}`);
     await page.evaluate(() => window.kelvora.ready);
     const output = kLiveMarker.test(text) ? await playLive(page, text, consoleLines) : await playScript(page, text);
-    const file = join(out, size.name, `${screen}.png`);
     await page.screenshot({ path: file });
     const lacking = missing(output, expectationsOf(text));
     if (lacking.length > 0) throw new Error(`the screen was not reached: no ${lacking.join(', no ')}`);
@@ -177,11 +179,11 @@ async function main() {
   const [command, ...args] = process.argv.slice(2);
   const commands = { shoot, sheet };
   if (!commands[command]) {
-    await writeFile(2, 'usage: browser.mjs shoot SITE SCRIPTS OUT SEED SCREEN... | sheet FOLDER TITLE OUT.png SCREEN...\n');
+    process.stderr.write('usage: browser.mjs shoot SITE SCRIPTS OUT SEED SCREEN... | sheet FOLDER TITLE OUT.png SCREEN...\n');
     return 2;
   }
   const failures = await commands[command](args);
-  for (const failure of failures) await writeFile(2, `${failure}\n`);
+  for (const failure of failures) process.stderr.write(`${failure}\n`);
   return failures.length > 0 ? 1 : 0;
 }
 

@@ -10,8 +10,9 @@
 # of its script's "# expect: TEXT" lines is named and makes the status 1.
 set -uo pipefail
 
-readonly kHere="$(cd "$(dirname "$0")" && pwd)"
-readonly kRoot="$(cd "$kHere/../.." && pwd)"
+kHere="$(cd "$(dirname "$0")" && pwd)"
+kRoot="$(cd "$kHere/../.." && pwd)"
+readonly kHere kRoot
 readonly kScripts="$kHere/scripts"
 readonly kSizes=(540x960 1080x1920)
 # The long matches draw every frame in software; with the web pass beside
@@ -82,16 +83,21 @@ missing_expectations() {
     done < <(sed -n 's/^# *expect: *//p' "$script")
 }
 
+desktop_jobs() {
+    local size screen
+    for size in "${kSizes[@]}"; do
+        for screen in "${screens[@]}"; do printf '%s %s\n' "$size" "$screen"; done
+    done
+}
+
 shoot_desktop() {
     [[ -x "$build/kelvora" ]] || { echo "shoot.sh: no $build/kelvora: build the default preset first" >&2; return 1; }
-    local size screen failed=0
+    local size
     for size in "${kSizes[@]}"; do mkdir -p "$out/desktop/$size"; done
     export -f shoot_desktop_one missing_expectations
     export build out seed kScripts
-    for size in "${kSizes[@]}"; do
-        for screen in "${screens[@]}"; do printf '%s %s\n' "$size" "$screen"; done
-    done | xargs -P "$kJobsAtOnce" -L 1 bash -c 'shoot_desktop_one "$0" "$1"' || failed=1
-    return "$failed"
+    # shellcheck disable=SC2016 # the inner shell expands its own arguments
+    desktop_jobs | xargs -P "$kJobsAtOnce" -L 1 bash -c 'shoot_desktop_one "$0" "$1"'
 }
 
 shoot_web() {
