@@ -83,9 +83,11 @@ missing_expectations() {
     done < <(sed -n 's/^# *expect: *//p' "$script")
 }
 
+# The larger size first: its long matches take longest, and would otherwise
+# start last.
 desktop_jobs() {
     local size screen
-    for size in "${kSizes[@]}"; do
+    for size in "${kSizes[1]}" "${kSizes[0]}"; do
         for screen in "${screens[@]}"; do printf '%s %s\n' "$size" "$screen"; done
     done
 }
