@@ -239,25 +239,33 @@ void SdlRenderer::addQuad(const DrawItem& item, const Letterbox& box, SDL_Color 
     const SDL_Vertex b = vertex(item, box, colour, {to.x, from.y}, {uvTo.x, uvFrom.y});
     const SDL_Vertex c = vertex(item, box, colour, to, uvTo);
     const SDL_Vertex d = vertex(item, box, colour, {from.x, to.y}, {uvFrom.x, uvTo.y});
-    if (upright(item)) {
-        copyRect(colour,
-                 SDL_FRect{d.position.x, d.position.y, b.position.x - d.position.x, b.position.y - d.position.y},
-                 uvFrom, uvTo);
+    const Squareness square = squarenessOf(item);
+    if (square != Squareness::turnedOtherwise) {
+        const float left = std::min(a.position.x, c.position.x);
+        const float top = std::min(a.position.y, c.position.y);
+        const SDL_FRect target{left, top, std::fabs(c.position.x - a.position.x),
+                               std::fabs(c.position.y - a.position.y)};
+        copyRect(colour, target, uvFrom, uvTo, square == Squareness::halfTurned);
         return;
     }
     vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
 }
 
-bool SdlRenderer::upright(const DrawItem& item) {
+SdlRenderer::Squareness SdlRenderer::squarenessOf(const DrawItem& item) {
     constexpr float kSlack = 1e-3f;
     const auto& c = item.corners;
-    return std::fabs(c[1].y - c[0].y) < kSlack && std::fabs(c[3].x - c[0].x) < kSlack && c[1].x > c[0].x &&
-           c[3].y > c[0].y;
+    if (std::fabs(c[1].y - c[0].y) >= kSlack || std::fabs(c[3].x - c[0].x) >= kSlack)
+        return Squareness::turnedOtherwise;
+    if (c[1].x > c[0].x && c[3].y > c[0].y) return Squareness::upright;
+    if (c[1].x < c[0].x && c[3].y < c[0].y) return Squareness::halfTurned;
+    return Squareness::turnedOtherwise;
 }
 
-void SdlRenderer::copyRect(SDL_Color colour, const SDL_FRect& target, Vec2 uvFrom, Vec2 uvTo) {
+void SdlRenderer::copyRect(SDL_Color colour, const SDL_FRect& target, Vec2 uvFrom, Vec2 uvTo, bool halfTurned) {
     // Unturned rectangles take SDL's rectangle paths, which the software
-    // renderer fills many times faster than triangles.
+    // renderer fills many times faster than triangles. A half turn is a
+    // copy flipped both ways: exact, where two triangles would leave a seam
+    // along their shared edge.
     flush();
     ++lastCopies_;
     // Opaque copies skip blending, which the software renderer does pixel
@@ -290,12 +298,20 @@ void SdlRenderer::copyRect(SDL_Color colour, const SDL_FRect& target, Vec2 uvFro
     SDL_SetTextureAlphaMod(texture, colour.a);
     // A texture made for this size is copied pixel for pixel: a scaled copy
     // costs the software renderer several times more.
+    const auto flip =
+        halfTurned ? static_cast<SDL_RendererFlip>(SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL) : SDL_FLIP_NONE;
     if (std::fabs(target.w - static_cast<float>(source.w)) <= 2.0f &&
         std::fabs(target.h - static_cast<float>(source.h)) <= 2.0f) {
         const SDL_Rect exact{static_cast<int>(std::lround(target.x + (target.w - static_cast<float>(source.w)) * 0.5f)),
                              static_cast<int>(std::lround(target.y + (target.h - static_cast<float>(source.h)) * 0.5f)),
                              source.w, source.h};
-        SDL_RenderCopy(renderer_, texture, &source, &exact);
+        if (halfTurned) {
+            SDL_RenderCopyEx(renderer_, texture, &source, &exact, 0.0, nullptr, flip);
+        } else {
+            SDL_RenderCopy(renderer_, texture, &source, &exact);
+        }
+    } else if (halfTurned) {
+        SDL_RenderCopyExF(renderer_, texture, &source, &target, 0.0, nullptr, flip);
     } else {
         SDL_RenderCopyF(renderer_, texture, &source, &target);
     }

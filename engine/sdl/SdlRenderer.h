@@ -63,10 +63,13 @@ private:
     // the item's box (t up), with the texture's matching part.
     void addQuad(const DrawItem& item, const Letterbox& box, SDL_Color colour, Vec2 from, Vec2 to, Vec2 uvFrom,
                  Vec2 uvTo);
-    static bool upright(const DrawItem& item);
+    // Whether an item's box stands upright, is turned exactly half a turn,
+    // or is turned some other way (drawn as two triangles).
+    enum class Squareness { upright, halfTurned, turnedOtherwise };
+    static Squareness squarenessOf(const DrawItem& item);
     // Draws the part of the current texture (or a plain rectangle) into a
-    // window rectangle.
-    void copyRect(SDL_Color colour, const SDL_FRect& target, Vec2 uvFrom, Vec2 uvTo);
+    // window rectangle, turned half a turn if asked.
+    void copyRect(SDL_Color colour, const SDL_FRect& target, Vec2 uvFrom, Vec2 uvTo, bool halfTurned);
     SDL_Vertex vertex(const DrawItem& item, const Letterbox& box, SDL_Color colour, Vec2 at, Vec2 uv) const;
     void use(SDL_Texture* texture);
     void flush();

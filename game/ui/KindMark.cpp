@@ -1,5 +1,6 @@
 #include "game/ui/KindMark.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "engine/core/SceneObject.h"
@@ -14,11 +15,15 @@ namespace {
 constexpr float kAuthoredHead = 100.0f;
 // The mark hangs over the head's lower edge, where the slot's ring is.
 constexpr float kMarkDrop = 46.0f;
+const engine::Vec3 kHalfTurn{0.0f, 0.0f, 180.0f};
 
 }  // namespace
 
 void KindMark::registerType(engine::TypeRegistry& registry) {
-    registry.add<KindMark>("KindMark").field("marks", &KindMark::marks).field("headSizes", &KindMark::headSizes);
+    registry.add<KindMark>("KindMark")
+        .field("marks", &KindMark::marks)
+        .field("headSizes", &KindMark::headSizes)
+        .field("turnedPictures", &KindMark::turnedPictures);
 }
 
 void KindMark::show(int kind, float base) {
@@ -33,6 +38,10 @@ void KindMark::show(int kind, float base) {
     mark->setActive(known);
     if (!known) return;
     if (auto* image = mark->getComponent<engine::Image>()) image->sprite = marks[static_cast<std::size_t>(kind)];
-    mark->setLocalPosition(engine::Vec3(0.0f, -kMarkDrop * scale, 0.0f));
+    const auto* head = object().getComponent<engine::Image>();
+    const bool turned = head != nullptr &&
+                        std::find(turnedPictures.begin(), turnedPictures.end(), head->sprite) != turnedPictures.end();
+    mark->setLocalPosition(engine::Vec3(0.0f, (turned ? kMarkDrop : -kMarkDrop) * scale, 0.0f));
+    mark->setLocalEulerAngles(turned ? kHalfTurn : engine::Vec3(0.0f));
     mark->setLocalScale(engine::Vec3(scale, scale, 1.0f));
 }

@@ -4,9 +4,11 @@
 // It sits on the queue head template, so every head the match makes carries
 // one. The match picks a head's picture and then calls show with the kind
 // that picture stands for; the mark is the head's first child and turns with
-// the head (side 2's heads are turned half a turn in a local match). Only
-// the head's size, the mark's picture, size and place change, so the head's
-// kind is still read from its picture.
+// the head. It hangs under the chin of the picture as drawn: side 2's
+// pictures face down the field, drawn half a turn round, so their mark hangs
+// above them and is turned too (reading right to side 2's player in a local
+// match). Only the head's size and the mark's picture, size, place and turn
+// change, so the head's kind is still read from its picture.
 #pragma once
 
 #include <vector>
@@ -25,6 +27,8 @@ public:
     // The head's size at a head size of 100, the mark's place and size
     // scaling with it.
     std::vector<float> headSizes;
+    // The head pictures drawn half a turn round.
+    std::vector<engine::Sprite> turnedPictures;
 
     // Shows the kind on a head whose holder gives it `base` layout units; a
     // kind the lists do not cover leaves the head at `base` with no mark.

@@ -102,7 +102,9 @@ void MatchFeedback::registerType(engine::TypeRegistry& registry) {
         .field("winPanal", &MatchFeedback::winPanal)
         .field("fireworks", &MatchFeedback::fireworks)
         .field("laneImages", &MatchFeedback::laneImages)
-        .field("pointsLeft", &MatchFeedback::pointsLeft);
+        .field("pointsLeft", &MatchFeedback::pointsLeft)
+        .field("crackersUnlit", &MatchFeedback::crackersUnlit)
+        .field("crackersLit", &MatchFeedback::crackersLit);
 }
 
 void MatchFeedback::onCreate() {
@@ -235,6 +237,7 @@ void MatchFeedback::clearFrozenFeedback() {
         }
         if (SceneObject* crackers = match->crackersObjs.get()) crackers->setLocalScale(Vec3(1.0f));
     }
+    lightCrackers(false);
     for (const ObjectRef& laneImage : laneImages) {
         if (!laneImage) continue;
         for (SceneObject* child : laneImage->children()) {
@@ -316,9 +319,17 @@ engine::Routine MatchFeedback::Fireworks(float outward) {
         if (panel == nullptr || !panel->shown()) co_return;
         const Vec3 at = layoutPoint(*panel, firework.x, outward * (kWinCardCentre + firework.outward));
         burst(fireworks.get(), at, firework.colour, kFireworkScale, kFireworkSeconds);
-        // The top bar's firework sticker goes off with each of them.
+        // The top bar's fireworks go off with the first and swell with each.
+        lightCrackers(true);
         const MatchState* match = world().service<MatchState>();
         if (match != nullptr && match->crackersObjs && match->crackersObjs->shown())
             pulse(match->crackersObjs, kCrackersPulse, kCheerSeconds);
     }
+}
+
+void MatchFeedback::lightCrackers(bool lit) {
+    const MatchState* match = world().service<MatchState>();
+    engine::Image* image = match != nullptr ? imageOf(match->crackersObjs.get()) : nullptr;
+    const engine::Sprite& picture = lit ? crackersLit : crackersUnlit;
+    if (image != nullptr && !picture.empty()) image->sprite = picture;
 }

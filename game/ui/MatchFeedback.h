@@ -1,10 +1,9 @@
 // What a player sees of a goal and of the end of a match, beyond the rules:
 // a burst where the goal happened, the points flying to the counter, the
 // counter pulsing; at the end the field dimming, the win screen's cards
-// sliding in, fireworks over the winner's card and the winner's card
-// cheering. It also clears what the match's cancelled tweens left half
-// faded (lane highlights, points labels), so nothing stays frozen behind the
-// win screen.
+// sliding in, fireworks over the winner's card, the top bar's unlit
+// fireworks going off with them, and the winner's card cheering. It also clears what the match's cancelled tweens left
+// half faded (lane highlights, points labels), so nothing stays frozen behind the win screen.
 //
 // A scene object carries it; it hears the world's GameEvents (subscribed in
 // onCreate, held weakly) and changes only the pictures and labels it is
@@ -22,6 +21,7 @@
 
 #include <vector>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
@@ -46,6 +46,10 @@ public:
     // Side 1's and side 2's labels of the points left, each in a box shown on
     // the win screen of a local match only (which counts no wins).
     std::vector<engine::ObjectRef> pointsLeft;
+    // The top bar's fireworks (the match's crackersObjs) before the win, and
+    // going off with the win screen's own.
+    engine::Sprite crackersUnlit;
+    engine::Sprite crackersLit;
 
     void onCreate() override;
     void onStart() override;
@@ -69,6 +73,7 @@ private:
     void flyPoints(const engine::ObjectRef& dropLabel, const engine::Vec3& from, const engine::ObjectRef& counter);
     void pulse(const engine::ObjectRef& part, float by, double seconds);
     void clearFrozenFeedback();
+    void lightCrackers(bool lit);
     void enterWinScreen();
     void cheer(bool player2Won);
     void showPointsLeft(bool shown);

@@ -192,6 +192,51 @@ TEST_F(SdlRendererTest, PicturesStandUpAndTurnWithTheirCorners) {
     EXPECT_THAT(log.lines(), ::testing::IsEmpty());
 }
 
+// A card turned half a turn (side 2's, facing the other player) is the
+// upright card's pixels in reverse order: no seam where a turned picture's
+// two triangles meet, no edge a pixel off.
+TEST_F(SdlRendererTest, APictureTurnedHalfATurnIsTheUprightOneReversedPixelForPixel) {
+    write("card.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="60" viewBox="0 0 100 60">)"
+                      R"(<rect x="0" y="0" width="100" height="60" fill="#ffffff"/>)"
+                      R"(<rect x="2" y="2" width="96" height="56" fill="none" stroke="#202020" stroke-width="3"/>)"
+                      R"(<rect x="0" y="38" width="100" height="4" fill="#ff0000"/>)"
+                      R"(<rect x="6" y="6" width="20" height="12" fill="#0000ff"/></svg>)");
+    // Boxes of whole pixels, as at the win screen's window size: 88 x 52 px.
+    DrawItem upright = picture({-240, 0}, {352, 208}, {1, 1, 1, 1}, "card");
+    DrawItem turned = picture({240, 0}, {352, 208}, {1, 1, 1, 1}, "card");
+    std::swap(turned.corners[0], turned.corners[2]);
+    std::swap(turned.corners[1], turned.corners[3]);
+    const Picture p = draw({upright, turned});
+    // Each copy's drawn pixels, found against the bars' colour: a box of odd
+    // pixels may sit a pixel to either side of the item's centre.
+    struct Box {
+        int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+    };
+    auto drawnBox = [&](int fromX, int toX) {
+        Box box;
+        for (int y = 0; y < p.height; ++y) {
+            for (int x = fromX; x < toX; ++x) {
+                if (sdl_test::channelDistance(p.at(x, y), kBar) <= 8) continue;
+                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+            }
+        }
+        return box;
+    };
+    const Box a = drawnBox(0, p.width / 2);
+    const Box b = drawnBox(p.width / 2, p.width);
+    ASSERT_EQ(b.right - b.left, a.right - a.left);
+    ASSERT_EQ(b.bottom - b.top, a.bottom - a.top);
+    int differing = 0;
+    for (int y = 0; y <= a.bottom - a.top; ++y) {
+        for (int x = 0; x <= a.right - a.left; ++x) {
+            const std::uint32_t mine = p.at(a.left + x, a.top + y);
+            const std::uint32_t mirrored = p.at(b.right - x, b.bottom - y);
+            differing += sdl_test::channelDistance(mine, mirrored) > 8 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(SdlRendererTest, MissingAndBrokenPicturesDrawAsPlainRectanglesWithOneWarningEach) {
     const DrawList list{picture({-250, 0}, {300, 300}, {0, 0, 1, 1}, "nowhere"),
                         picture({250, 0}, {300, 300}, {0, 0, 1, 1}, "broken")};

@@ -36,6 +36,7 @@ std::vector<Picture> allPictures() {
     for (int kind = 0; kind < kKinds; ++kind) add("kind_mark" + std::to_string(kind), 100, 34, kindMark(kind));
     for (int count = 1; count <= 3; ++count) add("push" + std::to_string(count), 72, 96, pushChevrons(count));
     add("crackers", 200, 120, crackers());
+    add("crackers_unlit", 200, 120, unlitCrackers());
     add("shade", 1080, 1920, plainRect(1080, 1920));
     add("no_space", 170, 60, noSpacePill());
 

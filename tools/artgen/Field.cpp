@@ -226,6 +226,28 @@ std::string crackers() {
     return document(200, 120, out);
 }
 
+std::string unlitCrackers() {
+    // The same two fireworks before they go off: rockets leaning apart, where
+    // the bursts will open at the win, with their fuses still curled.
+    struct Rocket {
+        double x, y, lean;
+        const char* body;
+        const char* band;
+    };
+    constexpr std::array<Rocket, 2> kRockets{
+        {{60, 62, -14, colour::kRed, colour::kGold}, {146, 58, 14, colour::kBlue, colour::kGold}}};
+    std::string out;
+    for (const Rocket& r : kRockets) {
+        std::string rocket;
+        rocket += path("M-10 -14 L0 -34 L10 -14 Z", outlined(colour::kGold, colour::kGoldDeep, 3));
+        rocket += rect(-10, -14, 20, 40, 4, outlined(r.body, colour::kInk, 3));
+        rocket += rect(-10, -2, 20, 7, 0, filled(r.band));
+        rocket += path("M0 26 Q8 34 0 40 Q-8 46 2 52", stroked(colour::kInk, 3));
+        out += group("translate(" + num(r.x) + " " + num(r.y) + ") rotate(" + num(r.lean) + ")", rocket);
+    }
+    return document(200, 120, out);
+}
+
 std::string noSpacePill() {
     Style pill = outlined(colour::kInk, colour::kRed, 3);
     pill.opacity = 0.8;

@@ -22,6 +22,7 @@ std::string dustCloud();                    // 160 x 90
 std::string kindMark(int kind);             // 100 x 34, kind 0..3: pips of strength
 std::string pushChevrons(int count);        // 72 x 96, white, tinted by the game
 std::string crackers();                     // 200 x 120
+std::string unlitCrackers();                // 200 x 120, before the win
 std::string noSpacePill();                  // 170 x 60
 std::string plainRect(double w, double h);  // white
 

@@ -381,7 +381,8 @@ json gamePlayPanal() {
         put(panel, root);
     }
     json crackers = uiNode("Crackers", 0.0, kStripY, 200.0, 120.0);
-    add(crackers, image("crackers"));
+    // Unlit until the win screen sets them off.
+    add(crackers, image("crackers_unlit"));
     put(panel, withId(crackers, "crackers"));
     for (int s : {1, 2}) {
         json zone = node(side(s) + "Destroy", 0.0, out(s) * kDestroyY);
@@ -756,11 +757,14 @@ json queueHeadTemplate() {
     json root = simpleTemplate("LoadImage", "loadImage", kHeadSize, kHeadSize, "");
     json marks = json::array();
     json sizes = json::array();
+    json turned = json::array();
     for (std::size_t k = 0; k < kKinds.size(); ++k) {
         marks.push_back("kind_mark" + std::to_string(k));
         sizes.push_back(kKinds[k].headInQueue);
+        // Side 2's heads face down the field.
+        turned.push_back("p2_head" + std::to_string(k));
     }
-    add(root, {{"type", "KindMark"}, {"marks", marks}, {"headSizes", sizes}});
+    add(root, {{"type", "KindMark"}, {"marks", marks}, {"headSizes", sizes}, {"turnedPictures", turned}});
     json mark = uiNode("Kind", 0.0, -46.0, 100.0, 34.0);
     add(mark, image("kind_mark0"));
     put(root, mark);
@@ -903,7 +907,9 @@ json buildGameScene() {
                                      {"winPanal", "winPanal"},
                                      {"fireworks", "fireworks"},
                                      {"pointsLeft", json::array({"p1_pointsLeft", "p2_pointsLeft"})},
-                                     {"laneImages", idList("laneImage", kLanes, 1)}}));
+                                     {"laneImages", idList("laneImage", kLanes, 1)},
+                                     {"crackersUnlit", "crackers_unlit"},
+                                     {"crackersLit", "crackers"}}));
 
     json canvas = node("Canvas");
     canvas["scale"] = {kCanvasScale, kCanvasScale};

@@ -55,8 +55,10 @@ int kindOf(const SceneObject& head, const std::vector<engine::Sprite>& pictures)
 }
 
 // A head of kind k is drawn at headSizes[k] of its holder's size and shows
-// the k-th mark; the sizes grow with the kind.
-void expectKindShown(const SceneObject& head, const std::vector<engine::Sprite>& pictures, float base) {
+// the k-th mark under the chin of its picture: side 2's pictures face down
+// the field, so their mark hangs above them. The sizes grow with the kind.
+void expectKindShown(const SceneObject& head, const std::vector<engine::Sprite>& pictures, float base,
+                     bool facingDown) {
     const int kind = kindOf(head, pictures);
     ASSERT_GE(kind, 0) << head.name() << " shows no kind's picture";
     const auto& mark = *head.getComponent<KindMark>();
@@ -64,6 +66,7 @@ void expectKindShown(const SceneObject& head, const std::vector<engine::Sprite>&
     ASSERT_NE(pips, nullptr);
     EXPECT_TRUE(pips->activeSelf()) << head.name();
     EXPECT_EQ(imageOf(*pips).sprite.name, "kind_mark" + std::to_string(kind)) << head.name();
+    EXPECT_GT((facingDown ? 1.0f : -1.0f) * pips->localPosition().y, 0.0f) << head.name();
     EXPECT_FLOAT_EQ(head.getComponent<engine::RectTransform>()->size.x,
                     mark.headSizes[static_cast<std::size_t>(kind)] * base / 100.0f)
         << head.name();
@@ -85,10 +88,10 @@ TEST(QueueHeadKindTest, EveryHeadShowsItsKindThroughAMatch) {
         if (frame % 15 != 0) continue;
         std::vector<SceneObject*> heads;
         for (const engine::ObjectRef& slot : m.loadSpawnObjPosList) collectHeads(*slot, heads);
-        for (SceneObject* head : heads) expectKindShown(*head, m.p1_SheepHead, 100.0f);
+        for (SceneObject* head : heads) expectKindShown(*head, m.p1_SheepHead, 100.0f, false);
         std::vector<SceneObject*> computer;
         collectHeads(*m.p2_sheepPrefabPos, computer);
-        for (SceneObject* head : computer) expectKindShown(*head, m.p2_SheepHead, 50.0f);
+        for (SceneObject* head : computer) expectKindShown(*head, m.p2_SheepHead, 50.0f, true);
         checked += static_cast<int>(heads.size() + computer.size());
         if (testing::Test::HasFailure()) return;
     }
