@@ -89,7 +89,7 @@ std::vector<Picture> allPictures() {
     add("exit_panel", 760, 480, panelCard(760, 480, 150, 1));
     add("win_card_1", 760, 430, panelCard(760, 430, 125, 1));
     add("win_card_2", 760, 430, panelCard(760, 430, 125, 2));
-    add("howto_panel", 840, 1120, panelCard(840, 1120, 150, 1));
+    add("howto_panel", 840, 1200, panelCard(840, 1200, 150, 1));
     add("help_button", 130, 130, roundButton(130, ButtonIcon::None));
     add("howto_send", 260, 200, howToPicture(HowToStep::Send));
     add("howto_push", 260, 200, howToPicture(HowToStep::Push));

@@ -441,9 +441,15 @@ struct HowToRow {
 };
 constexpr std::array<HowToRow, 3> kHowToRows{{{"howto_send", "Tap a lane", "to send a sheep."},
                                               {"howto_push", "Sheep push: the", "stronger group wins."},
-                                              {"howto_score", "A sheep that stays in", "the far spawn area scores."}}};
-constexpr double kHowToRowTop = 250.0;
-constexpr double kHowToRowStep = 240.0;
+                                              {"howto_score", "A sheep that stays at", "the far end scores."}}};
+// The card stands a little above the screen's centre, its top over the home
+// screen's title plate, so no part of the title shows above it.
+constexpr double kHowToCardY = 60.0;
+constexpr double kHowToCardHeight = 1200.0;
+constexpr double kHowToTitleY = kHowToCardY + 485.0;
+constexpr double kHowToRowTop = kHowToCardY + 230.0;
+constexpr double kHowToRowStep = 255.0;
+constexpr double kHowToHintY = kHowToCardY - 515.0;
 constexpr double kHowToCaptionSize = 37.0;
 
 // The how-to card; a tap anywhere on it closes it (its backdrop takes the
@@ -455,8 +461,8 @@ json howToPanal() {
     json shade = backdrop("shade", {0.0, 0.0, 0.0, 0.6});
     add(shade, {{"type", "Button"}, {"onClick", {binding("howTo", "Close")}}});
     put(panel, shade);
-    put(panel, card("howto_panel", 0.0, 0.0, 840.0, 1120.0));
-    json title = label("Title", 0.0, 485.0, "How to play", 700.0, 120.0);
+    put(panel, card("howto_panel", 0.0, kHowToCardY, 840.0, kHowToCardHeight));
+    json title = label("Title", 0.0, kHowToTitleY, "How to play", 700.0, 120.0);
     title["components"][1]["fontSize"] = 72.0;
     put(panel, styled(title, kWhiteText));
     for (std::size_t i = 0; i < kHowToRows.size(); ++i) {
@@ -472,7 +478,7 @@ json howToPanal() {
         second["components"][1]["fontSize"] = kHowToCaptionSize;
         put(panel, styled(second, kInkText));
     }
-    json hint = label("Hint", 0.0, -470.0, "Tap to close", 600.0, 70.0);
+    json hint = label("Hint", 0.0, kHowToHintY, "Tap to close", 600.0, 70.0);
     hint["components"][1]["fontSize"] = 36.0;
     put(panel, styled(hint, kInkText, false));
     return panel;
