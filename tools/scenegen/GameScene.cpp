@@ -197,9 +197,14 @@ json captioned(json o, const std::string& caption) {
         l = label("Caption", 0.0, -0.21 * h, caption, w - 20.0, 0.36 * h);
         l["components"][1]["fontSize"] = 38.0;
     } else {
+        // Left-aligned a fixed gap after the badge, so the captions of a
+        // column of buttons start in one line whatever their length.
         const double badge = 16.0 + 0.6 * h;
-        l = label("Caption", (badge + 10.0) / 2.0 - 10.0, 0.04 * h, caption, w - badge - 30.0, 0.5 * h);
+        const double left = -w / 2.0 + badge + 16.0;
+        const double right = w / 2.0 - 20.0;
+        l = label("Caption", (left + right) / 2.0, 0.04 * h, caption, right - left, 0.5 * h);
         l["components"][1]["fontSize"] = 46.0;
+        l["components"][1]["alignment"] = 0;
     }
     put(o, styled(l, kInkText));
     return o;
@@ -644,19 +649,24 @@ json exitPanal() {
     withId(panel, "exitPanal");
     hidden(panel);
     put(panel, backdrop("shade", {0.0, 0.0, 0.0, 0.7}));
-    put(panel, card("exit_panel", 0.0, 90.0, 760.0, 480.0));
+    // Between the home screen's title plate and its mode buttons, covering
+    // neither.
+    constexpr double kCardY = 190.0;
+    put(panel, card("exit_panel", 0.0, kCardY, 760.0, 480.0));
     // The game words both for where the prompt opens.
     // Between the band's two stars.
-    json question = label("Question", 0.0, 255.0, "Leave the game?", 580.0, 120.0);
+    json question = label("Question", 0.0, kCardY + 165.0, "Leave the game?", 580.0, 120.0);
     question["components"][1]["fontSize"] = 56.0;
     put(panel, styled(question, kWhiteText));
-    json detail = label("Detail", 0.0, 120.0, "Your wins and losses are kept.", 700.0, 80.0);
+    json detail = label("Detail", 0.0, kCardY + 30.0, "Your wins and losses are kept.", 700.0, 80.0);
     detail["components"][1]["fontSize"] = 42.0;
     put(panel, styled(detail, kInkText, false));
-    put(panel, captioned(button("YesButton", "yes_button", -170.0, -20.0, "ui", "ExitYesBtnClick", false, 260.0, 140.0),
-                         "Yes"));
+    const double buttonsY = kCardY - 110.0;
     put(panel,
-        captioned(button("NoButton", "no_button", 170.0, -20.0, "ui", "ExitNoBtnClick", false, 260.0, 140.0), "No"));
+        captioned(button("YesButton", "yes_button", -170.0, buttonsY, "ui", "ExitYesBtnClick", false, 260.0, 140.0),
+                  "Yes"));
+    put(panel,
+        captioned(button("NoButton", "no_button", 170.0, buttonsY, "ui", "ExitNoBtnClick", false, 260.0, 140.0), "No"));
     return panel;
 }
 
