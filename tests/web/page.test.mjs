@@ -15,17 +15,19 @@ import { kPhone, launch, phonePage } from './browser.mjs';
 const kSite = process.env.KELVORA_SITE || 'build/web';
 const kGoldenFolder = new URL('../sdl/golden/', import.meta.url);
 // As the desktop's golden pictures are compared (tests/sdl): each channel
-// within this much on this share of the pixels.
+// within this much, on a share of the pixels below.
 const kTolerance = 24;
-const kRequiredShare = 0.99;
 // The browser's font engine draws the glyphs' edges a little unlike
 // SDL_ttf's, and the win screen is mostly text.
 const kRequiredShareOfText = 0.975;
+// The home screen's title and captions: the browser's glyphs run about 2%
+// narrower, which a left-aligned caption gathers at its right end.
+const kRequiredShareOfHome = 0.985;
 // Seed 1, as the desktop's test plays: its win screen comes at the first
 // whole second the match is over (213 s), then two more seconds.
 const kSecondsToTheWin = 213;
 const kGoldenScreens = [
-  { name: 'home', panel: 'home', script: 'run 2', share: kRequiredShare },
+  { name: 'home', panel: 'home', script: 'run 2', share: kRequiredShareOfHome },
   { name: 'win', panel: 'win', share: kRequiredShareOfText,
     script: 'frames 1\nclick ComputerBtnClick\n' + 'run 1\n'.repeat(kSecondsToTheWin) + 'run 2' },
 ];

@@ -200,8 +200,8 @@ json captioned(json o, const std::string& caption) {
         // Left-aligned a fixed gap after the badge, so the captions of a
         // column of buttons start in one line whatever their length.
         const double badge = 16.0 + 0.6 * h;
-        const double left = -w / 2.0 + badge + 16.0;
-        const double right = w / 2.0 - 20.0;
+        const double left = -w / 2.0 + badge + 12.0;
+        const double right = w / 2.0 - 14.0;
         l = label("Caption", (left + right) / 2.0, 0.04 * h, caption, right - left, 0.5 * h);
         l["components"][1]["fontSize"] = 46.0;
         l["components"][1]["alignment"] = 0;
