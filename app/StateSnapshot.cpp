@@ -127,14 +127,15 @@ json groupsOf(const ObjectRef& parentRef) {
             const SceneObject* c = group->child(i);
             return c != nullptr ? static_cast<int>(c->childCount()) : 0;
         };
-        const auto* push = group->getComponent<PushMark>();
+        const auto* mark = group->getComponent<PushMark>();
+        const PushMark::Push push = mark != nullptr ? mark->current() : PushMark::Push{};
         out.push_back({{"name", group->name()},
                        {"p1", line->player1score},
                        {"p2", line->player2score},
                        {"direction", {line->direction.x, line->direction.y, line->direction.z}},
                        {"moving", line->IsMoving},
                        {"sheep", {count(scene_parts::kGroupPlayer1Sheep), count(scene_parts::kGroupPlayer2Sheep)}},
-                       {"push", {push != nullptr ? push->pushingSide() : 0, push != nullptr ? push->strength() : 0}}});
+                       {"push", {push.side, push.strength}}});
     }
     return out;
 }

@@ -37,15 +37,18 @@ void PushMark::registerType(engine::TypeRegistry& registry) {
 void PushMark::onUpdate() {
     engine::SceneObject* mark = object().find(part::kGroupPush);
     if (mark == nullptr) return;
+    const Push push = current();
+    if (push.side != 0) show(*mark, push);
+    mark->setActive(push.side != 0);
+}
+
+PushMark::Push PushMark::current() const {
     const auto* group = object().getComponent<LineParentController>();
     const MatchState* match = world().service<MatchState>();
     const bool over = match != nullptr && match->IsGameover;
-    side_ = 0;
-    strength_ = 0;
-    if (group != nullptr && group->IsMoving && !over && group->player1score != group->player2score) {
-        show(*mark, *group);
-    }
-    mark->setActive(side_ != 0);
+    if (group == nullptr || !group->IsMoving || over || group->player1score == group->player2score) return {};
+    return {group->player1score > group->player2score ? 1 : 2,
+            strengthOf(std::abs(group->player1score - group->player2score))};
 }
 
 int PushMark::strengthOf(int lead) const {
@@ -54,21 +57,19 @@ int PushMark::strengthOf(int lead) const {
     return strength;
 }
 
-void PushMark::show(engine::SceneObject& mark, const LineParentController& group) {
-    side_ = group.player1score > group.player2score ? 1 : 2;
-    strength_ = strengthOf(std::abs(group.player1score - group.player2score));
+void PushMark::show(engine::SceneObject& mark, const Push& push) {
     // Side 1 pushes up the screen, side 2 down.
-    const float ahead = side_ == 1 ? 1.0f : -1.0f;
+    const float ahead = push.side == 1 ? 1.0f : -1.0f;
     bobPhase_ = std::fmod(bobPhase_ + world().deltaTime() / kBobSeconds, 1.0);
     const float bob = kBobReach * 0.5f * static_cast<float>(1.0 - std::cos(2.0 * std::numbers::pi * bobPhase_));
-    mark.setLocalPosition(engine::Vec3(0.0f, ahead * (frontOf(side_, ahead) + kLeadGap + bob), 0.0f));
-    mark.setLocalEulerAngles(side_ == 1 ? kPointingUp : kPointingDown);
+    mark.setLocalPosition(engine::Vec3(0.0f, ahead * (frontOf(push.side, ahead) + kLeadGap + bob), 0.0f));
+    mark.setLocalEulerAngles(push.side == 1 ? kPointingUp : kPointingDown);
     auto* image = mark.getComponent<engine::Image>();
     if (image == nullptr) return;
-    const auto pick = static_cast<std::size_t>(strength_ - 1);
+    const auto pick = static_cast<std::size_t>(push.strength - 1);
     if (pick < marks.size()) image->sprite = marks[pick];
-    if (static_cast<std::size_t>(side_ - 1) < sideColors.size())
-        image->color = sideColors[static_cast<std::size_t>(side_ - 1)];
+    const auto side = static_cast<std::size_t>(push.side - 1);
+    if (side < sideColors.size()) image->color = sideColors[side];
 }
 
 // How far ahead of the group's origin, along `ahead`, its foremost sheep

@@ -34,19 +34,22 @@ public:
 
     void onUpdate() override;
 
-    // What the chevrons show now: the pushing side (1 or 2, 0 when none
-    // shows) and how many chevrons (from 1).
-    int pushingSide() const { return side_; }
-    int strength() const { return strength_; }
+    // What the chevrons show, read off the group and the match: the pushing
+    // side (1 or 2, 0 when none shows) and how many chevrons (from 1).
+    struct Push {
+        int side = 0;
+        int strength = 0;
+    };
+    Push current() const;
+    int pushingSide() const { return current().side; }
+    int strength() const { return current().strength; }
 
     static void registerType(engine::TypeRegistry& registry);
 
 private:
     int strengthOf(int lead) const;
-    void show(engine::SceneObject& mark, const LineParentController& group);
+    void show(engine::SceneObject& mark, const Push& push);
     float frontOf(int side, float ahead) const;
 
-    int side_ = 0;
-    int strength_ = 0;
     double bobPhase_ = 0.0;
 };
