@@ -10,6 +10,7 @@
 #include <memory>
 #include <numbers>
 #include <set>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -48,6 +49,10 @@ const json* component(const json& node, const char* type) {
     for (const json& c : node["components"])
         if (c["type"] == type) return &c;
     return nullptr;
+}
+
+json* component(json& node, const char* type) {
+    return const_cast<json*>(component(std::as_const(node), type));
 }
 
 struct Look {
@@ -155,6 +160,17 @@ private:
         SDL_RenderCopyExF(renderer_, t, &source, &p.box, p.angle, nullptr, SDL_FLIP_NONE);
     }
 
+    // Where a label of this width starts in its box, by the game's alignment
+    // (0 left, 1 centre, 2 right); a box turned half a turn starts at its
+    // other end.
+    static float alignedLeft(const json& text, const Placed& box, float width) {
+        const float slack = box.box.w - width;
+        const int alignment = text.value("alignment", 1);
+        const float left = alignment == 0 ? 0.0f : alignment == 2 ? slack : slack / 2;
+        const bool turned = std::abs(std::abs(box.angle) - 180.0) < 1.0;
+        return turned ? slack - left : left;
+    }
+
     void drawText(const json& text, const std::string& content, const Affine& m, double w, double h, int screenX) {
         if (content.empty()) return;
         TTF_Font* font = text.value("bold", false) ? bold_ : regular_;
@@ -170,7 +186,7 @@ private:
         SDL_Surface* s = TTF_RenderUTF8_Blended(font, content.c_str(), c);
         if (s == nullptr) return;
         SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-        const SDL_FRect at{box.box.x + (box.box.w - static_cast<float>(s->w)) / 2,
+        const SDL_FRect at{box.box.x + alignedLeft(text, box, static_cast<float>(s->w)),
                            box.box.y + (box.box.h - static_cast<float>(s->h)) / 2, static_cast<float>(s->w),
                            static_cast<float>(s->h)};
         // A box the text overflows is outlined in red: the caption needs room.
@@ -198,8 +214,7 @@ json templateCopy(const json& scene, const std::string& id, double x, double y, 
         if (launched) {
             for (json& child : copy["children"]) {
                 auto whiten = [](json& node) {
-                    for (json& c : node["components"])
-                        if (c["type"] == "Image") c["color"] = {1, 1, 1, 1};
+                    if (json* image = component(node, "Image")) (*image)["color"] = {1, 1, 1, 1};
                 };
                 if (child["name"] == "Head") whiten(child);
                 if (child["name"] == "ZText") child["active"] = false;
@@ -212,35 +227,29 @@ json templateCopy(const json& scene, const std::string& id, double x, double y, 
     return json::object({{"name", "missing"}});
 }
 
-json* componentOf(json& node, const std::string& type) {
-    for (json& c : node["components"])
-        if (c["type"] == type) return &c;
-    return nullptr;
-}
-
 // A queue head of side s and kind k, sized and marked as the match shows it.
 json headBadge(const json& scene, int s, int k, double x, double y) {
     json head = templateCopy(scene, "loadImage", x, y, false);
-    const json* mark = componentOf(head, "KindMark");
+    const json* mark = component(head, "KindMark");
     if (mark == nullptr) return head;
     const double size = (*mark)["headSizes"][static_cast<std::size_t>(k)];
-    (*componentOf(head, "RectTransform"))["size"] = {size, size};
-    (*componentOf(head, "Image"))["sprite"] = "p" + std::to_string(s) + "_head" + std::to_string(k);
+    (*component(head, "RectTransform"))["size"] = {size, size};
+    (*component(head, "Image"))["sprite"] = "p" + std::to_string(s) + "_head" + std::to_string(k);
     for (json& child : head["children"])
-        (*componentOf(child, "Image"))["sprite"] = (*mark)["marks"][static_cast<std::size_t>(k)];
+        (*component(child, "Image"))["sprite"] = (*mark)["marks"][static_cast<std::size_t>(k)];
     return head;
 }
 
 // The group's chevrons shown as a lead of side 1 shows them, `ahead` above
 // the group.
 void showChevrons(json& group, double ahead) {
-    const json* push = componentOf(group, "PushMark");
+    const json* push = component(group, "PushMark");
     if (push == nullptr) return;
     for (json& child : group["children"]) {
         if (child["name"] != "Push") continue;
         child["active"] = true;
         child["position"] = {0, ahead};
-        (*componentOf(child, "Image"))["color"] = (*push)["sideColors"][0];
+        (*component(child, "Image"))["color"] = (*push)["sideColors"][0];
     }
 }
 
