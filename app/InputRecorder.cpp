@@ -43,6 +43,7 @@ std::vector<engine::PointerEvent> InputRecorder::beginFrame() {
         frame_ += std::to_string(e.pointer) + ' ' + exact(e.position.x) + ' ' + exact(e.position.y) + '\n';
     }
     if (source_.backKeyWentDown()) frame_ += "key back\n";
+    if (source_.wentToBackground()) frame_ += "key background\n";
     return events;
 }
 

@@ -39,6 +39,7 @@ public:
 
     std::vector<engine::PointerEvent> beginFrame() override;
     bool backKeyWentDown() const override { return source_.backKeyWentDown(); }
+    bool wentToBackground() const override { return source_.wentToBackground(); }
 
     // The frame World::step just ran with `realSeconds`, on this screen.
     void endFrame(double realSeconds, const engine::Screen& screen);

@@ -68,9 +68,12 @@ bool parseRecordingCommand(const std::vector<std::string>& w, int line, ScriptCo
         c.kind = name == "press" ? ScriptCommand::Kind::Press : ScriptCommand::Kind::Release;
         pointerEvent(w, line, c);
     } else if (name == "key") {
-        arity(w, 1, 1, line, "key back");
-        if (w[1] != "back") fail(line, "expected the key \"back\", found \"" + w[1] + "\"");
+        arity(w, 1, 1, line, "key back|background");
+        if (w[1] != "back" && w[1] != "background") {
+            fail(line, "expected the key \"back\" or \"background\", found \"" + w[1] + "\"");
+        }
         c.kind = ScriptCommand::Kind::Key;
+        c.key = w[1] == "back" ? ScriptCommand::Key::back : ScriptCommand::Key::background;
     } else if (name == "screen") {
         arity(w, 2, 2, line, "screen WIDTH HEIGHT");
         c.kind = ScriptCommand::Kind::Screen;
@@ -130,6 +133,9 @@ std::optional<ScriptCommand> ScriptCommand::parse(std::string_view text, int lin
     } else if (name == "back") {
         arity(w, 0, 0, line, "back");
         c.kind = Kind::Back;
+    } else if (name == "background") {
+        arity(w, 0, 0, line, "background");
+        c.kind = Kind::Background;
     } else if (name == "state") {
         arity(w, 0, 0, line, "state");
         c.kind = Kind::State;
@@ -138,8 +144,8 @@ std::optional<ScriptCommand> ScriptCommand::parse(std::string_view text, int lin
         c.kind = Kind::Quit;
     } else if (!parseRecordingCommand(w, line, c)) {
         fail(line, "unknown command \"" + name +
-                       "\" (run, sleep, frames, click, lane, tap, back, state, quit; step, press, release, key, "
-                       "screen)");
+                       "\" (run, sleep, frames, click, lane, tap, back, background, state, quit; step, press, release, "
+                       "key, screen)");
     }
     return c;
 }

@@ -19,7 +19,26 @@ struct ScriptCommand {
     // Step, Press, Release, Key and Screen are what a recording is written
     // in (app/InputRecorder.h): one frame of a given real duration, and the
     // input and screen size that frame saw.
-    enum class Kind { Run, Sleep, Frames, Click, Lane, Tap, Back, State, Quit, Step, Press, Release, Key, Screen };
+    enum class Kind {
+        Run,
+        Sleep,
+        Frames,
+        Click,
+        Lane,
+        Tap,
+        Back,
+        Background,
+        State,
+        Quit,
+        Step,
+        Press,
+        Release,
+        Key,
+        Screen
+    };
+    // What `key` latches for the next frame: the back key, or the news that
+    // the game went to the background (a minimised window, a hidden page).
+    enum class Key { back, background };
     Kind kind = Kind::State;
     int line = 0;
     double seconds = 0.0;      // run, sleep, step
@@ -29,6 +48,7 @@ struct ScriptCommand {
     int side = 1;              // lane
     engine::Vec2 point{0.0f};  // tap, press, release, in layout units
     int pointer = 0;           // press, release
+    Key key = Key::back;       // key
     int width = 0;             // screen, in pixels
     int height = 0;            // screen, in pixels
 

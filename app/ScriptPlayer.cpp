@@ -54,6 +54,9 @@ bool ScriptPlayer::perform(const ScriptCommand& command, int lineNumber, std::os
         case ScriptCommand::Kind::Back:
             input_.pressBackKey();
             return stepFrame();
+        case ScriptCommand::Kind::Background:
+            input_.sendToBackground();
+            return stepFrame();
         case ScriptCommand::Kind::State:
             out << "state " << snapshotState(world_).dump() << '\n' << std::flush;
             return true;
@@ -68,7 +71,11 @@ bool ScriptPlayer::perform(const ScriptCommand& command, int lineNumber, std::os
             input_.release(command.pointer, command.point);
             return true;
         case ScriptCommand::Kind::Key:
-            input_.pressBackKey();
+            if (command.key == ScriptCommand::Key::back) {
+                input_.pressBackKey();
+            } else {
+                input_.sendToBackground();
+            }
             return true;
         case ScriptCommand::Kind::Screen:
             world_.screen().width = command.width;

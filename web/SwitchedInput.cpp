@@ -7,3 +7,7 @@ std::vector<engine::PointerEvent> SwitchedInput::beginFrame() {
 bool SwitchedInput::backKeyWentDown() const {
     return current_->backKeyWentDown();
 }
+
+bool SwitchedInput::wentToBackground() const {
+    return current_->wentToBackground();
+}

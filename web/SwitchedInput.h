@@ -13,6 +13,7 @@ public:
     void use(engine::Input& input) { current_ = &input; }
     std::vector<engine::PointerEvent> beginFrame() override;
     bool backKeyWentDown() const override;
+    bool wentToBackground() const override;
 
 private:
     engine::Input* current_;

@@ -62,6 +62,7 @@ public:
     OverlayFilteredInput(Input& inner, OverlayStack& overlays) : inner_(inner), overlays_(overlays) {}
     std::vector<PointerEvent> beginFrame() override;
     bool backKeyWentDown() const override { return backKey_; }
+    bool wentToBackground() const override { return inner_.wentToBackground(); }
 
 private:
     Input& inner_;

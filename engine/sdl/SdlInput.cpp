@@ -51,7 +51,7 @@ void SdlInput::handle(const SDL_Event& event) {
         case SDL_KEYDOWN:
             if (event.key.repeat == 0 &&
                 (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
-                backQueued_ = true;
+                back_.raise();
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -96,7 +96,8 @@ void SdlInput::handle(const SDL_Event& event) {
 }
 
 std::vector<PointerEvent> SdlInput::beginFrame() {
-    backThisFrame_ = std::exchange(backQueued_, false);
+    back_.settle();
+    background_.settle();
     return std::exchange(queued_, {});
 }
 

@@ -29,7 +29,8 @@ public:
     bool closeRequested() const { return closeRequested_; }
 
     std::vector<PointerEvent> beginFrame() override;
-    bool backKeyWentDown() const override { return backThisFrame_; }
+    bool backKeyWentDown() const override { return back_.thisFrame(); }
+    bool wentToBackground() const override { return background_.thisFrame(); }
 
 private:
     // A point in window pixels, y down, as canvas layout units.
@@ -38,8 +39,8 @@ private:
 
     SDL_Window* window_;
     std::vector<PointerEvent> queued_;
-    bool backQueued_ = false;
-    bool backThisFrame_ = false;
+    FrameLatch back_;
+    FrameLatch background_;
     bool closeRequested_ = false;
     // Fingers down, by device and finger, to their pointer ids (from 1; the
     // mouse is 0).

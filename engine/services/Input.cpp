@@ -5,7 +5,8 @@
 namespace engine {
 
 std::vector<PointerEvent> ScriptedInput::beginFrame() {
-    backThisFrame_ = std::exchange(backQueued_, false);
+    back_.settle();
+    background_.settle();
     return std::exchange(queued_, {});
 }
 

@@ -1,5 +1,5 @@
-// Input as the frame loop reads it: pointer presses and releases, and the
-// back key.
+// Input as the frame loop reads it: pointer presses and releases, the back
+// key, and the news that the game went to the background.
 #pragma once
 
 #include <vector>
@@ -18,6 +18,22 @@ struct PointerEvent {
     Vec2 position{0.0f};
 };
 
+// A platform signal that arrives between frames and is seen by exactly one
+// frame: raise() it as it arrives, settle() it at the start of every frame.
+class FrameLatch {
+public:
+    void raise() { raised_ = true; }
+    void settle() {
+        thisFrame_ = raised_;
+        raised_ = false;
+    }
+    bool thisFrame() const { return thisFrame_; }
+
+private:
+    bool raised_ = false;
+    bool thisFrame_ = false;
+};
+
 class Input {
 public:
     virtual ~Input() = default;
@@ -27,6 +43,10 @@ public:
     virtual std::vector<PointerEvent> beginFrame() = 0;
     // Whether the back key went down in this frame.
     virtual bool backKeyWentDown() const = 0;
+    // Whether the game went to the background since the last frame: its
+    // window was minimised or lost the focus, or its page was hidden. A game
+    // pauses then, as a phone game does when another app comes up.
+    virtual bool wentToBackground() const = 0;
 };
 
 // Input fed by code: tests and the headless runner. Whatever is queued
@@ -39,15 +59,17 @@ public:
         press(pointer, position);
         release(pointer, position);
     }
-    void pressBackKey() { backQueued_ = true; }
+    void pressBackKey() { back_.raise(); }
+    void sendToBackground() { background_.raise(); }
 
     std::vector<PointerEvent> beginFrame() override;
-    bool backKeyWentDown() const override { return backThisFrame_; }
+    bool backKeyWentDown() const override { return back_.thisFrame(); }
+    bool wentToBackground() const override { return background_.thisFrame(); }
 
 private:
     std::vector<PointerEvent> queued_;
-    bool backQueued_ = false;
-    bool backThisFrame_ = false;
+    FrameLatch back_;
+    FrameLatch background_;
 };
 
 }  // namespace engine

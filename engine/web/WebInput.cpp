@@ -43,7 +43,8 @@ void WebInput::pointer(bool pressed, int id, float x, float y, int width, int he
 }
 
 std::vector<PointerEvent> WebInput::beginFrame() {
-    backThisFrame_ = std::exchange(backQueued_, false);
+    back_.settle();
+    background_.settle();
     return std::exchange(queued_, {});
 }
 

@@ -23,15 +23,18 @@ public:
     // from its top-left corner, mapped through the letterbox of a canvas of
     // width × height device pixels.
     void pointer(bool pressed, int id, float x, float y, int width, int height);
-    void backKey() { backQueued_ = true; }
+    void backKey() { back_.raise(); }
+    // The page was hidden (another tab, the phone's home screen).
+    void toBackground() { background_.raise(); }
 
     std::vector<PointerEvent> beginFrame() override;
-    bool backKeyWentDown() const override { return backThisFrame_; }
+    bool backKeyWentDown() const override { return back_.thisFrame(); }
+    bool wentToBackground() const override { return background_.thisFrame(); }
 
 private:
     std::vector<PointerEvent> queued_;
-    bool backQueued_ = false;
-    bool backThisFrame_ = false;
+    FrameLatch back_;
+    FrameLatch background_;
 };
 
 }  // namespace engine
