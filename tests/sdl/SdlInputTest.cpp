@@ -10,6 +10,10 @@
 #include "engine/core/Log.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlWindow.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Letterbox.h"
+#include "engine/ui/UiSystem.h"
+#include "sdl/support/GameSceneDriver.h"
 
 namespace {
 
@@ -162,6 +166,44 @@ TEST_F(SdlInputTest, AMinimiseOrAFocusLossIsGoingToTheBackgroundForOneFrame) {
         EXPECT_FALSE(input_->wentToBackground()) << c.name;
     }
     EXPECT_FALSE(input_->closeRequested());
+}
+
+// The game's own scene reading the window's input: a click on "Computer"
+// starts a match, and a minimise a few seconds in pauses it in the very next
+// frame, pause card up and time stopped; restoring the window leaves it
+// paused.
+TEST_F(SdlInputTest, MinimisingTheWindowPausesARunningMatchOfTheGame) {
+    sdl_test::GameSceneDriver game(1, *input_);
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            input_->pollEvents();
+            game.step();
+        }
+    };
+    frames(120);
+    const auto buttons = game.world.ui().shownButtonsWithHandler("ComputerBtnClick");
+    ASSERT_FALSE(buttons.empty());
+    const engine::Vec2 pixel =
+        engine::Letterbox(960, 960).toWindow(engine::UiSystem::tapPoint(buttons.front()->object()));
+    mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(pixel.x), static_cast<int>(pixel.y));
+    mouse(SDL_MOUSEBUTTONUP, static_cast<int>(pixel.x), static_cast<int>(pixel.y));
+    frames(180);
+    ASSERT_TRUE(game.shown("GamePlayPanal"));
+    ASSERT_FALSE(game.shown("ScoreCanvas/PausePanal"));
+    ASSERT_EQ(game.world.timeScale(), 1.0);
+
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    frames(1);
+    EXPECT_TRUE(game.shown("ScoreCanvas/PausePanal"));
+    EXPECT_EQ(game.world.timeScale(), 0.0);
+    const double pausedAt = game.world.gameTime();
+    frames(60);
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    frames(60);
+    EXPECT_TRUE(game.shown("ScoreCanvas/PausePanal"));
+    EXPECT_EQ(game.world.gameTime(), pausedAt);
 }
 
 }  // namespace
