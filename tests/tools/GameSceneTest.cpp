@@ -23,6 +23,9 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/services/AppServices.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/services/StackManager.h"
 #include "services/TempFolder.h"
@@ -76,6 +79,46 @@ TEST(GameSceneTest, LoadsAndRunsWithoutErrors) {
     std::string lines;
     for (const std::string& line : log.lines()) lines += line + "\n";
     EXPECT_THAT(errorLines(lines, "error in"), ::testing::IsEmpty());
+}
+
+// The home screen's row of small buttons as a player finds it on each
+// system: the rate button only where rating opens the store, and the others
+// closing up where it is not, one step apart about the middle.
+TEST(GameSceneTest, TheRateButtonShowsOnlyOnAndroidAndTheHomeRowLeavesNoHole) {
+    struct Case {
+        const char* os;
+        std::vector<std::string> row;  // the shown buttons' handlers, left to right
+    };
+    const std::vector<Case> cases{{"Android", {"SoundBtnClick", "RateUsButton", "ShareUs"}},
+                                  {"Linux", {"SoundBtnClick", "ShareUs"}},
+                                  {"Web", {"SoundBtnClick", "ShareUs"}}};
+    std::vector<float> steps;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.os);
+        engine::TypeRegistry registry;
+        registerGameTypes(registry);
+        engine::CapturingLog log;
+        engine::HeadlessAppServices app(c.os);
+        engine::World world({.registry = &registry, .log = &log, .app = &app});
+        engine::loadSceneText(world, buildGameScene().dump(), "scene.json");
+        world.step(1.0 / 60);
+        std::vector<std::pair<engine::Vec2, std::string>> shown;
+        for (const char* handler : {"SoundBtnClick", "RateUsButton", "ShareUs"}) {
+            for (const engine::Button* button : world.ui().shownButtonsWithHandler(handler)) {
+                shown.emplace_back(engine::UiSystem::tapPoint(button->object()), handler);
+            }
+        }
+        std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first.x < b.first.x; });
+        std::vector<std::string> row;
+        for (const auto& button : shown) row.push_back(button.second);
+        ASSERT_EQ(row, c.row);
+        EXPECT_NEAR(shown.front().first.x, -shown.back().first.x, 0.01f) << "centred";
+        for (std::size_t i = 1; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i].first.y, shown[0].first.y);
+            steps.push_back(shown[i].first.x - shown[i - 1].first.x);
+        }
+    }
+    for (const float step : steps) EXPECT_NEAR(step, steps.front(), 0.01f) << "neighbours stand one step apart";
 }
 
 class GameSceneRunTest : public ::testing::Test {
