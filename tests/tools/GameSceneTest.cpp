@@ -23,6 +23,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/services/AppServices.h"
+#include "engine/services/StandInPluginBridge.h"
 #include "game/GameTypes.h"
 #include "game/services/StackManager.h"
 #include "services/TempFolder.h"
@@ -50,14 +52,9 @@ std::vector<std::string> linesStartingWith(const std::string& text, const std::s
     return found;
 }
 
-// Caught failures, less the one this platform always reports: the plugin
-// bridge finds no Java here (it has one on the phone).
+// Caught failures.
 std::vector<std::string> errorLines(const std::string& text, const std::string& prefix = "log error in") {
-    std::vector<std::string> found;
-    for (const std::string& line : linesStartingWith(text, prefix)) {
-        if (line.find("no Java bridge on this platform") == std::string::npos) found.push_back(line);
-    }
-    return found;
+    return linesStartingWith(text, prefix);
 }
 
 TEST(GameSceneTest, CommittedSceneMatchesTheGenerator) {
@@ -70,7 +67,9 @@ TEST(GameSceneTest, LoadsAndRunsWithoutErrors) {
     engine::TypeRegistry registry;
     registerGameTypes(registry);
     engine::CapturingLog log;
-    engine::World world({.registry = &registry, .log = &log});
+    engine::HeadlessAppServices app;
+    engine::StandInPluginBridge java(app);
+    engine::World world({.registry = &registry, .log = &log, .app = &app, .java = &java});
     ASSERT_NO_THROW(engine::loadSceneText(world, buildGameScene().dump(), "scene.json"));
     for (int i = 0; i < 120; ++i) world.step(1.0 / 60);
     std::string lines;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/web/MailtoLink.h"
+#include "engine/services/MailtoLink.h"
 #include "engine/web/WebAppServices.h"
 
 namespace {
