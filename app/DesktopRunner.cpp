@@ -224,7 +224,9 @@ int DesktopRunner::run(std::istream* script, std::ostream& out, std::ostream& er
         if (recorder) recorder->endFrame(seconds, world.screen());
         if (app.quitRequested()) return false;
         overlays.advance(seconds);
-        draw();
+        // A minimised window keeps its frames at the pacer's rate (the game
+        // paused, the house ad loading) but draws none of them.
+        if (!window->minimised()) draw();
         return true;
     };
     auto screenshot = [&] {
@@ -237,6 +239,7 @@ int DesktopRunner::run(std::istream* script, std::ostream& out, std::ostream& er
     FrameCost cost;
     bool firstPresented = false;
     auto present = [&] {
+        if (window->minimised()) return;
         window->present();
         java->begin();
         cost.end();

@@ -16,8 +16,23 @@
 # and the plugin to be made) in a fresh data folder.
 set -euo pipefail
 
+usage() {
+  cat <<'TEXT'
+usage: bench/startup_figures.sh [RUNS] [WIDTHxHEIGHT]
+Prints the median first frame on screen and peak memory, over RUNS starts (default 9) in a window of
+WIDTHxHEIGHT (default 540x960), of the bare SDL program, the game without the JVM and the game with it.
+Needs the release preset built, and /usr/bin/time (Debian's package time, which tools/setup.sh installs).
+  -h, --help  this text
+TEXT
+}
+tool_name=startup_figures tool_command=bench/startup_figures.sh
+source "$(dirname "$0")/../tools/common/command_line.sh"
+answer_help_or_refuse "$@"
+[ $# -le 2 ] || refuse "at most 2 arguments, not $#"
 runs=${1:-9}
 size=${2:-540x960}
+[[ "$runs" =~ ^[1-9][0-9]*$ ]] || refuse "RUNS is a whole number above 0, not $runs"
+[[ "$size" =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] || refuse "the size is WIDTHxHEIGHT, not $size"
 root=$(cd "$(dirname "$0")/.." && pwd)
 release=$root/build/release
 nojava=$root/build/release-nojava
@@ -26,6 +41,11 @@ export KELVORA_RENDERER=${KELVORA_RENDERER:-software}
 # No audio device is needed, and none is waited for.
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
+# Checked before anything is built: the peak memory is what it reports.
+if [ ! -x /usr/bin/time ]; then
+  echo "startup_figures: needs /usr/bin/time: install Debian's package time (tools/setup.sh does)" >&2
+  exit 1
+fi
 if [ ! -x "$release/kelvora" ] || [ ! -x "$release/kelvora_baresdl" ]; then
   echo "startup_figures: build the release preset first (cmake --preset release && cmake --build --preset release)" >&2
   exit 1

@@ -2,20 +2,39 @@
 // (390 × 844 at device pixel ratio 3) on a local server; prints figures, and
 // asserts nothing:
 //   node bench/web_bench.mjs [SITE]        (SITE: build/web by default)
+// - the wasm's size, raw and gzipped, and the browser's version;
 // - first frame: from navigation to the home screen drawn (kelvora.ready),
 //   on a warm cache (after one visit), median and worst of several loads;
 // - a busy local match played live with both sides' fingers tapping lanes:
 //   frames a second and the script time of each animation frame (the game's
-//   step and the canvas calls), with and without 4× CPU throttling;
-// - the wasm's size, raw and gzipped.
-import { readFileSync } from 'node:fs';
+//   step and the canvas calls), with and without 4× CPU throttling.
+import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
 import { serve } from '../web/serve.mjs';
 import { kPhone, launch, phonePage } from '../tests/web/browser.mjs';
 
-const kSite = process.argv[2] || 'build/web';
+const kUsage = `usage: node bench/web_bench.mjs [SITE]
+Prints the web build's figures in headless Chromium with a phone's viewport: the wasm's size, the
+browser's version, the first frame on a warm cache and a busy local match (SITE: build/web).
+  -h, --help  this text`;
+
+function siteOf(args) {
+  if (args.includes('-h') || args.includes('--help')) {
+    console.log(kUsage);
+    process.exit(0);
+  }
+  const option = args.find((arg) => arg.length > 1 && arg.startsWith('-'));
+  const reason = option ? `unknown option ${option}` : args.length > 1 ? `one SITE, not ${args.length}` : '';
+  if (reason) {
+    console.error(`web_bench: ${reason} (node bench/web_bench.mjs --help shows the usage)`);
+    process.exit(2);
+  }
+  return args[0] || 'build/web';
+}
+
+const kSite = siteOf(process.argv.slice(2));
 const kWarmLoads = 7;
 const kMeasuredSeconds = 8;
 // Both sides tap a lane this often, as two busy players do.
@@ -113,9 +132,17 @@ function ms(value) {
   return value.toFixed(2) + ' ms';
 }
 
-const { server, url } = await serve(kSite);
+// Before the browser starts: the size needs only the built page.
+if (!existsSync(join(kSite, 'kelvora.wasm'))) {
+  console.error(`web_bench: no ${join(kSite, 'kelvora.wasm')}: build the web preset first (cmake --build --preset web)`);
+  process.exit(1);
+}
+const wasm = readFileSync(join(kSite, 'kelvora.wasm'));
+console.log(`wasm: ${(wasm.length / 1024).toFixed(0)} KB, ${(gzipSync(wasm, { level: 9 }).length / 1024).toFixed(0)} KB gzipped`);
 const browser = await launch();
+const { server, url } = await serve(kSite);
 try {
+  console.log(`browser: Chromium ${browser.version()}, headless`);
   const loads = await firstFrame(browser, url);
   console.log(`first frame on a warm cache (${kWarmLoads} loads): median ${ms(percentile(loads, 0.5))}, ` +
               `worst ${ms(Math.max(...loads))}`);
@@ -126,8 +153,6 @@ try {
                 `worst ${ms(Math.max(...run.scripts))}; up to ${run.most} sheep on the field` +
                 (run.over ? ' (the match ended)' : ''));
   }
-  const wasm = readFileSync(join(kSite, 'kelvora.wasm'));
-  console.log(`wasm: ${(wasm.length / 1024).toFixed(0)} KB, ${(gzipSync(wasm, { level: 9 }).length / 1024).toFixed(0)} KB gzipped`);
 } finally {
   await browser.close();
   server.close();

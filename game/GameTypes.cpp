@@ -12,6 +12,7 @@
 #include "game/sheep/SheepAnim.h"
 #include "game/sheep/SheepController.h"
 #include "game/sheep/sheepanimy.h"
+#include "game/ui/ButtonRow.h"
 #include "game/ui/HowToCard.h"
 #include "game/ui/KindMark.h"
 #include "game/ui/MatchFeedback.h"
@@ -37,6 +38,7 @@ void registerGameTypes(engine::TypeRegistry& registry) {
     UIController::registerType(registry);
     MatchFeedback::registerType(registry);
     HowToCard::registerType(registry);
+    ButtonRow::registerType(registry);
     KindMark::registerType(registry);
     PushMark::registerType(registry);
     ScreenAdaption::registerType(registry);

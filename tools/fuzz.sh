@@ -9,10 +9,25 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+all_targets=(SceneLoader GameConfig ScriptParser SettingsStore)
+usage() {
+  echo "usage: tools/fuzz.sh [SECONDS] [TARGET...]"
+  echo "Builds the libFuzzer targets with Clang into build/fuzz and runs each TARGET (default: all) for SECONDS"
+  echo "(default 15); a finding goes to build/fuzz/findings/ and makes the status 1."
+  echo "targets: ${all_targets[*]}"
+  echo "  -h, --help  this text"
+}
+tool_name=fuzz tool_command=tools/fuzz.sh
+source tools/common/command_line.sh
+answer_help_or_refuse "$@"
 seconds=${1:-15}
 shift || true
+[[ "$seconds" =~ ^[1-9][0-9]*$ ]] || refuse "SECONDS is a whole number above 0, not $seconds"
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(SceneLoader GameConfig ScriptParser SettingsStore)
+[ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
+for target in "${targets[@]}"; do
+  [[ " ${all_targets[*]} " == *" $target "* ]] || refuse "no fuzz target $target"
+done
 build=build/fuzz
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \

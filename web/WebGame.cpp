@@ -50,11 +50,12 @@ void WebGame::frame(double realSeconds, int width, int height) {
     play_->step(realSeconds);
     if (play_->app().quitRequested()) beginPlay(false);
     storage_.sync();
-    if (play_) draw(width, height);
+    if (play_) present(width, height);
     flushLog();
 }
 
-void WebGame::draw(int width, int height) {
+void WebGame::present(int width, int height) {
+    wakeLock_.follow(play_->world().screen());
     list_.clear();
     engine::appendWorld(play_->world(), list_);
     play_->overlays().appendDrawItems(list_);
@@ -96,7 +97,7 @@ int WebGame::scriptLine(const std::string& line, int number, int width, int heig
     storage_.sync();
     if (status != kRunOk || quit) scriptOver_ = true;
     if (quit) beginPlay(true);
-    if (play_) draw(width, height);
+    if (play_) present(width, height);
     return status;
 }
 

@@ -21,6 +21,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/web/StorageMirror.h"
 #include "engine/web/WebRenderer.h"
+#include "engine/web/WebWakeLock.h"
 
 class WebPlay;
 
@@ -67,7 +68,9 @@ public:
 
 private:
     bool beginPlay(bool scripted);
-    void draw(int width, int height);
+    // Hands the page what the last frame left: its picture, and whether the
+    // screen is to stay awake.
+    void present(int width, int height);
     // Hands the log lines written since the last call to the page's console.
     void flushLog();
 
@@ -77,6 +80,7 @@ private:
     PrintingLog log_{out_};
     engine::StorageMirror storage_;
     engine::WebRenderer renderer_;
+    engine::WebWakeLock wakeLock_;
     engine::DrawList list_;
     std::unique_ptr<WebPlay> play_;
     bool scripting_ = false;

@@ -1,13 +1,15 @@
 # The web build's tests, run by the native build's ctest: the web build made
 # with emscripten in a folder of this build, the engine's and game's tests
 # under node, and the page driven in Debian's Chromium (tests/web/).
-# What they need comes from `tools/setup.sh --web`; when something is
-# missing, one failing test says what, so the suite never passes without them.
+# The web build and the node tests need `tools/setup.sh --web`; when that is
+# missing, one failing test says so, so the suite never passes without them.
+# The browser tests also need Chromium and the node package playwright-core
+# (`tools/setup.sh --browser-tests`): each of them fails with one line naming
+# what is missing, checked when it runs, so installing them needs no new
+# configure.
 
 set(KELVORA_EMSCRIPTEN_TOOLCHAIN /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 find_program(KELVORA_NODE node)
-find_program(KELVORA_CHROMIUM NAMES chromium chromium-browser)
-set(KELVORA_PLAYWRIGHT ${CMAKE_SOURCE_DIR}/node_modules/playwright-core/package.json)
 
 set(missing "")
 if(NOT EXISTS ${KELVORA_EMSCRIPTEN_TOOLCHAIN})
@@ -15,12 +17,6 @@ if(NOT EXISTS ${KELVORA_EMSCRIPTEN_TOOLCHAIN})
 endif()
 if(NOT KELVORA_NODE)
   list(APPEND missing "node")
-endif()
-if(NOT KELVORA_CHROMIUM)
-  list(APPEND missing "chromium")
-endif()
-if(NOT EXISTS ${KELVORA_PLAYWRIGHT})
-  list(APPEND missing "the node packages (node_modules/playwright-core)")
 endif()
 if(missing)
   list(JOIN missing ", " missing)
@@ -54,14 +50,18 @@ add_test(NAME web.node_unit_tests
   COMMAND ${KELVORA_NODE} --no-experimental-fetch ${KELVORA_WEB_BUILD}/tests/kelvora_node_tests.js
   WORKING_DIRECTORY ${KELVORA_WEB_BUILD}/tests)
 
-# The page in Chromium, one test per case of tests/web/page.test.mjs.
+# Without playwright-core the browser tests say so in one line.
+add_test(NAME web.browser_setup_message COMMAND ${KELVORA_NODE} ${CMAKE_SOURCE_DIR}/tests/web/setup_message.test.mjs)
+
+# The page in Chromium (on the PATH, or KELVORA_CHROMIUM), one test per case
+# of tests/web/page.test.mjs.
 set(KELVORA_BROWSER_CASES golden_screens missing_picture two_fingers sound scripted_match settings_survive_reload damaged_entry_kept
-  offline_start back_button share)
+  offline_start back_button share hidden_page wake_lock_refused)
 foreach(name ${KELVORA_BROWSER_CASES})
   add_test(NAME web.browser.${name}
     COMMAND ${KELVORA_NODE} ${CMAKE_SOURCE_DIR}/tests/web/page.test.mjs ${name}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   set_tests_properties(web.browser.${name} PROPERTIES
-    ENVIRONMENT "KELVORA_SITE=${KELVORA_WEB_SITE};KELVORA_BINARY=$<TARGET_FILE:kelvora>;KELVORA_CHROMIUM=${KELVORA_CHROMIUM};KELVORA_TEST_OUTPUT=${CMAKE_BINARY_DIR}/tests"
+    ENVIRONMENT "KELVORA_SITE=${KELVORA_WEB_SITE};KELVORA_BINARY=$<TARGET_FILE:kelvora>;KELVORA_TEST_OUTPUT=${CMAKE_BINARY_DIR}/tests"
     TIMEOUT 600)
 endforeach()

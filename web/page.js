@@ -1,6 +1,7 @@
 // The page around the game: loads the pictures, sounds and font, starts the
 // game once they are in, runs a frame on every animation frame while the
-// page is shown, and offers the script entry tests and bug reports use:
+// page is shown (and one as it is hidden, which pauses a match), and offers
+// the script entry tests and bug reports use:
 //
 //   index.html?seed=N   seeds the match as the runner's --seed does (1 by default)
 //   kelvora.ready       a promise, resolved once the home screen is drawn
@@ -165,13 +166,26 @@
   let last = null;
   let frameRequest = 0;
 
-  function tick(now) {
-    frameRequest = requestAnimationFrame(tick);
+  // One live frame of the real time since the last one.
+  function liveFrame(now) {
     const seconds = last === null ? kFirstFrameSeconds : (now - last) / 1000;
     last = now;
     if (scripting) return;
     const size = pixelSize();
     module._kelvora_frame(game, seconds, size[0], size[1]);
+  }
+
+  function tick(now) {
+    frameRequest = requestAnimationFrame(tick);
+    liveFrame(now);
+  }
+
+  // The input has just been told that the page is hidden; a hidden page runs
+  // no animation frames, so this frame takes the news now, and a match
+  // pauses before any of its time passes unseen. (A script that is playing
+  // leaves the news to the first live frame after it.)
+  function takeTheNewsOfHiding() {
+    if (game) liveFrame(performance.now());
   }
 
   // A hidden page runs no frames; coming back continues from where it was.
@@ -264,6 +278,7 @@
           loading.remove();
           resolveReady();
         },
+        onHidden: takeTheNewsOfHiding,
         print: function (text) { console.log(text); },
         printErr: function (text) { console.error(text); },
       });

@@ -76,16 +76,44 @@ export function serve(folder, { port = 0, host = '127.0.0.1' } = {}) {
   });
 }
 
-if (process.argv[1] === fileURLToPath(import.meta.url)) {
-  const args = process.argv.slice(2);
-  let folder = 'build/web';
-  let port = 8080;
-  let host = '127.0.0.1';
+const kUsage = `usage: node web/serve.mjs [FOLDER] [--port N] [--host ADDRESS]
+Serves FOLDER (default build/web, the web build's page) on port N (default 8080) of ADDRESS
+(default 127.0.0.1; 0.0.0.0 lets a phone on the same network in), and prints the address.
+  -h, --help  this text`;
+
+function refuse(reason) {
+  console.error(`serve: ${reason} (node web/serve.mjs --help shows the usage)`);
+  process.exit(2);
+}
+
+function readArguments(args) {
+  const options = { folder: 'build/web', port: 8080, host: '127.0.0.1' };
+  let folders = 0;
   for (let i = 0; i < args.length; ++i) {
-    if (args[i] === '--port') port = Number(args[++i]);
-    else if (args[i] === '--host') host = args[++i];
-    else folder = args[i];
+    const value = () => (i + 1 < args.length ? args[++i] : refuse(`${args[i]} needs a value`));
+    if (args[i] === '-h' || args[i] === '--help') {
+      console.log(kUsage);
+      process.exit(0);
+    } else if (args[i] === '--port') {
+      options.port = Number(value());
+      if (!Number.isInteger(options.port) || options.port < 0 || options.port > 65535) {
+        refuse(`--port takes a port from 0 to 65535, not ${args[i]}`);
+      }
+    } else if (args[i] === '--host') {
+      options.host = value();
+    } else if (args[i].length > 1 && args[i].startsWith('-')) {
+      refuse(`unknown option ${args[i]}`);
+    } else if (++folders > 1) {
+      refuse(`one folder to serve, not ${args[i]} as well`);
+    } else {
+      options.folder = args[i];
+    }
   }
+  return options;
+}
+
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
+  const { folder, port, host } = readArguments(process.argv.slice(2));
   try {
     statSync(join(folder, 'index.html'));
   } catch {

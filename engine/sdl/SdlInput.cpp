@@ -47,6 +47,14 @@ void SdlInput::handle(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+            // The player is away from a minimised or unfocused window: the
+            // game pauses, as it does when a phone hides it.
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                background_.raise();
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            background_.raise();
             break;
         case SDL_KEYDOWN:
             if (event.key.repeat == 0 &&

@@ -1,6 +1,7 @@
 // Input from SDL's events: the mouse (pointer 0) and every touch finger as
-// independent pointers, Escape and the Android back key as the back key, and
-// the window's close.
+// independent pointers, Escape and the Android back key as the back key, a
+// minimised or unfocused window (or a phone's app going to the background)
+// as going to the background, and the window's close.
 #pragma once
 
 #include <SDL_events.h>
@@ -22,7 +23,8 @@ public:
     // event is taken. The window must outlive the input.
     explicit SdlInput(SDL_Window* window) : window_(window) {}
 
-    // Takes every waiting event.
+    // Takes every waiting event. Call it before the frame's World::step, so
+    // that what arrived (a minimise, for one) reaches that very frame.
     void pollEvents();
     void handle(const SDL_Event& event);
     // The window was closed (or the system asked the program to end).

@@ -92,6 +92,10 @@ void SdlWindow::present() {
     SDL_RenderPresent(renderer_);
 }
 
+bool SdlWindow::minimised() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
 std::string SdlWindow::lastError() {
     return SDL_GetError();
 }

@@ -42,6 +42,8 @@ public:
     static std::string videoDriver();
     // Shows what was drawn since the last present.
     void present();
+    // Minimised: nothing drawn would be seen.
+    bool minimised() const;
     // SDL's message for the last thing that failed.
     static std::string lastError();
 

@@ -23,6 +23,10 @@ EMSCRIPTEN_KEEPALIVE void kelvora_web_back(engine::WebInput* input) {
     input->backKey();
 }
 
+EMSCRIPTEN_KEEPALIVE void kelvora_web_background(engine::WebInput* input) {
+    input->toBackground();
+}
+
 }  // extern "C"
 
 namespace engine {

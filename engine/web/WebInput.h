@@ -1,7 +1,8 @@
 // Input from the page: every pointer (each finger, the mouse, a pen) with
 // its own id, so two players tap at once; Escape and the browser's Back
-// button as the back key. html5.js listens on the canvas and the window and
-// hands each event in through the functions below.
+// button as the back key; the page being hidden as going to the background.
+// html5.js listens on the canvas, the window and the document and hands each
+// event in through the functions below.
 #pragma once
 
 #include <vector>
@@ -24,7 +25,8 @@ public:
     // width × height device pixels.
     void pointer(bool pressed, int id, float x, float y, int width, int height);
     void backKey() { back_.raise(); }
-    // The page was hidden (another tab, the phone's home screen).
+    // The page was hidden (another tab, the phone's home screen). The page
+    // runs the frame that takes it before it stops running frames.
     void toBackground() { background_.raise(); }
 
     std::vector<PointerEvent> beginFrame() override;

@@ -4,7 +4,8 @@
 // canvas, the decoded pictures (Module.pictures: name -> HTMLImageElement),
 // the decoded sounds (Module.sounds: name -> AudioBuffer) and the audio
 // context (Module.audioContext); Module.onDrawn, if set, hears of every
-// drawn frame.
+// drawn frame, and Module.onHidden of the page being hidden, once the input
+// has been told.
 Module.html5 = (function () {
   'use strict';
 
@@ -389,6 +390,15 @@ Module.html5 = (function () {
         history.pushState({ kelvora: true }, '');
         back();
       });
+      // A hidden page (another tab, the phone's home screen) is the game
+      // going to the background. A hidden page runs no animation frames, so
+      // Module.onHidden runs the one frame that takes the news at once: the
+      // game pauses before its time can move on.
+      document.addEventListener('visibilitychange', function () {
+        if (!document.hidden || !target) return;
+        Module._kelvora_web_background(target);
+        if (Module.onHidden) Module.onHidden();
+      });
     }
 
     function back() {
@@ -442,6 +452,92 @@ Module.html5 = (function () {
       stop: stop,
       playing: function () {
         return current !== null;
+      },
+    };
+  })();
+
+  // ----- Keeping the screen awake ------------------------------------------
+  // The Screen Wake Lock, held while the game wants the screen awake and the
+  // page is shown: the browser lets go of it when the page is hidden, so it
+  // is asked for again on every return. A browser without it, or one that
+  // refuses it, leaves the screen to dim as it will, with one log line.
+  const wake = (function () {
+    let wanted = false;
+    let lock = null;
+    let asking = false;
+    let listening = false;
+    // A refused request is asked again at the player's next touch or key, as
+    // a browser may grant it only in answer to one; refused then too, it is
+    // not asked again.
+    let askAtGesture = false;
+    let refused = false;
+    let said = false;
+
+    function say(text) {
+      if (said) return;
+      said = true;
+      console.log('kelvora: ' + text);
+    }
+
+    function letGo() {
+      if (!lock) return;
+      const held = lock;
+      lock = null;
+      held.release().catch(function () {
+        // Released already.
+      });
+    }
+
+    function ask(atGesture) {
+      if (!wanted || lock || asking || refused || document.hidden) return;
+      if (!navigator.wakeLock || !navigator.wakeLock.request) {
+        say('this browser cannot keep the screen awake; it may dim during a match');
+        return;
+      }
+      asking = true;
+      navigator.wakeLock.request('screen').then(function (sentinel) {
+        asking = false;
+        lock = sentinel;
+        sentinel.addEventListener('release', function () {
+          if (lock === sentinel) lock = null;
+        });
+        // The game stopped wanting it while the browser was deciding.
+        if (!wanted) letGo();
+      }, function (error) {
+        asking = false;
+        say('the browser will not keep the screen awake (' + (error && error.name ? error.name : error) +
+            '); it may dim during a match');
+        if (atGesture) {
+          refused = true;
+        } else {
+          askAtGesture = true;
+        }
+      });
+    }
+
+    function listen() {
+      if (listening) return;
+      listening = true;
+      document.addEventListener('visibilitychange', function () {
+        if (!document.hidden) ask(false);
+      });
+      const gesture = function () {
+        if (!askAtGesture) return;
+        askAtGesture = false;
+        ask(true);
+      };
+      for (const name of ['pointerdown', 'keydown']) window.addEventListener(name, gesture, { capture: true });
+    }
+
+    return {
+      keepAwake: function (on) {
+        wanted = on;
+        listen();
+        if (on) {
+          ask(false);
+        } else {
+          letGo();
+        }
       },
     };
   })();
@@ -582,6 +678,7 @@ Module.html5 = (function () {
   return {
     renderer: renderer,
     input: input,
+    wake: wake,
     audio: audio,
     app: app,
     plugin: plugin,

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/services/AppServices.h"
@@ -11,6 +12,7 @@
 
 void AdmobManager::registerType(engine::TypeRegistry& registry) {
     registry.add<AdmobManager>("AdmobManager")
+        .field("rateButton", &AdmobManager::rateButton)
         .method("RateUsButton", &AdmobManager::RateUsButton)
         .method("ShareUs", &AdmobManager::ShareUs);
 }
@@ -19,6 +21,9 @@ void AdmobManager::onCreate() {
     world().services().provide(*this, engine::ServiceRegistry::Claim::takeOver);
     world().ads().initialize(GameConfig::of(world()).adUnitIdInterstitial);
     adRequest = world().ads().buildRequest();
+    if (engine::SceneObject* button = rateButton.get(); button != nullptr && !ratingOpensTheStore()) {
+        button->setActive(false);
+    }
 }
 
 void AdmobManager::onStart() {
@@ -104,8 +109,12 @@ void AdmobManager::ShowInterstitial() {
     RequestInterstitial();
 }
 
+bool AdmobManager::ratingOpensTheStore() const {
+    return world().app().operatingSystem() == "Android";
+}
+
 void AdmobManager::RateUsButton() {
-    if (world().app().operatingSystem() == "Android") world().app().openUrl(GameConfig::of(world()).playLink);
+    if (ratingOpensTheStore()) world().app().openUrl(GameConfig::of(world()).playLink);
 }
 
 void AdmobManager::ShareUs() {

@@ -1,6 +1,9 @@
 // The one object that talks to the advertising service: keeps one
 // interstitial loading in the background, shows it on the way back to the
-// home screen, and carries the rate-us and share buttons.
+// home screen, and carries the rate-us and share buttons. Rating can only
+// open the store where the game runs on Android: elsewhere the rate button
+// is hidden when the manager is created, before its row is arranged
+// (ButtonRow).
 //
 // The service's events are handed over in this object's frame hook, so they
 // reach the handlers on the main thread, between frames' other work.
@@ -31,7 +34,11 @@ private:
     // interstitial only.
     engine::AdListenerId adEvents_ = 0;
 
+    bool ratingOpensTheStore() const;
+
 public:
+    engine::ObjectRef rateButton;  // from the scene; none leaves nothing to hide
+
     // For reports of the game's state (the headless runner's snapshot).
     engine::Interstitial currentInterstitial() const { return interstitial; }
 

@@ -218,14 +218,22 @@ void UIController::onStart() {
 }
 
 void UIController::onUpdate() {
-    if (!world().input().backKeyWentDown()) return;
+    if (world().input().wentToBackground()) pauseInBackground();
+    if (world().input().backKeyWentDown()) answerBackKey();
+}
+
+void UIController::answerBackKey() {
     // The back key over the how-to card closes the card and nothing else.
     if (HowToCard* howTo = world().service<HowToCard>(); howTo != nullptr && howTo->CloseOnBack()) return;
+    // As a phone's back key closes a dialog: it answers the prompt "no".
+    if (isShown(exitPanal)) {
+        ExitNoBtnClick();
+        return;
+    }
     if (!StackManager::stackOf(world()).empty()) {
         world().log().write(isShown(homePanal) ? "True" : "False");
         if (isShown(gamePlayPanal)) {
-            const ExitPromptText& wording = isShown(winPanal) ? kLeaveEndedMatch : kLeaveMatch;
-            showExitPrompt(wording.question, wording.detail);
+            showExitPromptOverMatch();
         } else if (isShown(homePanal)) {
             if (scoreCanvasRef) {
                 for (SceneObject* child : scoreCanvasRef->children()) child->setActive(false);
@@ -237,8 +245,46 @@ void UIController::onUpdate() {
         }
     }
     // A paused match stays paused under the prompt, so that "no" returns to
-    // it as it was, pause screen and all.
-    if (world().timeScale() == 0.0 && !isShown(pausePanal)) world().setTimeScale(1.0);
+    // it as it was.
+    if (world().timeScale() == 0.0 && !matchPaused()) world().setTimeScale(1.0);
+}
+
+void UIController::showExitPromptOverMatch() {
+    const GameController* match = world().service<GameController>();
+    const bool over = isShown(winPanal) || (match != nullptr && match->IsGameover);
+    const ExitPromptText& wording = over ? kLeaveEndedMatch : kLeaveMatch;
+    showExitPrompt(wording.question, wording.detail);
+    tuckPauseUnderPrompt();
+}
+
+bool UIController::matchPaused() const {
+    return isShown(pausePanal) || pauseUnderPrompt_;
+}
+
+void UIController::pauseMatch() {
+    OpenPanal(pausePanal);
+    world().setTimeScale(0.0);
+}
+
+void UIController::tuckPauseUnderPrompt() {
+    if (!isShown(pausePanal) || !isShown(exitPanal)) return;
+    setShown(pausePanal, false);
+    pauseUnderPrompt_ = true;
+}
+
+void UIController::endPause() {
+    if (matchPaused()) ClosePanal(pausePanal);
+    pauseUnderPrompt_ = false;
+    if (world().timeScale() == 0.0) world().setTimeScale(1.0);
+}
+
+// Only a match that is running pauses: over the home or the win screen, or
+// in a match already paused, there is nothing to stop.
+void UIController::pauseInBackground() {
+    const GameController* match = world().service<GameController>();
+    if (match == nullptr || match->IsGameover || !isShown(gamePlayPanal) || isShown(winPanal) || matchPaused()) return;
+    pauseMatch();
+    tuckPauseUnderPrompt();
 }
 
 void UIController::showExitPrompt(const std::string& question, const std::string& detail) {
@@ -250,6 +296,7 @@ void UIController::showExitPrompt(const std::string& question, const std::string
 }
 
 void UIController::OpenPanal(ObjectRef panalObjName) {
+    if (panalObjName && panalObjName->activeSelf()) return;
     setShown(panalObjName, true);
     pushPanel(world(), panalObjName);
 }
@@ -286,8 +333,15 @@ void UIController::listenToTheMatch() {
 // The match's end cancels every tween, which leaves the tutorial hand
 // stopped where it was: it is hidden behind the win screen, and a replay
 // shows it again as it stands.
+//
+// A pause tapped in the frame the match is decided opened before the end
+// came (taps come first in a frame, and the frame's time was taken before
+// them): the pause is closed first, so its record is the one dropped.
 void UIController::showWinScreen(const GameController& match) {
     setShown(handCloneObj, false);
+    endPause();
+    // A prompt raised over the running match now stands over a finished one.
+    if (isShown(exitPanal)) showExitPrompt(kLeaveEndedMatch.question, kLeaveEndedMatch.detail);
     OpenPanal(winPanal);
     SceneObject* panel = winPanal.get();
     if (panel == nullptr) return;
@@ -417,7 +471,9 @@ void UIController::RePlayBtnClick() {
     setShown(handCloneObj, true);
 }
 
+// A decided match cannot be paused: its win screen is coming in.
 void UIController::PauseAndPlayBtnClick() {
+    if (const GameController* match = world().service<GameController>(); match != nullptr && match->IsGameover) return;
     playClip(SoundClip::click);
     OpenPanal(pausePanal);
     if (world().timeScale() == 1.0) {
@@ -449,6 +505,8 @@ void UIController::SoundBtnClick() {
 }
 
 void UIController::ExitYesBtnClick() {
+    // The closes below drop the pause card's record with the rest.
+    pauseUnderPrompt_ = false;
     if (isShown(gamePlayPanal)) {
         if (!StackManager::stackOf(world()).empty()) {
             ClosePanal(peekPanel(world()));
@@ -470,6 +528,10 @@ void UIController::ExitYesBtnClick() {
 
 void UIController::ExitNoBtnClick() {
     setShown(exitPanal, false);
+    if (pauseUnderPrompt_) {
+        setShown(pausePanal, true);
+        pauseUnderPrompt_ = false;
+    }
     if (!isShown(homePanal) || !scoreCanvasRef) return;
     scoreCanvasRef->setActive(false);
     const std::size_t count = scoreCanvasRef->childCount();

@@ -86,7 +86,9 @@ public:
     void onStart() override;
     void onUpdate() override;
 
-    // Shows the panel and records it on the object stack.
+    // Shows the panel and records it on the object stack. A panel that is
+    // open already is not recorded again, so pausing and resuming, or
+    // replaying, leave the stack as they found it.
     void OpenPanal(ObjectRef panalObjName);
     // Hides the panel, then drops the top entry of the object stack, which
     // need not be this panel.
@@ -115,6 +117,21 @@ public:
 private:
     // Shows the exit prompt with this question and the line under it.
     void showExitPrompt(const std::string& question, const std::string& detail);
+    // The back key: closes an open dialog, or raises the exit prompt.
+    void answerBackKey();
+    void showExitPromptOverMatch();
+    // Whether the match stands paused: its pause card shown, or held under
+    // the exit prompt.
+    bool matchPaused() const;
+    // Stops a running match behind its pause card, as the pause button does.
+    void pauseMatch();
+    // A match that is over cannot stay paused: its pause card goes and time
+    // runs, so the win screen comes in.
+    void endPause();
+    // Dialogs never stack: the exit prompt stands in the pause card's place
+    // and gives it back on "no".
+    void tuckPauseUnderPrompt();
+    void pauseInBackground();
     void prepareHandPath();
     void prepareEmojiPath();
     void listenToTheMatch();
@@ -124,4 +141,8 @@ private:
     void setSoundIcons(const Sprite& icon);
     void playClip(SoundClip clip);
     void resetBothScores();
+
+    // The pause card is hidden under the exit prompt, still recorded on the
+    // object stack, and shows again when the prompt closes with "no".
+    bool pauseUnderPrompt_ = false;
 };

@@ -30,6 +30,7 @@ TEST(ScriptCommand, ReadsEveryCommand) {
     EXPECT_FLOAT_EQ(tap->point.x, -120.5f);
     EXPECT_FLOAT_EQ(tap->point.y, 300.0f);
     EXPECT_EQ(ScriptCommand::parse("back", 1)->kind, ScriptCommand::Kind::Back);
+    EXPECT_EQ(ScriptCommand::parse("background", 1)->kind, ScriptCommand::Kind::Background);
     EXPECT_EQ(ScriptCommand::parse("state", 1)->kind, ScriptCommand::Kind::State);
     EXPECT_EQ(ScriptCommand::parse("  quit  ", 1)->kind, ScriptCommand::Kind::Quit);
 }
@@ -44,6 +45,8 @@ TEST(ScriptCommand, ReadsWhatARecordingIsWrittenIn) {
     EXPECT_EQ(press->point.y, 640.5f);
     EXPECT_EQ(ScriptCommand::parse("release 0 1 2", 1)->kind, ScriptCommand::Kind::Release);
     EXPECT_EQ(ScriptCommand::parse("key back", 1)->kind, ScriptCommand::Kind::Key);
+    EXPECT_EQ(ScriptCommand::parse("key back", 1)->key, ScriptCommand::Key::back);
+    EXPECT_EQ(ScriptCommand::parse("key background", 1)->key, ScriptCommand::Key::background);
     const auto screen = ScriptCommand::parse("screen 540 960", 1);
     EXPECT_EQ(screen->width, 540);
     EXPECT_EQ(screen->height, 960);
@@ -72,13 +75,13 @@ TEST_P(BadScriptLine, NamesTheLineAndWhatIsWrong) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, BadScriptLine,
     ::testing::Values(BadLine{"jump 3",
-                              "unknown command \"jump\" (run, sleep, frames, click, lane, tap, back, state, quit; "
-                              "step, press, release, key, screen)"},
+                              "unknown command \"jump\" (run, sleep, frames, click, lane, tap, back, background, "
+                              "state, quit; step, press, release, key, screen)"},
                       BadLine{"step -0.1", "expected a frame of 0 to 86400 seconds"},
                       BadLine{"step 1e300", "expected a frame of 0 to 86400 seconds"},
                       BadLine{"press 0 1", "usage: press POINTER X Y"},
                       BadLine{"release -1 0 0", "expected a pointer id from 0, found \"-1\""},
-                      BadLine{"key home", "expected the key \"back\", found \"home\""},
+                      BadLine{"key home", "expected the key \"back\" or \"background\", found \"home\""},
                       BadLine{"screen 0 960", "expected a width in pixels from 1, found \"0\""},
                       BadLine{"run", "usage: run SECONDS"},
                       BadLine{"run soon", "expected a number of seconds, found \"soon\""},

@@ -1,5 +1,5 @@
-// Window events into pointer events and the back key, under SDL's offscreen
-// video driver.
+// Window events into pointer events, the back key and going to the
+// background, under SDL's offscreen video driver.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -10,6 +10,10 @@
 #include "engine/core/Log.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlWindow.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Letterbox.h"
+#include "engine/ui/UiSystem.h"
+#include "sdl/support/GameSceneDriver.h"
 
 namespace {
 
@@ -52,6 +56,13 @@ protected:
         SDL_Event event{};
         event.type = SDL_KEYDOWN;
         event.key.keysym.sym = sym;
+        SDL_PushEvent(&event);
+    }
+    void windowEvent(SDL_WindowEventID id) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = static_cast<Uint8>(id);
+        event.window.windowID = SDL_GetWindowID(window_->window());
         SDL_PushEvent(&event);
     }
     std::vector<PointerEvent> frame() {
@@ -116,13 +127,83 @@ TEST_F(SdlInputTest, EscapeAndTheAndroidBackKeyAreTheBackKeyForOneFrame) {
 }
 
 TEST_F(SdlInputTest, ClosingTheWindowAsksToQuit) {
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = SDL_WINDOWEVENT_CLOSE;
-    event.window.windowID = SDL_GetWindowID(window_->window());
-    SDL_PushEvent(&event);
+    windowEvent(SDL_WINDOWEVENT_CLOSE);
     frame();
     EXPECT_TRUE(input_->closeRequested());
+    EXPECT_FALSE(input_->wentToBackground());
+}
+
+// A minimise, a focus loss and a phone's app leaving the screen are each seen
+// by the next frame and that frame only; a minimise that also takes the focus
+// is one background, not two. Showing the window again, or the focus coming
+// back, is no news.
+TEST_F(SdlInputTest, AMinimiseOrAFocusLossIsGoingToTheBackgroundForOneFrame) {
+    struct Case {
+        const char* name;
+        std::vector<SDL_WindowEventID> windowEvents;
+        bool appToBackground;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"minimised", {SDL_WINDOWEVENT_MINIMIZED}, false, true},
+        {"focus lost", {SDL_WINDOWEVENT_FOCUS_LOST}, false, true},
+        {"minimised and focus lost", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_LOST}, false, true},
+        {"app to the background", {}, true, true},
+        {"restored, focus gained", {SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED}, false, false},
+        {"moved, resized", {SDL_WINDOWEVENT_MOVED, SDL_WINDOWEVENT_SIZE_CHANGED}, false, false},
+    };
+    for (const Case& c : cases) {
+        for (const SDL_WindowEventID id : c.windowEvents) windowEvent(id);
+        if (c.appToBackground) {
+            SDL_Event event{};
+            event.type = SDL_APP_WILLENTERBACKGROUND;
+            SDL_PushEvent(&event);
+        }
+        frame();
+        EXPECT_EQ(input_->wentToBackground(), c.expected) << c.name;
+        EXPECT_FALSE(input_->backKeyWentDown()) << c.name;
+        frame();
+        EXPECT_FALSE(input_->wentToBackground()) << c.name;
+    }
+    EXPECT_FALSE(input_->closeRequested());
+}
+
+// The game's own scene reading the window's input: a click on "Computer"
+// starts a match, and a minimise a few seconds in pauses it in the very next
+// frame, pause card up and time stopped; restoring the window leaves it
+// paused.
+TEST_F(SdlInputTest, MinimisingTheWindowPausesARunningMatchOfTheGame) {
+    sdl_test::GameSceneDriver game(1, *input_);
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            input_->pollEvents();
+            game.step();
+        }
+    };
+    frames(120);
+    const auto buttons = game.world.ui().shownButtonsWithHandler("ComputerBtnClick");
+    ASSERT_FALSE(buttons.empty());
+    const engine::Vec2 pixel =
+        engine::Letterbox(960, 960).toWindow(engine::UiSystem::tapPoint(buttons.front()->object()));
+    mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(pixel.x), static_cast<int>(pixel.y));
+    mouse(SDL_MOUSEBUTTONUP, static_cast<int>(pixel.x), static_cast<int>(pixel.y));
+    frames(180);
+    ASSERT_TRUE(game.shown("GamePlayPanal"));
+    ASSERT_FALSE(game.shown("ScoreCanvas/PausePanal"));
+    ASSERT_EQ(game.world.timeScale(), 1.0);
+
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    frames(1);
+    EXPECT_TRUE(game.shown("ScoreCanvas/PausePanal"));
+    EXPECT_EQ(game.world.timeScale(), 0.0);
+    const double pausedAt = game.world.gameTime();
+    frames(60);
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    frames(60);
+    EXPECT_TRUE(game.shown("ScoreCanvas/PausePanal"));
+    EXPECT_EQ(game.world.gameTime(), pausedAt);
 }
 
 }  // namespace

@@ -25,6 +25,8 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/services/AppServices.h"
 #include "engine/services/StandInPluginBridge.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/services/StackManager.h"
 #include "services/TempFolder.h"
@@ -75,6 +77,46 @@ TEST(GameSceneTest, LoadsAndRunsWithoutErrors) {
     std::string lines;
     for (const std::string& line : log.lines()) lines += line + "\n";
     EXPECT_THAT(errorLines(lines, "error in"), ::testing::IsEmpty());
+}
+
+// The home screen's row of small buttons as a player finds it on each
+// system: the rate button only where rating opens the store, and the others
+// closing up where it is not, one step apart about the middle.
+TEST(GameSceneTest, TheRateButtonShowsOnlyOnAndroidAndTheHomeRowLeavesNoHole) {
+    struct Case {
+        const char* os;
+        std::vector<std::string> row;  // the shown buttons' handlers, left to right
+    };
+    const std::vector<Case> cases{{"Android", {"SoundBtnClick", "RateUsButton", "ShareUs"}},
+                                  {"Linux", {"SoundBtnClick", "ShareUs"}},
+                                  {"Web", {"SoundBtnClick", "ShareUs"}}};
+    std::vector<float> steps;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.os);
+        engine::TypeRegistry registry;
+        registerGameTypes(registry);
+        engine::CapturingLog log;
+        engine::HeadlessAppServices app(c.os);
+        engine::World world({.registry = &registry, .log = &log, .app = &app});
+        engine::loadSceneText(world, buildGameScene().dump(), "scene.json");
+        world.step(1.0 / 60);
+        std::vector<std::pair<engine::Vec2, std::string>> shown;
+        for (const char* handler : {"SoundBtnClick", "RateUsButton", "ShareUs"}) {
+            for (const engine::Button* button : world.ui().shownButtonsWithHandler(handler)) {
+                shown.emplace_back(engine::UiSystem::tapPoint(button->object()), handler);
+            }
+        }
+        std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first.x < b.first.x; });
+        std::vector<std::string> row;
+        for (const auto& button : shown) row.push_back(button.second);
+        ASSERT_EQ(row, c.row);
+        EXPECT_NEAR(shown.front().first.x, -shown.back().first.x, 0.01f) << "centred";
+        for (std::size_t i = 1; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i].first.y, shown[0].first.y);
+            steps.push_back(shown[i].first.x - shown[i - 1].first.x);
+        }
+    }
+    for (const float step : steps) EXPECT_NEAR(step, steps.front(), 0.01f) << "neighbours stand one step apart";
 }
 
 class GameSceneRunTest : public ::testing::Test {
@@ -349,13 +391,14 @@ TEST_F(GameSceneRunTest, ACounterAtZeroLosesAlsoWithTheFullerBar) {
 }
 
 // The back key over a paused match leaves it paused under the exit prompt,
-// and "no" returns to it as it was; over a running match the prompt lets it
-// run. The prompt asks to leave what it opens over.
+// which stands in the pause card's place, and "no" (or the back key again)
+// returns to it as it was; over a running match the prompt lets it run. The
+// prompt asks to leave what it opens over.
 TEST_F(GameSceneRunTest, TheBackKeyOverAPausedMatchKeepsItPaused) {
     const std::string out = play(
         "frames 1\nback\nstate\nclick ExitNoBtnClick\n"
         "click ComputerBtnClick\nrun 3\nclick PauseAndPlayBtnClick\nstate\n"
-        "back\nrun 1\nstate\nback\nrun 1\nclick ExitNoBtnClick\nrun 1\nstate\n"
+        "back\nrun 1\nstate\nback\nrun 1\nstate\n"
         "click PauseAndPlayBtnClick 1\nrun 1\nstate\n"
         "back\nrun 1\nstate\nclick ExitNoBtnClick\nrun 1\nstate\n"
         "click PauseAndPlayBtnClick\nback\nclick ExitYesBtnClick\nrun 1\nstate\n");
@@ -378,7 +421,7 @@ TEST_F(GameSceneRunTest, TheBackKeyOverAPausedMatchKeepsItPaused) {
     for (const auto* state : {&promptOverPaused, &backToPaused}) {
         EXPECT_EQ((*state)["timeScale"], 0.0);
         EXPECT_EQ((*state)["time"].get<double>(), pausedAt);
-        EXPECT_EQ((*state)["panels"]["pause"], true);
+        EXPECT_EQ((*state)["panels"]["pause"], state == &backToPaused);
     }
     EXPECT_EQ(promptOverPaused["panels"]["exit"], true);
     EXPECT_EQ(promptOverPaused["exitPrompt"], nlohmann::json({"Leave the match?", "This match will not count."}));
@@ -398,6 +441,71 @@ TEST_F(GameSceneRunTest, TheBackKeyOverAPausedMatchKeepsItPaused) {
     EXPECT_EQ(left["panels"]["exit"], false);
     EXPECT_EQ(left["timeScale"], 1.0);
     EXPECT_EQ(left["mode"], "computer");
+}
+
+// A pause tapped in the frame a match is decided comes first in that frame,
+// while the frame's time, taken before it, still ends the bar's tween. Around
+// that frame the pause either holds the match (before it) or is closed by its
+// end, and then time runs, the win screen comes in and its buttons answer.
+TEST_F(GameSceneRunTest, APauseTappedAsTheMatchIsDecidedLeavesTheWinScreenWorking) {
+    const std::string start = "frames 1\nclick ComputerBtnClick\n";
+    const auto frameOf = [](const nlohmann::json& state) { return state["frame"].get<std::int64_t>(); };
+    // The frame in which the idle match ends: found by seconds, then by frames.
+    std::string script = start;
+    for (int i = 0; i < 400; ++i) script += "frames 60\nstate\n";
+    std::int64_t overBy = 0;
+    for (const std::string& line : linesStartingWith(play(script), "state ")) {
+        const auto state = nlohmann::json::parse(line.substr(6));
+        if (state["gameOver"] == true) {
+            overBy = frameOf(state);
+            break;
+        }
+    }
+    ASSERT_GT(overBy, 60) << "the idle match did not end";
+    fs::remove_all(dataDir);
+    script = start + "frames " + std::to_string(overBy - 60 - 2) + "\n";
+    for (int i = 0; i < 60; ++i) script += "frames 1\nstate\n";
+    std::int64_t decided = 0;
+    for (const std::string& line : linesStartingWith(play(script), "state ")) {
+        const auto state = nlohmann::json::parse(line.substr(6));
+        if (state["gameOver"] == true) {
+            decided = frameOf(state);
+            break;
+        }
+    }
+    ASSERT_GT(decided, 0);
+
+    for (int offset = -2; offset <= 2; ++offset) {
+        SCOPED_TRACE("pause tapped " + std::to_string(offset) + " frames from the deciding frame");
+        fs::remove_all(dataDir);
+        const bool pausedFirst = offset < 0;
+        // The start's two frames, then the frames before the tap's own; a
+        // match paused before its end is resumed.
+        const std::string out = play(start + "frames " + std::to_string(decided + offset - 3) +
+                                     "\nclick PauseAndPlayBtnClick\nstate\nrun 2\nstate\n" +
+                                     (pausedFirst ? "click PauseAndPlayBtnClick 1\n" : "") +
+                                     "run 3\nstate\nclick RePlayBtnClick\nrun 1\nstate\n");
+        EXPECT_THAT(errorLines(out), ::testing::IsEmpty());
+        const auto states = linesStartingWith(out, "state ");
+        ASSERT_EQ(states.size(), 4U) << out;
+        const auto tapped = nlohmann::json::parse(states[0].substr(6));
+        const auto held = nlohmann::json::parse(states[1].substr(6));
+        const auto over = nlohmann::json::parse(states[2].substr(6));
+        const auto replayed = nlohmann::json::parse(states[3].substr(6));
+        EXPECT_EQ(frameOf(tapped), decided + offset);
+        EXPECT_EQ(held["gameOver"], !pausedFirst);
+        EXPECT_EQ(held["timeScale"], pausedFirst ? 0.0 : 1.0);
+        EXPECT_EQ(held["panels"]["pause"], pausedFirst);
+        EXPECT_EQ(held["panels"]["win"], !pausedFirst);
+        EXPECT_EQ(over["gameOver"], true);
+        EXPECT_EQ(over["timeScale"], 1.0);
+        EXPECT_EQ(over["panels"]["pause"], false);
+        EXPECT_EQ(over["panels"]["win"], true);
+        EXPECT_EQ(over["stack"], nlohmann::json({"HomePanal", "GamePlayPanal", "WinPanal"}));
+        EXPECT_EQ(replayed["gameOver"], false);
+        EXPECT_EQ(replayed["panels"]["win"], false);
+        EXPECT_EQ(replayed["timeScale"], 1.0);
+    }
 }
 
 TEST_F(GameSceneRunTest, TheSameSeedReplaysTheSameMatch) {

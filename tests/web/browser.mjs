@@ -1,10 +1,14 @@
-// Debian's Chromium driven by playwright-core, for the browser tests and the
-// performance script: found on PATH (or KELVORA_CHROMIUM), started with the
-// flags that keep it off the network, with a phone-sized page.
+// Debian's Chromium driven by playwright-core, for the browser tests, the
+// screenshot pass and the performance script: found on PATH (or
+// KELVORA_CHROMIUM), started with the flags that keep it off the network,
+// with a phone-sized page. Without Chromium or playwright-core, launching
+// says in one line what is missing and how to install it, and ends the
+// program with status 1.
 import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
+import { basename } from 'node:path';
 
-import { chromium } from 'playwright-core';
+const kInstall = 'run tools/setup.sh --browser-tests';
 
 // Chromium reaches for the network on its own (updates, sync, field
 // trials); the tests' machine has none to give.
@@ -14,10 +18,13 @@ const kQuietFlags = ['--disable-background-networking', '--disable-component-upd
 
 export const kPhone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
-export function chromiumPath() {
+// What the machine lacks to drive the browser.
+class MissingSetup extends Error {}
+
+function chromiumPath() {
   const given = process.env.KELVORA_CHROMIUM;
   if (given) {
-    if (!existsSync(given)) throw new Error(`KELVORA_CHROMIUM names ${given}, which is not there`);
+    if (!existsSync(given)) throw new MissingSetup(`KELVORA_CHROMIUM names ${given}, which is not there`);
     return given;
   }
   for (const name of ['chromium', 'chromium-browser']) {
@@ -27,11 +34,29 @@ export function chromiumPath() {
       // Not this one.
     }
   }
-  throw new Error('no chromium on PATH: run tools/setup.sh --web (Debian\'s chromium), or set KELVORA_CHROMIUM');
+  throw new MissingSetup(`no chromium on PATH: ${kInstall} (Debian's chromium), or set KELVORA_CHROMIUM`);
 }
 
-export function launch(extraArgs = []) {
-  return chromium.launch({ executablePath: chromiumPath(), headless: true, args: [...kQuietFlags, ...extraArgs] });
+// Loaded when a browser is first launched, so that a missing package is one
+// line rather than a failed import.
+async function playwright() {
+  try {
+    return await import('playwright-core');
+  } catch (error) {
+    if (error?.code !== 'ERR_MODULE_NOT_FOUND') throw error;
+    throw new MissingSetup(`the node package playwright-core is not installed: ${kInstall} (npm ci)`);
+  }
+}
+
+export async function launch(extraArgs = []) {
+  try {
+    const { chromium } = await playwright();
+    return await chromium.launch({ executablePath: chromiumPath(), headless: true, args: [...kQuietFlags, ...extraArgs] });
+  } catch (error) {
+    if (!(error instanceof MissingSetup)) throw error;
+    console.error(`${basename(process.argv[1] ?? 'node')}: ${error.message}`);
+    process.exit(1);
+  }
 }
 
 // A page that records its console's errors and warnings and the page's own

@@ -40,7 +40,7 @@ const kStorageKey = 'kelvora:settings.json';
 const kLaneEnds = { side1: { x: 0.5, y: 0.84 }, side2: { x: 0.5, y: 0.17 } };
 // The home screen's "Computer" button, in the same fractions.
 const kComputerButton = { x: 0.5, y: 0.58 };
-const kShareButton = { x: 448 / 540, y: 858 / 960 };
+const kShareButton = { x: 360 / 540, y: 858 / 960 };
 
 // A computer match that the computer wins, with the player never tapping.
 const kComputerMatch = 'frames 1\nclick ComputerBtnClick\nrun 300\nstate\n';
@@ -49,6 +49,72 @@ const kComputerMatch = 'frames 1\nclick ComputerBtnClick\nrun 300\nstate\n';
 const kLocalMatch = ['frames 1', 'click LocalBtnClick', 'run 0.5',
   ...Array.from({ length: 600 }, (_, i) => (i % 4 === 0 ? [`lane 1 ${i % 5}`, `lane 2 ${(i * 3) % 5}`] : [`lane 1 ${i % 5}`])
     .concat('run 0.5').join('\n')), 'state', ''].join('\n');
+
+// Run before the page's own scripts: the page's visibility under the test's
+// hand (headless Chromium never hides a page), held back animation frames
+// while it is hidden as a browser holds them, and a Screen Wake Lock that
+// records what is asked of it and is let go of on hiding as a browser lets
+// go of it: `way` is "granted", "refused" (every request rejected) or
+// "missing" (no navigator.wakeLock).
+function emulateVisibilityAndWakeLock(way) {
+  let hidden = false;
+  Object.defineProperty(Document.prototype, 'hidden', { configurable: true, get: () => hidden });
+  Object.defineProperty(Document.prototype, 'visibilityState', { configurable: true,
+    get: () => (hidden ? 'hidden' : 'visible') });
+  const browserFrame = window.requestAnimationFrame.bind(window);
+  const waiting = new Map();
+  let nextId = 1;
+  let asked = false;
+  const ask = () => {
+    if (asked || hidden) return;
+    asked = true;
+    browserFrame((now) => {
+      asked = false;
+      if (hidden) return;
+      const due = Array.from(waiting.values());
+      waiting.clear();
+      for (const callback of due) callback(now);
+    });
+  };
+  window.requestAnimationFrame = (callback) => {
+    waiting.set(nextId, callback);
+    ask();
+    return nextId++;
+  };
+  window.cancelAnimationFrame = (id) => waiting.delete(id);
+
+  window.wakeLog = [];
+  let held = null;
+  const lock = {
+    request(type) {
+      window.wakeLog.push('request ' + type);
+      if (way === 'refused') return Promise.reject(new DOMException('not now', 'NotAllowedError'));
+      const sentinel = new EventTarget();
+      sentinel.release = () => {
+        if (held === sentinel) {
+          held = null;
+          window.wakeLog.push('release');
+          sentinel.dispatchEvent(new Event('release'));
+        }
+        return Promise.resolve();
+      };
+      held = sentinel;
+      return Promise.resolve(sentinel);
+    },
+  };
+  if (way === 'missing') {
+    delete Navigator.prototype.wakeLock;
+  } else {
+    Object.defineProperty(Navigator.prototype, 'wakeLock', { configurable: true, get: () => lock });
+  }
+  window.wakeLockHeld = () => held !== null;
+  window.setHidden = (value) => {
+    hidden = value;
+    if (hidden && held) held.release();
+    document.dispatchEvent(new Event('visibilitychange'));
+    ask();
+  };
+}
 
 async function openPage(browser, url, options = {}) {
   const opened = await phonePage(browser, options);
@@ -349,6 +415,76 @@ const cases = {
     await page.keyboard.press('Escape');
     await exitShown();
   },
+};
+
+// A page hidden during a match (another tab, the phone's home screen) pauses
+// it at once: on its return the pause card shows and the match's time has not
+// moved. The screen is kept awake while the page is shown, asked for again
+// on the return.
+cases.hidden_page = async function ({ browser, url }) {
+  const { page, messages, errors } = await phonePage(browser, kPhone);
+  await page.addInitScript(emulateVisibilityAndWakeLock, 'granted');
+  await page.goto(url);
+  await page.evaluate(() => window.kelvora.ready);
+  await page.waitForFunction(() => window.wakeLockHeld());
+  await page.evaluate(() => window.kelvora.run('frames 1\nclick ComputerBtnClick\nrun 2'));
+  // Live, as a player plays it, until the match's time is well under way.
+  await page.waitForFunction(() => window.kelvora.state().time > 3);
+  const hidden = await page.evaluate(() => {
+    window.setHidden(true);
+    return window.kelvora.state();
+  });
+  assert.equal(hidden.panels.pause, true, 'the pause card is up as the page is hidden');
+  assert.equal(hidden.timeScale, 0);
+  assert.equal(await page.evaluate(() => window.wakeLockHeld()), false);
+
+  await page.evaluate(() => window.setHidden(false));
+  await frames(page, 30);
+  const back = await state(page);
+  assert.equal(back.panels.pause, true, 'the pause card shows on the return');
+  assert.equal(back.panels.gamePlay, true);
+  assert.equal(back.time, hidden.time, 'no match time passed');
+  assert.ok(back.frame > hidden.frame + 20, 'the page runs frames again');
+  assert.equal(await page.evaluate(() => window.wakeLockHeld()), true, 'the screen is kept awake again');
+  assert.deepEqual(await page.evaluate(() => window.wakeLog), ['request screen', 'release', 'request screen']);
+
+  // Over the home screen a hidden page changes nothing.
+  await page.evaluate(() => window.kelvora.run('run 1'));
+  await page.evaluate(() => window.setHidden(true));
+  await page.evaluate(() => window.setHidden(false));
+  await frames(page, 2);
+  const home = await state(page);
+  assert.equal(home.panels.home, true);
+  assert.equal(home.panels.pause, false);
+  assert.equal(home.timeScale, 1);
+  assert.deepEqual(errors(), [], JSON.stringify(messages));
+};
+
+// A browser without the wake lock, or one that refuses it, plays on with at
+// most one line on the console; a refusal is asked again at the next touch,
+// and not after a refusal of that.
+cases.wake_lock_refused = async function ({ browser, url }) {
+  for (const way of ['missing', 'refused']) {
+    const { page, context, messages, errors } = await phonePage(browser, kPhone);
+    await page.addInitScript(emulateVisibilityAndWakeLock, way);
+    await page.goto(url);
+    await page.evaluate(() => window.kelvora.ready);
+    await page.waitForFunction(() => window.kelvora.state().time > 2);
+    for (let i = 0; i < 2; ++i) {
+      const button = await layoutPoint(page, kComputerButton);
+      await page.touchscreen.tap(button.x, button.y);
+      await page.waitForFunction(() => window.kelvora.state().panels.gamePlay);
+      // A fresh game, past the home screen's entrance.
+      await page.evaluate(() => window.kelvora.run('run 2'));
+    }
+    const said = messages.filter((m) => m.text.includes('keep the screen awake'));
+    assert.equal(said.length, 1, `${way}: ${JSON.stringify(messages)}`);
+    const requests = way === 'missing' ? [] : ['request screen', 'request screen'];
+    assert.deepEqual(await page.evaluate(() => window.wakeLog), requests, way);
+    assert.equal((await state(page)).panels.home, true, way);
+    assert.deepEqual(errors(), [], `${way}: ${JSON.stringify(messages)}`);
+    await context.close();
+  }
 };
 
 const name = process.argv[2];

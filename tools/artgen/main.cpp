@@ -1,22 +1,37 @@
-// Writes every picture of the game: kelvora_artgen [folder], by default
-// assets/pictures. With --preview FILE.png it draws the contact sheet
-// instead, with --screens FILE.png rough pictures of the screens, with
-// --icons [FOLDER] the web page's PNG icons, by default into assets/icons,
-// and with --desktop-icons FOLDER NAME the desktop icon theme's folders
-// (when built with SDL_image and SDL_ttf). Both icons are one picture.
+// Writes every picture of the game, or draws PNG files from them: the web
+// page's and the desktop's icons (one picture), the contact sheet and the
+// screen mock-ups. kUsage below is what --help prints.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "tools/artgen/Catalogue.h"
 #include "tools/artgen/DesktopIcon.h"
+#include "tools/common/ToolCommandLine.h"
 #ifdef KELVORA_ARTGEN_PREVIEW
 #include "tools/artgen/Preview.h"
 #include "tools/artgen/ScreenMock.h"
 #endif
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: kelvora_artgen [FOLDER]\n"
+    "       kelvora_artgen --icons [FOLDER]\n"
+    "       kelvora_artgen --desktop-icons FOLDER NAME\n"
+    "       kelvora_artgen --preview FILE.png\n"
+    "       kelvora_artgen --screens FILE.png\n"
+    "Writes every picture of the game as an SVG file into FOLDER (default assets/pictures), replacing those\n"
+    "there. The options that draw PNG files need a build with SDL_image and SDL_ttf:\n"
+    "  --icons          the web page's icons, drawn from the app icon, into FOLDER (default assets/icons)\n"
+    "  --desktop-icons  the desktop icon theme's folders (16 to 256 pixels and scalable) under FOLDER,\n"
+    "                   each icon named NAME\n"
+    "  --preview        the contact sheet of every picture\n"
+    "  --screens        rough mock-ups of the screens, from the scene\n"
+    "  -h, --help       this text\n";
 
 // The web page's PNG icons, from the app icon picture.
 int writeIcons(const std::vector<art::Picture>& pictures, const std::filesystem::path& folder) {
@@ -40,49 +55,40 @@ int writeIcons(const std::vector<art::Picture>& pictures, const std::filesystem:
 #endif
 }
 
-}  // namespace
+// The desktop icon theme's folders, one size each.
+int writeDesktopIcons(const std::string& folder, const std::string& name) {
+#ifdef KELVORA_ARTGEN_PREVIEW
+    std::string error;
+    if (art::writeIconSizes(art::desktopIcon(), folder, name, error)) return 0;
+    std::cerr << "kelvora_artgen: " << error << '\n';
+    return 1;
+#else
+    (void)folder;
+    (void)name;
+    std::cerr << "kelvora_artgen: built without SDL_image, so no icon sizes\n";
+    return 1;
+#endif
+}
 
-int main(int argc, char** argv) {
-    const std::vector<art::Picture> pictures = art::allPictures();
-    const std::string first = argc > 1 ? argv[1] : "";
-    if (first == "--icons") return writeIcons(pictures, argc > 2 ? argv[2] : "assets/icons");
-    if (first == "--desktop-icons") {
-        if (argc < 4) {
-            std::cerr << "kelvora_artgen: --desktop-icons needs a folder and the icon's name\n";
-            return 2;
-        }
+// The contact sheet (preview) or the screen mock-ups.
+int writeSheet(const std::vector<art::Picture>& pictures, bool preview, const std::string& file) {
 #ifdef KELVORA_ARTGEN_PREVIEW
-        std::string error;
-        if (!art::writeIconSizes(art::desktopIcon(), argv[2], argv[3], error)) {
-            std::cerr << "kelvora_artgen: " << error << '\n';
-            return 1;
-        }
-        return 0;
+    std::string error;
+    const bool written =
+        preview ? art::writeContactSheet(pictures, file, error) : art::writeScreenMocks(pictures, file, error);
+    if (written) return 0;
+    std::cerr << "kelvora_artgen: " << error << '\n';
+    return 1;
 #else
-        std::cerr << "kelvora_artgen: built without SDL_image, so no icon sizes\n";
-        return 1;
+    (void)pictures;
+    (void)preview;
+    (void)file;
+    std::cerr << "kelvora_artgen: built without SDL_image, so no preview\n";
+    return 1;
 #endif
-    }
-    if (first == "--preview" || first == "--screens") {
-        if (argc < 3) {
-            std::cerr << "kelvora_artgen: " << first << " needs a PNG file name\n";
-            return 2;
-        }
-#ifdef KELVORA_ARTGEN_PREVIEW
-        std::string error;
-        const bool written = first == "--preview" ? art::writeContactSheet(pictures, argv[2], error)
-                                                  : art::writeScreenMocks(pictures, argv[2], error);
-        if (!written) {
-            std::cerr << "kelvora_artgen: " << error << '\n';
-            return 1;
-        }
-        return 0;
-#else
-        std::cerr << "kelvora_artgen: built without SDL_image, so no preview\n";
-        return 1;
-#endif
-    }
-    const std::filesystem::path folder = first.empty() ? "assets/pictures" : first;
+}
+
+int writePictures(const std::vector<art::Picture>& pictures, const std::filesystem::path& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
@@ -99,4 +105,21 @@ int main(int argc, char** argv) {
         }
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const tools::ToolCommandLine commandLine(
+        "kelvora_artgen", kUsage,
+        {{"", 0, 1}, {"--icons", 0, 1}, {"--desktop-icons", 2, 2}, {"--preview", 1, 1}, {"--screens", 1, 1}});
+    const tools::ToolCall call = commandLine.read(argc, argv);
+    if (call.status) return *call.status;
+    const std::vector<art::Picture> pictures = art::allPictures();
+    if (call.option == "--icons") return writeIcons(pictures, call.words.empty() ? "assets/icons" : call.words[0]);
+    if (call.option == "--desktop-icons") return writeDesktopIcons(call.words[0], call.words[1]);
+    if (call.option == "--preview" || call.option == "--screens") {
+        return writeSheet(pictures, call.option == "--preview", call.words[0]);
+    }
+    return writePictures(pictures, call.words.empty() ? "assets/pictures" : call.words[0]);
 }

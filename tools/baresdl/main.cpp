@@ -9,23 +9,53 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/sdl/SdlAudioOutput.h"
 #include "engine/sdl/SdlWindow.h"
+#include "tools/common/ToolCommandLine.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: kelvora_baresdl [FRAMES] [WIDTHxHEIGHT]\n"
+    "Opens the game's window, renderer and audio device with nothing drawn, presents FRAMES empty frames\n"
+    "(default 120) in a window of WIDTHxHEIGHT pixels (default 540x960), and prints when the first frame\n"
+    "was on screen: the baseline for the game's start-up and memory.\n"
+    "  -h, --help  this text\n";
+constexpr int kDefaultFrames = 120;
+
+bool readWhole(const std::string& word, int& value) {
+    const char* end = word.data() + word.size();
+    const auto [stop, error] = std::from_chars(word.data(), end, value);
+    return error == std::errc() && stop == end && value > 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Timed from here like the game's --timings, for bench/startup_figures.sh.
     const auto started = std::chrono::steady_clock::now();
-    const int frames = argc > 1 ? std::atoi(argv[1]) : 120;
+    const tools::ToolCommandLine commandLine("kelvora_baresdl", kUsage, {{"", 0, 2}});
+    const tools::ToolCall call = commandLine.read(argc, argv);
+    if (call.status) return *call.status;
+    int frames = kDefaultFrames;
+    if (!call.words.empty() && !readWhole(call.words[0], frames)) {
+        return commandLine.refuse("FRAMES is a whole number above 0, not " + call.words[0]);
+    }
     engine::WindowOptions options;
-    if (argc > 2 && std::sscanf(argv[2], "%dx%d", &options.width, &options.height) != 2) {
-        std::fprintf(stderr, "kelvora_baresdl: the size is WIDTHxHEIGHT, not %s\n", argv[2]);
-        return 2;
+    if (call.words.size() > 1) {
+        const std::string& size = call.words[1];
+        const std::size_t x = size.find('x');
+        if (x == std::string::npos || !readWhole(size.substr(0, x), options.width) ||
+            !readWhole(size.substr(x + 1), options.height)) {
+            return commandLine.refuse("the size is WIDTHxHEIGHT, not " + size);
+        }
     }
     engine::StderrLog log;
     try {

@@ -489,6 +489,9 @@ json howToPanal() {
     return panel;
 }
 
+constexpr double kHomeRowY = -760.0;
+constexpr double kHomeRowStep = 360.0;
+
 json homePanal() {
     json panel = node("HomePanal");
     withId(panel, "homePanal");
@@ -529,9 +532,15 @@ json homePanal() {
                          "Computer"));
     put(panel, captioned(button("LocalButton", "local_button", 0.0, -360.0, "ui", "LocalBtnClick", false, 460.0, 150.0),
                          "Two players"));
-    put(panel, soundButton("home_sound_button", -360.0, -760.0));
-    put(panel, button("RateUsButton", "rate_button", 0.0, -760.0, "admob", "RateUsButton"));
-    put(panel, button("ShareButton", "share_button", 360.0, -760.0, "admob", "ShareUs"));
+    // The small buttons' row: where rating cannot act its button is hidden
+    // and the others close up about the middle. Placed as with every button
+    // shown.
+    json row = node("ButtonRow", 0.0, kHomeRowY);
+    add(row, {{"type", "ButtonRow"}, {"step", kHomeRowStep}});
+    put(row, soundButton("home_sound_button", -kHomeRowStep, 0.0));
+    put(row, button("RateUsButton", "rate_button", 0.0, 0.0, "admob", "RateUsButton"));
+    put(row, button("ShareButton", "share_button", kHomeRowStep, 0.0, "admob", "ShareUs"));
+    put(panel, row);
     put(panel, helpButton());
     // Last, so that the card is drawn over the home screen's buttons.
     put(panel, howToPanal());
@@ -911,7 +920,7 @@ json buildGameScene() {
     objects.push_back(serviceObject("Audio", "audio", {{"type", "AdioManager"}, {"audioClipList", clips}}));
     objects.push_back(serviceObject("UI", "ui", uiController()));
     objects.push_back(serviceObject("Stack", "stack", {{"type", "StackManager"}}));
-    objects.push_back(serviceObject("Admob", "admob", {{"type", "AdmobManager"}}));
+    objects.push_back(serviceObject("Admob", "admob", {{"type", "AdmobManager"}, {"rateButton", "rate_button"}}));
     objects.push_back(serviceObject("Plugin", "plugin", {{"type", "PluginWrapper"}}));
     objects.push_back(serviceObject("Slider", "slider", {{"type", "sliderScript"}}));
     objects.push_back(serviceObject("HowTo", "howTo",

@@ -26,9 +26,14 @@ seed=1
 only=""
 screens=()
 
+print_usage() {
+    echo "usage: $0 [--build DIR] [--out DIR] [--seed N] [--only desktop|web] [SCREEN...]"
+    echo "screens: ${kAllScreens[*]}"
+}
+
+# After a refusal: the usage on standard error, status 2.
 usage() {
-    echo "usage: $0 [--build DIR] [--out DIR] [--seed N] [--only desktop|web] [SCREEN...]" >&2
-    echo "screens: ${kAllScreens[*]}" >&2
+    print_usage >&2
     exit 2
 }
 
@@ -39,7 +44,7 @@ read_arguments() {
             --out) out="${2:?--out needs a folder}"; shift 2 ;;
             --seed) seed="${2:?--seed needs a number}"; shift 2 ;;
             --only) only="${2:?--only needs desktop or web}"; shift 2 ;;
-            -h | --help) usage ;;
+            -h | --help) print_usage; exit 0 ;;
             -*) echo "shoot.sh: unknown flag $1" >&2; usage ;;
             *) screens+=("$1"); shift ;;
         esac

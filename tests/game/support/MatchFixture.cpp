@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
+#include "game/SceneParts.h"
 #include "game/lanes/LineController.h"
 #include "game/lanes/LineParentController.h"
 #include "game/lanes/SpawnobjectController.h"
@@ -254,6 +255,8 @@ public:
         button("ReplayButton", &win, {-450.0f, 790.0f}, "RePlayBtnClick", controller);
 
         SceneObject& exit = object("ExitPanal", &canvas);
+        label(scene_parts::kExitQuestion, &exit, {-450.0f, 300.0f}, "");
+        label(scene_parts::kExitDetail, &exit, {-450.0f, 220.0f}, "");
         button("YesButton", &exit, {-450.0f, 100.0f}, "ExitYesBtnClick", controller);
         button("NoButton", &exit, {-450.0f, 10.0f}, "ExitNoBtnClick", controller);
         exit.setActive(false);

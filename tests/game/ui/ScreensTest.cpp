@@ -67,7 +67,7 @@ protected:
     }
 };
 
-TEST_F(ScreensTest, TheStackRecordsOpeningsThroughStartPauseAndResume) {
+TEST_F(ScreensTest, TheStackRecordsEachOpeningOnceThroughStartPauseAndResume) {
     f.step();
     EXPECT_EQ(stackLetters(ui()), "h");
     EXPECT_TRUE(ui().homePanal->shown());
@@ -83,16 +83,11 @@ TEST_F(ScreensTest, TheStackRecordsOpeningsThroughStartPauseAndResume) {
     EXPECT_TRUE(ui().pausePanal->shown());
     EXPECT_EQ(f.world.timeScale(), 0.0);
 
-    // The resume pushes the pause panel again and its close pops that push:
-    // the hidden pause panel stays recorded, one entry more for each cycle.
+    // The resume opens the pause panel, which is open already and not
+    // recorded again, then closes it: the record is as before the pause.
     f.tap("PausePanal/ResumeButton");
-    EXPECT_EQ(stackLetters(ui()), "hgp");
+    EXPECT_EQ(stackLetters(ui()), "hg");
     EXPECT_FALSE(ui().pausePanal->shown());
-    EXPECT_EQ(f.world.timeScale(), 1.0);
-
-    f.tap("GamePlayPanal/PauseButton");
-    f.tap("PausePanal/ResumeButton");
-    EXPECT_EQ(stackLetters(ui()), "hgpp");
     EXPECT_EQ(f.world.timeScale(), 1.0);
 }
 
@@ -102,7 +97,7 @@ TEST_F(ScreensTest, ReplayFromTheWinScreenRecordsTheReopenedPanels) {
     EXPECT_EQ(stackLetters(ui()), "hgw");
 
     f.tap("WinPanal/ReplayButton");
-    EXPECT_EQ(stackLetters(ui()), "hgsg");
+    EXPECT_EQ(stackLetters(ui()), "hg");
     EXPECT_FALSE(ui().winPanal->shown());
     EXPECT_TRUE(ui().gamePlayPanal->shown());
     EXPECT_TRUE(ui().scoreCanvasRef->shown());
@@ -178,13 +173,10 @@ TEST_F(ScreensTest, BackKeyOnHomeRaisesThePromptAndNoRestoresAllButTheLastFourSc
     EXPECT_TRUE(ui().scoreCanvasRef->shown());
     for (engine::SceneObject* child : ui().scoreCanvasRef->children()) EXPECT_FALSE(child->activeSelf());
 
-    // Again while the prompt is up: the same state.
+    // Again while the prompt is up: as a dialog's back, it answers "no".
     f.pressBackKey();
-    EXPECT_TRUE(ui().exitPanal->shown());
-    EXPECT_EQ(stackLetters(ui()), "h");
-
-    f.tap("ExitPanal/NoButton");
     EXPECT_FALSE(ui().exitPanal->activeSelf());
+    EXPECT_EQ(stackLetters(ui()), "h");
     EXPECT_FALSE(ui().scoreCanvasRef->activeSelf());
     const std::size_t n = ui().scoreCanvasRef->childCount();
     ASSERT_GT(n, 4u);
@@ -192,6 +184,11 @@ TEST_F(ScreensTest, BackKeyOnHomeRaisesThePromptAndNoRestoresAllButTheLastFourSc
         EXPECT_EQ(ui().scoreCanvasRef->child(i)->activeSelf(), i + 4 < n) << "child " << i;
     }
     EXPECT_FALSE(f.world.app().quitRequested());
+
+    f.pressBackKey();
+    f.tap("ExitPanal/NoButton");
+    EXPECT_FALSE(ui().exitPanal->activeSelf());
+    EXPECT_FALSE(ui().scoreCanvasRef->activeSelf());
 
     f.pressBackKey();
     f.tap("ExitPanal/YesButton");
@@ -220,11 +217,13 @@ TEST_F(ScreensTest, BackKeyWithAnEmptyStackOnlyRestartsAFrozenClock) {
 }
 
 enum class Below { Match, Paused, MatchOver };
+// How the prompt is answered: its buttons, or the back key, which says "no".
+enum class Answer { Yes, No, BackKey };
 
 struct PromptCase {
     const char* name;
     Below below;
-    bool yes;
+    Answer answer;
 };
 
 [[maybe_unused]] void PrintTo(const PromptCase& c, std::ostream* os) {
@@ -249,18 +248,23 @@ TEST_P(PromptOverMatchTest, BackKeyRaisesThePromptAndTheAnswerDecides) {
     f.pressBackKey();
     EXPECT_EQ(f.log.lines().back(), "False");
     EXPECT_TRUE(ui.exitPanal->shown());
-    // A paused match stays paused under the prompt.
+    // A paused match stays paused under the prompt, which stands in the
+    // pause card's place: dialogs never stack.
     const double timeScale = c.below == Below::Paused ? 0.0 : 1.0;
     EXPECT_EQ(f.world.timeScale(), timeScale);
-    f.pressBackKey();
-    EXPECT_TRUE(ui.exitPanal->shown());
+    EXPECT_FALSE(ui.pausePanal->shown());
     EXPECT_EQ(stackLetters(ui), before);
 
     f.audio.clearRecord();
-    f.tap(c.yes ? "ExitPanal/YesButton" : "ExitPanal/NoButton");
+    if (c.answer == Answer::BackKey) {
+        f.pressBackKey();
+    } else {
+        f.tap(c.answer == Answer::Yes ? "ExitPanal/YesButton" : "ExitPanal/NoButton");
+    }
+    const bool yes = c.answer == Answer::Yes;
     EXPECT_FALSE(ui.exitPanal->shown());
-    EXPECT_EQ(f.world.timeScale(), c.yes ? 1.0 : timeScale);
-    if (c.yes) {
+    EXPECT_EQ(f.world.timeScale(), yes ? 1.0 : timeScale);
+    if (yes) {
         EXPECT_EQ(stackLetters(ui), "h");
         EXPECT_TRUE(ui.homePanal->shown());
         for (const ObjectRef& panel : {ui.gamePlayPanal, ui.scoreCanvasRef, ui.pausePanal, ui.winPanal}) {
@@ -282,12 +286,14 @@ TEST_P(PromptOverMatchTest, BackKeyRaisesThePromptAndTheAnswerDecides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, PromptOverMatchTest,
-                         ::testing::Values(PromptCase{"MatchYes", Below::Match, true},
-                                           PromptCase{"MatchNo", Below::Match, false},
-                                           PromptCase{"PausedYes", Below::Paused, true},
-                                           PromptCase{"PausedNo", Below::Paused, false},
-                                           PromptCase{"MatchOverYes", Below::MatchOver, true},
-                                           PromptCase{"MatchOverNo", Below::MatchOver, false}));
+                         ::testing::Values(PromptCase{"MatchYes", Below::Match, Answer::Yes},
+                                           PromptCase{"MatchNo", Below::Match, Answer::No},
+                                           PromptCase{"MatchBackKey", Below::Match, Answer::BackKey},
+                                           PromptCase{"PausedYes", Below::Paused, Answer::Yes},
+                                           PromptCase{"PausedNo", Below::Paused, Answer::No},
+                                           PromptCase{"PausedBackKey", Below::Paused, Answer::BackKey},
+                                           PromptCase{"MatchOverYes", Below::MatchOver, Answer::Yes},
+                                           PromptCase{"MatchOverNo", Below::MatchOver, Answer::No}));
 
 TEST_F(ScreensTest, ReplayInLocalModeRebuildsOnlySideOnesQueueAndStartsNoHand) {
     f.step();

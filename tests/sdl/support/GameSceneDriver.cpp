@@ -38,11 +38,14 @@ std::size_t countShown(const engine::World& world) {
 
 }  // namespace
 
-GameSceneDriver::GameSceneDriver(std::uint64_t seed)
-    : world({.seed = seed,
+GameSceneDriver::GameSceneDriver(std::uint64_t seed) : GameSceneDriver(seed, input_) {}
+
+GameSceneDriver::GameSceneDriver(std::uint64_t seed, engine::Input& input)
+    : outsideInput_(&input == &input_ ? nullptr : &input),
+      world({.seed = seed,
              .registry = registered(registry_),
              .log = &log_,
-             .input = &input_,
+             .input = &input,
              .settings = &settings_,
              .audio = &audio_,
              .app = &app_}) {
@@ -59,7 +62,7 @@ void GameSceneDriver::step(int frames) {
 
 bool GameSceneDriver::click(std::string_view handler) {
     const auto buttons = world.ui().shownButtonsWithHandler(handler);
-    if (buttons.empty()) return false;
+    if (buttons.empty() || outsideInput_ != nullptr) return false;
     input_.tap(engine::UiSystem::tapPoint(buttons.front()->object()));
     step();
     return true;
@@ -67,7 +70,7 @@ bool GameSceneDriver::click(std::string_view handler) {
 
 bool GameSceneDriver::tapLane(int side, int index) {
     const GameController* game = world.service<GameController>();
-    if (game == nullptr) return false;
+    if (game == nullptr || outsideInput_ != nullptr) return false;
     const auto& lanes = side == 1 ? game->p1_sheepLines : game->p2_sheepLines;
     if (index < 0 || static_cast<std::size_t>(index) >= lanes.size() || !lanes[static_cast<std::size_t>(index)]) {
         return false;

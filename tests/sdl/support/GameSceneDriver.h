@@ -22,6 +22,10 @@ class GameSceneDriver {
 public:
     // Throws what loading the scene or the configuration throws.
     explicit GameSceneDriver(std::uint64_t seed = 1);
+    // The world reads `input` (a window's, say), which must outlive the
+    // driver, in place of the driver's own taps: click() and tapLane() then
+    // tap nothing and return false.
+    GameSceneDriver(std::uint64_t seed, engine::Input& input);
     ~GameSceneDriver();
     GameSceneDriver(const GameSceneDriver&) = delete;
     GameSceneDriver& operator=(const GameSceneDriver&) = delete;
@@ -48,6 +52,8 @@ private:
     engine::TypeRegistry registry_;
     engine::CapturingLog log_;
     engine::ScriptedInput input_;
+    // Null when the world reads input_.
+    engine::Input* outsideInput_ = nullptr;
     engine::MemorySettingsStore settings_;
     engine::RecordingAudioOutput audio_;
     engine::HeadlessAppServices app_;
