@@ -97,7 +97,7 @@ void BotPlayer::startUp() {
 
 std::optional<BotPlayer::Match> BotPlayer::play(int match) {
     match_ = match;
-    if (!answerDialogs() || !startMatch()) return std::nullopt;
+    if (!hasTheGame() || !answerDialogs() || !startMatch()) return std::nullopt;
     Match result;
     const double start = world_.gameTime();
     // Real time bounds a match that stays paused, too.
@@ -117,6 +117,13 @@ std::optional<BotPlayer::Match> BotPlayer::play(int match) {
     result.seconds = *overAt_ - start;
     result.winner = winner();
     return result;
+}
+
+// A scene of some other game, or a broken one, is a stop rather than a crash.
+bool BotPlayer::hasTheGame() {
+    if (world_.service<UIController>() == nullptr) stop("the scene has no screens controller (UIController)");
+    if (world_.service<GameController>() == nullptr) stop("the scene has no match controller (GameController)");
+    return !stopped();
 }
 
 void BotPlayer::noteFrame() {

@@ -69,6 +69,7 @@ public:
     bool stuck() const { return stuck_; }
 
 private:
+    bool hasTheGame();
     void noteFrame();
     void stop(const std::string& reason);
     bool answerDialogs();

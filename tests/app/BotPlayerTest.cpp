@@ -113,6 +113,12 @@ TEST(BotPlayer, StopsSayingWhyWhereAPlayerCouldNotGoOn) {
          [](BotGame& game) { game.world().service<GameController>()->IsGameover = true; }, BotPlayer::kMaxMatchSeconds,
          "it did not start", false},
         {"a match longer than allowed", [](BotGame&) {}, 5.0, "it did not end within 5 s", true},
+        {"a scene without the screens",
+         [](BotGame& game) {
+             game.world().destroy(game.ui().object().ref());
+             game.script("frames 1\n");
+         },
+         BotPlayer::kMaxMatchSeconds, "the scene has no screens controller", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
