@@ -1,5 +1,5 @@
 // Whole seeded matches of the game's own scene played to the win screen by
-// the soak's bot, in both modes.
+// the soak's bot, in both modes, and what its summary counts as errors.
 #include "app/MatchBot.h"
 
 #include <gtest/gtest.h>
@@ -89,24 +89,13 @@ fs::path editedScene(const TempFolder& folder, const std::function<void(nlohmann
     return path;
 }
 
-TEST(MatchBot, FailuresLoggedAtStartUpCountAgainstTheRun) {
+TEST(MatchBot, FailuresLoggedAtStartUpAndTheBotsStopAreErrorsAndNoMatchLineIsWritten) {
     const TempFolder folder;
-    // A second plugin bridge, whose start-up fails: the plugin is set up once.
     const fs::path scene = editedScene(folder, [](nlohmann::json& json) {
+        // A second plugin bridge, whose start-up fails: the plugin is set up
+        // once.
         json["objects"].push_back({{"name", "SecondPlugin"}, {"components", {{{"type", "PluginWrapper"}}}}});
-    });
-    const Outcome run = soak(1, "computer", 9, scene);
-    EXPECT_EQ(run.status, kRunFailed) << run.text;
-    EXPECT_NE(run.err.find("log error in onStart of PluginWrapper on 'SecondPlugin'"), std::string::npos) << run.err;
-    ASSERT_EQ(run.lines.size(), 2u) << run.text;
-    EXPECT_EQ(run.lines[0]["errors"], 0);
-    EXPECT_EQ(run.lines[1]["errors"], 1);
-}
-
-TEST(MatchBot, AStopWritesNoMatchLineAndIsAnErrorInTheSummary) {
-    const TempFolder folder;
-    // No button starts a match against the computer.
-    const fs::path scene = editedScene(folder, [](nlohmann::json& json) {
+        // No button starts a match against the computer.
         std::string text = json.dump();
         for (std::size_t at; (at = text.find("\"ComputerBtnClick\"")) != std::string::npos;) {
             text.replace(at, std::string("\"ComputerBtnClick\"").size(), "\"LocalBtnClick\"");
@@ -115,6 +104,7 @@ TEST(MatchBot, AStopWritesNoMatchLineAndIsAnErrorInTheSummary) {
     });
     const Outcome run = soak(2, "computer", 9, scene);
     EXPECT_EQ(run.status, kRunFailed);
+    EXPECT_NE(run.err.find("log error in onStart of PluginWrapper on 'SecondPlugin'"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("the bot stopped at match 1: found no shown \"ComputerBtnClick\" button"), std::string::npos)
         << run.err;
     ASSERT_EQ(run.lines.size(), 1u) << run.text;
@@ -122,7 +112,7 @@ TEST(MatchBot, AStopWritesNoMatchLineAndIsAnErrorInTheSummary) {
     EXPECT_EQ(summary["summary"], true);
     EXPECT_EQ(summary["matches"], 2);
     EXPECT_EQ(summary["played"], 0);
-    EXPECT_EQ(summary["errors"], 1);
+    EXPECT_EQ(summary["errors"], 2);
     EXPECT_EQ(summary["stuck"], 0);
 }
 
