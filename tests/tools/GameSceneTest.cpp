@@ -450,29 +450,23 @@ TEST_F(GameSceneRunTest, TheBackKeyOverAPausedMatchKeepsItPaused) {
 TEST_F(GameSceneRunTest, APauseTappedAsTheMatchIsDecidedLeavesTheWinScreenWorking) {
     const std::string start = "frames 1\nclick ComputerBtnClick\n";
     const auto frameOf = [](const nlohmann::json& state) { return state["frame"].get<std::int64_t>(); };
+    // The frame of the first state line that shows the match over (0: none).
+    const auto firstOverIn = [&](const std::string& script) -> std::int64_t {
+        fs::remove_all(dataDir);
+        for (const std::string& line : linesStartingWith(play(script), "state ")) {
+            const auto state = nlohmann::json::parse(line.substr(6));
+            if (state["gameOver"] == true) return frameOf(state);
+        }
+        return 0;
+    };
     // The frame in which the idle match ends: found by seconds, then by frames.
     std::string script = start;
     for (int i = 0; i < 400; ++i) script += "frames 60\nstate\n";
-    std::int64_t overBy = 0;
-    for (const std::string& line : linesStartingWith(play(script), "state ")) {
-        const auto state = nlohmann::json::parse(line.substr(6));
-        if (state["gameOver"] == true) {
-            overBy = frameOf(state);
-            break;
-        }
-    }
+    const std::int64_t overBy = firstOverIn(script);
     ASSERT_GT(overBy, 60) << "the idle match did not end";
-    fs::remove_all(dataDir);
     script = start + "frames " + std::to_string(overBy - 60 - 2) + "\n";
     for (int i = 0; i < 60; ++i) script += "frames 1\nstate\n";
-    std::int64_t decided = 0;
-    for (const std::string& line : linesStartingWith(play(script), "state ")) {
-        const auto state = nlohmann::json::parse(line.substr(6));
-        if (state["gameOver"] == true) {
-            decided = frameOf(state);
-            break;
-        }
-    }
+    const std::int64_t decided = firstOverIn(script);
     ASSERT_GT(decided, 0);
 
     for (int offset = -2; offset <= 2; ++offset) {

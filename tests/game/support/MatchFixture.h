@@ -242,11 +242,16 @@ public:
     std::vector<std::string> errors() const;
 };
 
-// A test with a fresh fixture (seed 1) that fails when a hook threw.
-class MatchTest : public ::testing::Test {
+// A test with a fresh fixture (seed 1) that fails when a hook threw; as
+// MatchParamTest, over a table of cases.
+template <typename Base>
+class MatchTestOn : public Base {
 protected:
     MatchFixture f;
     void TearDown() override { EXPECT_THAT(f.errors(), ::testing::IsEmpty()); }
 };
+using MatchTest = MatchTestOn<::testing::Test>;
+template <typename Case>
+using MatchParamTest = MatchTestOn<::testing::TestWithParam<Case>>;
 
 }  // namespace game_test

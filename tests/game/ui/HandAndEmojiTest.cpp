@@ -83,11 +83,7 @@ struct HandEnd {
     *os << c.name;
 }
 
-class HandEndTest : public ::testing::TestWithParam<HandEnd> {
-protected:
-    MatchFixture f;
-    void TearDown() override { EXPECT_THAT(f.errors(), ::testing::IsEmpty()); }
-};
+using HandEndTest = MatchParamTest<HandEnd>;
 
 TEST_P(HandEndTest, EndsTheLoopForGoodAndNoLaterMatchShowsAHand) {
     UIController& ui = f.ui();

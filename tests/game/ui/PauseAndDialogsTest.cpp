@@ -108,11 +108,8 @@ struct BackgroundCase {
     *os << c.name;
 }
 
-class BackgroundTest : public ::testing::TestWithParam<BackgroundCase> {
+class BackgroundTest : public MatchParamTest<BackgroundCase> {
 protected:
-    MatchFixture f;
-    void TearDown() override { EXPECT_THAT(f.errors(), IsEmpty()); }
-
     void reach(Standing standing) {
         f.step();
         if (standing == Standing::Home) return;

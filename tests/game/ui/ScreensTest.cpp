@@ -124,11 +124,7 @@ struct ModeCase {
     *os << c.name;
 }
 
-class ModeStartTest : public ::testing::TestWithParam<ModeCase> {
-protected:
-    MatchFixture f;
-    void TearDown() override { EXPECT_THAT(f.errors(), IsEmpty()); }
-};
+using ModeStartTest = MatchParamTest<ModeCase>;
 
 TEST_P(ModeStartTest, SetsUpSideTwoTheEmojiBarAndTheQueues) {
     const ModeCase& c = GetParam();
@@ -230,11 +226,7 @@ struct PromptCase {
     *os << c.name;
 }
 
-class PromptOverMatchTest : public ::testing::TestWithParam<PromptCase> {
-protected:
-    MatchFixture f;
-    void TearDown() override { EXPECT_THAT(f.errors(), IsEmpty()); }
-};
+using PromptOverMatchTest = MatchParamTest<PromptCase>;
 
 TEST_P(PromptOverMatchTest, BackKeyRaisesThePromptAndTheAnswerDecides) {
     const PromptCase& c = GetParam();
