@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 
+#include "app/RunnerOptions.h"
 #include "app/ScriptPlayer.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Random.h"
@@ -46,9 +47,10 @@ public:
         std::array<int, kSides> taps{};
     };
 
+    // The frame rate and seed default to the runner's.
     struct Options {
-        int fps = 60;
-        std::uint64_t seed = 1;
+        int fps = RunnerOptions{}.fps;
+        std::uint64_t seed = RunnerOptions{}.seed;
         bool local = false;  // plays both sides; else side 1 against the computer
         double maxMatchSeconds = kMaxMatchSeconds;
     };

@@ -21,8 +21,6 @@ public:
     // the page's connectivity changes, from init on.
     using StandInPluginBridge::StandInPluginBridge;
     ~WebPluginBridge() override;
-    WebPluginBridge(const WebPluginBridge&) = delete;
-    WebPluginBridge& operator=(const WebPluginBridge&) = delete;
 
 private:
     void watchConnectivity() override;
