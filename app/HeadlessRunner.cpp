@@ -11,12 +11,14 @@
 #include "engine/services/AppServices.h"
 #include "engine/services/AudioOutput.h"
 #include "engine/services/Input.h"
+#include "engine/services/StandInPluginBridge.h"
 
 int HeadlessRunner::run(std::istream& script, std::ostream& out, std::ostream& err) {
     PrintingLog log(out);
     engine::ScriptedInput input;
     engine::RecordingAudioOutput audio;
     engine::HeadlessAppServices app;
+    engine::StandInPluginBridge plugin(app);
     std::unique_ptr<InputRecorder> recorder;
     if (!options_.record.empty() && !(recorder = InputRecorder::open(options_.record, input, options_.seed, err))) {
         return kRunFailed;
@@ -26,8 +28,8 @@ int HeadlessRunner::run(std::istream& script, std::ostream& out, std::ostream& e
     std::optional<StopSignals> stopSignals;
     if (recorder) stopSignals.emplace();
     engine::Input& worldInput = recorder ? static_cast<engine::Input&>(*recorder) : input;
-    const auto session =
-        GameSession::open(options_, {.log = &log, .input = &worldInput, .audio = &audio, .app = &app}, err);
+    const auto session = GameSession::open(
+        options_, {.log = &log, .input = &worldInput, .audio = &audio, .app = &app, .java = &plugin}, err);
     if (!session) return kRunFailed;
 
     engine::World& world = session->world();

@@ -1,17 +1,15 @@
-// Plays whole matches headless, a simple bot on every human side, for a soak:
-// `kelvora --headless --matches N [--mode computer|local] [--seed S]`.
+// Plays whole matches headless, the soak's bot (BotPlayer) on every human
+// side: `kelvora --headless --matches N [--mode computer|local] [--seed S]`.
+// The bot's choices and the match's own draws come from S, so the same seed
+// gives the same lines.
 //
-// The bot presses as a player would, through the script language (so every
-// press takes the path of a scripted one): it starts each match from the home
-// screen or with the win screen's replay button, taps lanes at a player's
-// pace, and mixes in pauses, the back key (then "no" on the exit prompt) and
-// idle stretches. All its choices come from a generator seeded with S, as do
-// the match's own draws, so the same seed gives the same lines.
-//
-// Output: one JSON line per match ({"match", "seed", "mode", "winner",
-// "seconds" of game time, "taps" per side, "errors"}) and a summary line.
-// Log lines that report a failure (a hook's exception, a click that found no
-// handler, a settings warning) go to the error stream as they come.
+// Output: one JSON line per match that started and ended ({"match", "seed",
+// "mode", "winner", "seconds" of game time, "taps" per side, "errors"}) and a
+// summary line. Log lines that report a failure (a hook's exception, a click
+// that found no handler), start-up's included, and settings warnings go to
+// the error stream as they come; the failures count as errors in the
+// summary, and so does the bot's stop (a press that found no button, a match
+// that did not start or did not end, a dialog that stayed open).
 #pragma once
 
 #include <iosfwd>
@@ -22,18 +20,14 @@
 
 class MatchBot {
 public:
-    // A match that has not reached the win screen after this much of the
-    // runner's real time (paused stretches count too) is reported as stuck.
-    static constexpr double kMaxMatchSeconds = 30.0 * 60.0;
-
     // `mode` is "computer" or "local". Without a data folder in the options,
     // the matches keep their settings in a fresh temporary folder, so a soak
     // never touches the player's own counters.
     MatchBot(RunnerOptions options, int matches, std::string mode)
         : options_(std::move(options)), matches_(matches), mode_(std::move(mode)) {}
 
-    // kRunOk when every match reached the win screen with no failure logged,
-    // kRunFailed otherwise (or when the game cannot start).
+    // kRunOk when every match was played to the win screen with no failure
+    // logged, kRunFailed otherwise (or when the game cannot start).
     int run(std::ostream& out, std::ostream& err);
 
 private:

@@ -17,6 +17,7 @@ std::unique_ptr<WebPlay> WebPlay::open(const RunnerOptions& options, const std::
     SessionServices services{.log = &log, .input = &self.input_, .audio = &self.audio_, .app = &self.app_};
     if (scripted) {
         self.switched_.use(self.scriptedInput_);
+        services.java = &self.scriptedPlugin_;
     } else {
         services.java = &self.plugin_;
         services.makeAds = [&self, assetDir](engine::SettingsStore& settings,

@@ -11,6 +11,7 @@
 #include "app/RunnerOptions.h"
 #include "engine/render/Overlay.h"
 #include "engine/services/Input.h"
+#include "engine/services/StandInPluginBridge.h"
 #include "engine/web/WebAppServices.h"
 #include "engine/web/WebAudioOutput.h"
 #include "engine/web/WebInput.h"
@@ -21,7 +22,8 @@ class WebPlay {
 public:
     // Null, with the message on `err`, when the session cannot be opened. A
     // scripted play reads the script's input and has the headless runner's
-    // advertising and (no) plugin, so a script prints what it prints there.
+    // advertising and plugin stand-in, so a script prints what it prints
+    // there.
     static std::unique_ptr<WebPlay> open(const RunnerOptions& options, const std::filesystem::path& assetDir,
                                          bool scripted, engine::Log& log, std::ostream& err);
 
@@ -45,5 +47,6 @@ private:
     engine::OverlayFilteredInput input_{switched_, overlays_};
     engine::WebAudioOutput audio_;
     engine::WebPluginBridge plugin_{app_};
+    engine::StandInPluginBridge scriptedPlugin_{app_};
     std::unique_ptr<GameSession> session_;
 };

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/services/StandInPluginBridge.h"
 
 // clang-format off
 EM_JS(int, kelvora_html5_open, (const char* url), {
@@ -36,7 +37,8 @@ WebAppServices::~WebAppServices() {
 
 void WebAppServices::copyRefused() {
     log_.write("cannot set the clipboard: the browser refused it");
-    showToast(kCopyRefusedToast, kCopyRefusedSeconds);
+    // The same toast as a copy refused at once (the plugin's share).
+    showToast(StandInPluginBridge::kCopyRefusedToast, StandInPluginBridge::kShortToastSeconds);
 }
 
 bool WebAppServices::allowedAddress(std::string_view url) {

@@ -21,10 +21,6 @@ public:
     // Draws a toast: the text and for how many real seconds.
     using ToastFunction = std::function<void(std::string_view text, double seconds)>;
 
-    // What a refused copy shows, now or when the browser refuses it later.
-    static constexpr const char* kCopyRefusedToast = "Could not copy to the clipboard";
-    static constexpr double kCopyRefusedSeconds = 2.0;
-
     // The log must outlive the services. The page tells the services made
     // last of a copy the browser refused; destroying them stops that.
     WebAppServices(ToastFunction toast, Log& log);

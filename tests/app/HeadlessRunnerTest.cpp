@@ -64,12 +64,14 @@ TEST_F(HeadlessRunnerTest, PlaysFramesAndPrintsAStateLine) {
     EXPECT_EQ(json["ads"]["shown"], 0);
 }
 
-TEST_F(HeadlessRunnerTest, ClickTapsTheShownButtonWithThatHandler) {
-    // Sharing needs the plugin, which this platform lacks: the handler's
-    // failure is logged at the click and the run goes on.
-    const Outcome run = play("click ShareUs\nstate\n");
+TEST_F(HeadlessRunnerTest, ClickTapsTheShownButtonWithThatHandlerAndThePluginStandInAnswers) {
+    // The plugin's start-up and its share are answered headless too, so
+    // nothing fails from the first frame on.
+    const Outcome run = play("frames 1\nclick ShareUs\nstate\n");
     ASSERT_EQ(run.status, kRunOk) << run.err;
-    EXPECT_NE(lineStartingWith(run.out, "log error in click handler ShareUs"), "") << run.out;
+    EXPECT_NE(lineStartingWith(run.out, "log NET STATUS => Internet Connected"), "") << run.out;
+    EXPECT_NE(lineStartingWith(run.out, "log Into ShareText"), "") << run.out;
+    EXPECT_EQ(lineStartingWith(run.out, "log error"), "") << run.out;
     EXPECT_NE(lineStartingWith(run.out, "state "), "");
 }
 

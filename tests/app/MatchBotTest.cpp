@@ -1,15 +1,19 @@
 // Whole seeded matches of the game's own scene played to the win screen by
-// the soak's bot, in both modes.
+// the soak's bot, in both modes, and what its summary counts as errors.
 #include "app/MatchBot.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "services/TempFolder.h"
 
 namespace {
 
@@ -22,9 +26,11 @@ struct Outcome {
     std::string err;
 };
 
-Outcome soak(int matches, const std::string& mode, std::uint64_t seed) {
+Outcome soak(int matches, const std::string& mode, std::uint64_t seed,
+             const fs::path& scene = fs::path(KELVORA_ASSET_DIR) / "scene.json") {
     RunnerOptions options;
-    options.scene = fs::path(KELVORA_ASSET_DIR) / "scene.json";
+    options.scene = scene;
+    options.config = fs::path(KELVORA_ASSET_DIR) / "config.json";
     options.seed = seed;
     std::ostringstream out;
     std::ostringstream err;
@@ -53,6 +59,8 @@ TEST(MatchBot, PlaysEveryMatchToTheWinScreenAndTheSameSeedGivesTheSameLines) {
     const auto& summary = local.lines.back();
     EXPECT_EQ(summary["summary"], true);
     EXPECT_EQ(summary["matches"], 2);
+    EXPECT_EQ(summary["played"], 2);
+    EXPECT_EQ(summary["errors"], 0) << local.err;
     EXPECT_EQ(summary["wins"]["Player1"].get<int>() + summary["wins"]["Player2"].get<int>(), 2);
     EXPECT_EQ(summary["stuck"], 0);
 
@@ -69,6 +77,43 @@ TEST(MatchBot, AgainstTheComputerTheBotPlaysSideOneOnly) {
     EXPECT_GT(computer.lines[0]["taps"][0].get<int>(), 0);
     EXPECT_EQ(computer.lines[0]["taps"][1], 0);
     EXPECT_FALSE(computer.lines[0]["winner"].is_null());
+}
+
+// The game's scene with one change, written into the folder.
+fs::path editedScene(const TempFolder& folder, const std::function<void(nlohmann::json&)>& edit) {
+    std::ifstream in(fs::path(KELVORA_ASSET_DIR) / "scene.json");
+    nlohmann::json scene = nlohmann::json::parse(in);
+    edit(scene);
+    const fs::path path = folder / "scene.json";
+    std::ofstream(path) << scene.dump();
+    return path;
+}
+
+TEST(MatchBot, FailuresLoggedAtStartUpAndTheBotsStopAreErrorsAndNoMatchLineIsWritten) {
+    const TempFolder folder;
+    const fs::path scene = editedScene(folder, [](nlohmann::json& json) {
+        // A second plugin bridge, whose start-up fails: the plugin is set up
+        // once.
+        json["objects"].push_back({{"name", "SecondPlugin"}, {"components", {{{"type", "PluginWrapper"}}}}});
+        // No button starts a match against the computer.
+        std::string text = json.dump();
+        for (std::size_t at; (at = text.find("\"ComputerBtnClick\"")) != std::string::npos;) {
+            text.replace(at, std::string("\"ComputerBtnClick\"").size(), "\"LocalBtnClick\"");
+        }
+        json = nlohmann::json::parse(text);
+    });
+    const Outcome run = soak(2, "computer", 9, scene);
+    EXPECT_EQ(run.status, kRunFailed);
+    EXPECT_NE(run.err.find("log error in onStart of PluginWrapper on 'SecondPlugin'"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("the bot stopped at match 1: found no shown \"ComputerBtnClick\" button"), std::string::npos)
+        << run.err;
+    ASSERT_EQ(run.lines.size(), 1u) << run.text;
+    const auto& summary = run.lines[0];
+    EXPECT_EQ(summary["summary"], true);
+    EXPECT_EQ(summary["matches"], 2);
+    EXPECT_EQ(summary["played"], 0);
+    EXPECT_EQ(summary["errors"], 2);
+    EXPECT_EQ(summary["stuck"], 0);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/services/AppServices.h"
+#include "engine/services/StandInPluginBridge.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
@@ -53,14 +54,9 @@ std::vector<std::string> linesStartingWith(const std::string& text, const std::s
     return found;
 }
 
-// Caught failures, less the one this platform always reports: the plugin
-// bridge finds no Java here (it has one on the phone).
+// Caught failures.
 std::vector<std::string> errorLines(const std::string& text, const std::string& prefix = "log error in") {
-    std::vector<std::string> found;
-    for (const std::string& line : linesStartingWith(text, prefix)) {
-        if (line.find("no Java bridge on this platform") == std::string::npos) found.push_back(line);
-    }
-    return found;
+    return linesStartingWith(text, prefix);
 }
 
 TEST(GameSceneTest, CommittedSceneMatchesTheGenerator) {
@@ -73,7 +69,9 @@ TEST(GameSceneTest, LoadsAndRunsWithoutErrors) {
     engine::TypeRegistry registry;
     registerGameTypes(registry);
     engine::CapturingLog log;
-    engine::World world({.registry = &registry, .log = &log});
+    engine::HeadlessAppServices app;
+    engine::StandInPluginBridge java(app);
+    engine::World world({.registry = &registry, .log = &log, .app = &app, .java = &java});
     ASSERT_NO_THROW(engine::loadSceneText(world, buildGameScene().dump(), "scene.json"));
     for (int i = 0; i < 120; ++i) world.step(1.0 / 60);
     std::string lines;

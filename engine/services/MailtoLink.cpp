@@ -1,4 +1,4 @@
-#include "engine/web/MailtoLink.h"
+#include "engine/services/MailtoLink.h"
 
 #include <cstddef>
 

@@ -1,0 +1,138 @@
+// The soak's bot over the game's own scene: it answers what stands over the
+// field as a player would, counts only matches that really started, and
+// stops, saying why, where a player could not go on.
+#include "app/BotPlayer.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/GameSession.h"
+#include "app/RunnerOptions.h"
+#include "app/ScriptPlayer.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/services/AppServices.h"
+#include "engine/services/AudioOutput.h"
+#include "engine/services/Input.h"
+#include "engine/services/StandInPluginBridge.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
+#include "game/match/GameController.h"
+#include "game/ui/UIController.h"
+#include "services/TempFolder.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+// The game's scene opened as the soak opens it, with the test's own presses
+// between the bot's.
+struct BotGame {
+    BotGame() {
+        RunnerOptions options;
+        options.scene = std::filesystem::path(KELVORA_ASSET_DIR) / "scene.json";
+        options.dataDir = data.path();
+        session = GameSession::open(options,
+                                    {.log = &log, .input = &input, .audio = &audio, .app = &app, .java = &plugin}, err);
+    }
+
+    engine::World& world() { return session->world(); }
+    UIController& ui() { return *world().service<UIController>(); }
+
+    void script(const std::string& lines) {
+        ScriptPlayer player(world(), input, RunnerOptions{}.fps, [this](double seconds) {
+            world().step(seconds);
+            return true;
+        });
+        std::istringstream in(lines);
+        std::ostringstream ignored;
+        ASSERT_EQ(player.play(in, ignored, err), kRunOk) << err.str();
+    }
+
+    TempFolder data;
+    engine::CapturingLog log;
+    engine::ScriptedInput input;
+    engine::RecordingAudioOutput audio;
+    engine::HeadlessAppServices app;
+    engine::StandInPluginBridge plugin{app};
+    std::ostringstream err;
+    std::unique_ptr<GameSession> session;
+};
+
+bool isShown(const engine::ObjectRef& panel) {
+    return panel && panel->shown();
+}
+
+TEST(BotPlayer, AnswersAnExitPromptOverAFinishedMatchAndThenPlaysARealOne) {
+    BotGame game;
+    ASSERT_TRUE(game.session) << game.err.str();
+    BotPlayer bot(game.world(), game.input, {.seed = 3}, game.err);
+    bot.startUp();
+    ASSERT_TRUE(bot.play(1)) << game.err.str();
+
+    // The back key over the win screen: the prompt stands over the finished
+    // match, and blocks its buttons.
+    game.script("back\n");
+    ASSERT_TRUE(isShown(game.ui().exitPanal));
+    ASSERT_TRUE(isShown(game.ui().winPanal));
+
+    const auto second = bot.play(2);
+    ASSERT_TRUE(second) << game.err.str();
+    EXPECT_FALSE(bot.stopped());
+    // A match played, not the last one's end counted again.
+    EXPECT_GT(second->taps[0], 0);
+    EXPECT_GT(second->seconds, 60.0);
+}
+
+TEST(BotPlayer, StopsSayingWhyWhereAPlayerCouldNotGoOn) {
+    struct Case {
+        const char* name;
+        std::function<void(BotGame&)> arrange;
+        double maxMatchSeconds;
+        const char* why;
+        bool stuck;
+    };
+    const Case cases[] = {
+        {"the exit prompt's no does nothing",
+         [](BotGame& game) {
+             game.script("back\n");
+             for (engine::Button* no : game.world().ui().shownButtonsWithHandler("ExitNoBtnClick")) {
+                 no->interactable = false;
+             }
+         },
+         BotPlayer::kMaxMatchSeconds, "the exit prompt stayed open after 3 answers", false},
+        {"no home screen to start from", [](BotGame& game) { game.ui().homePanal->setActive(false); },
+         BotPlayer::kMaxMatchSeconds, "found no shown \"ComputerBtnClick\" button to press", false},
+        {"the start press leaves the match over",
+         [](BotGame& game) { game.world().service<GameController>()->IsGameover = true; }, BotPlayer::kMaxMatchSeconds,
+         "it did not start", false},
+        {"a match longer than allowed", [](BotGame&) {}, 5.0, "it did not end within 5 s", true},
+        {"a scene without the screens",
+         [](BotGame& game) {
+             game.world().destroy(game.ui().object().ref());
+             game.script("frames 1\n");
+         },
+         BotPlayer::kMaxMatchSeconds, "the scene has no screens controller", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BotGame game;
+        ASSERT_TRUE(game.session) << game.err.str();
+        BotPlayer bot(game.world(), game.input, {.maxMatchSeconds = c.maxMatchSeconds}, game.err);
+        bot.startUp();
+        c.arrange(game);
+        EXPECT_FALSE(bot.play(1));
+        EXPECT_TRUE(bot.stopped());
+        EXPECT_EQ(bot.stuck(), c.stuck);
+        EXPECT_THAT(game.err.str(), HasSubstr(std::string("the bot stopped at match 1: ") + c.why));
+        EXPECT_THAT(game.err.str(), HasSubstr("\nstate {"));
+    }
+}
+
+}  // namespace
