@@ -5,10 +5,10 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
+#include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "engine/routine/Routine.h"
 #include "engine/routine/RoutineScheduler.h"
 
 namespace {

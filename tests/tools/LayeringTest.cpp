@@ -32,11 +32,14 @@ const std::set<std::string> kBackends = {"sdl", "java", "web"};
 const std::set<std::pair<std::string, std::string>> kAllowedInversions = {
     // The world is the composition root: it owns the modules and runs them
     // in its frame order; a behaviour hands its routines to the world's
-    // scheduler; the registry knows a registered routine's type.
-    {"engine/core/World.cpp", "routine"},      {"engine/core/World.cpp", "tween"},
-    {"engine/core/World.cpp", "physics"},      {"engine/core/World.cpp", "services"},
-    {"engine/core/World.cpp", "ui"},           {"engine/core/Behaviour.cpp", "routine"},
-    {"engine/core/TypeRegistry.h", "routine"}, {"engine/core/EngineTypes.cpp", "physics"},
+    // scheduler.
+    {"engine/core/World.cpp", "routine"},
+    {"engine/core/World.cpp", "tween"},
+    {"engine/core/World.cpp", "physics"},
+    {"engine/core/World.cpp", "services"},
+    {"engine/core/World.cpp", "ui"},
+    {"engine/core/Behaviour.cpp", "routine"},
+    {"engine/core/EngineTypes.cpp", "physics"},
     {"engine/core/EngineTypes.cpp", "ui"},
 };
 
