@@ -141,8 +141,4 @@ private:
     std::unordered_map<std::type_index, TypeInfo*> byType_;
 };
 
-// Registers the engine's own component types (images, labels, buttons, rect
-// transforms, colliders, bodies). Every registry a world uses needs them.
-void registerEngineTypes(TypeRegistry& registry);
-
 }  // namespace engine

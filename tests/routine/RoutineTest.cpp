@@ -8,8 +8,9 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/world/EngineTypes.h"
+#include "engine/world/World.h"
 
 namespace {
 
