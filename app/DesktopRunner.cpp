@@ -15,7 +15,6 @@
 #include "app/PrintingLog.h"
 #include "app/ScriptPlayer.h"
 #include "engine/core/Check.h"
-#include "engine/core/World.h"
 #include "engine/java/DesktopJavaBridge.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/HouseAdvertising.h"
@@ -26,6 +25,7 @@
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/ui/Letterbox.h"
+#include "engine/world/World.h"
 #include "game/services/GameConfig.h"
 
 namespace {

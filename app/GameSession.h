@@ -9,9 +9,9 @@
 
 #include "app/RunnerOptions.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
 #include "engine/services/Advertising.h"
 #include "engine/services/JsonFileSettingsStore.h"
+#include "engine/world/World.h"
 #include "game/services/GameConfig.h"
 
 // The platform's side of the world; null ones are the world's own headless

@@ -11,10 +11,10 @@
 #include "app/ScriptCommand.h"
 #include "app/StateSnapshot.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/services/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/world/World.h"
 #include "game/match/GameController.h"
 
 int ScriptPlayer::play(std::istream& script, std::ostream& out, std::ostream& err, int firstLine) {

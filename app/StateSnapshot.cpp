@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/services/AudioOutput.h"
 #include "engine/services/ScriptedAdvertising.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/world/World.h"
 #include "game/SceneParts.h"
 #include "game/lanes/LineController.h"
 #include "game/lanes/LineParentController.h"

@@ -7,10 +7,10 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/world/World.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "LaneWorkload.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/world/World.h"
 
 namespace {
 

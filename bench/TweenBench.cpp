@@ -8,9 +8,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
-#include "engine/core/World.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
+#include "engine/world/World.h"
 
 namespace {
 

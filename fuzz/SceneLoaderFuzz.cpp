@@ -7,9 +7,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/world/World.h"
 #include "game/GameTypes.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/world/EngineTypes.h"
 #include "game/lanes/LineController.h"
 #include "game/lanes/LineParentController.h"
 #include "game/lanes/SpawnobjectController.h"

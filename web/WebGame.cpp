@@ -9,8 +9,8 @@
 #include "app/ScriptPlayer.h"
 #include "app/StateSnapshot.h"
 #include "engine/core/Screen.h"
-#include "engine/core/World.h"
 #include "engine/ui/Letterbox.h"
+#include "engine/world/World.h"
 #include "web/WebPlay.h"
 
 // clang-format off

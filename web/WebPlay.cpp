@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/core/World.h"
 #include "engine/render/HouseAdvertising.h"
 #include "engine/render/ToastOverlay.h"
+#include "engine/world/World.h"
 
 WebPlay::WebPlay(engine::Log& log)
     : app_([this](std::string_view text, double seconds) { engine::showToast(overlays_, std::string(text), seconds); },

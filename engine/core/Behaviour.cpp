@@ -2,14 +2,14 @@
 
 #include <string>
 
+#include "engine/core/RoutineHost.h"
+#include "engine/core/SceneGraph.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
-#include "engine/routine/RoutineScheduler.h"
 
 namespace engine {
 
 void Behaviour::startRoutine(Routine routine) {
-    world().routines().start(*this, std::move(routine));
+    scene().routineHost().start(*this, std::move(routine));
 }
 
 void Behaviour::startRoutine(std::string_view name) {
@@ -21,7 +21,7 @@ void Behaviour::startRoutine(std::string_view name) {
 }
 
 void Behaviour::stopAllRoutines() {
-    world().routines().stopAll(*this);
+    scene().routineHost().stopAll(*this);
 }
 
 }  // namespace engine

@@ -11,7 +11,7 @@ class Routine;
 struct Contact;
 struct TriggerContact;
 
-// Hook order and timing are those of the frame loop (World::step):
+// Hook order and timing are those of the frame loop (engine/world/World.h):
 //   onCreate          when the behaviour is added to a live object, or, for a
 //                     loaded scene or a template copy, once every object and
 //                     field of it is in place;
@@ -45,7 +45,7 @@ public:
     bool started() const { return started_; }
 
 private:
-    friend class World;
+    friend class SceneGraph;
     bool started_ = false;
 };
 

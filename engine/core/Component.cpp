@@ -2,18 +2,22 @@
 
 #include <typeindex>
 
+#include "engine/core/SceneGraph.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
 
 namespace engine {
+
+SceneGraph& Component::scene() const {
+    return object_->scene();
+}
 
 World& Component::world() const {
     return object_->world();
 }
 
 const TypeInfo* Component::typeInfo() const {
-    if (typeInfo_ == nullptr) typeInfo_ = world().registry().find(std::type_index(typeid(*this)));
+    if (typeInfo_ == nullptr) typeInfo_ = scene().registry().find(std::type_index(typeid(*this)));
     return typeInfo_;
 }
 

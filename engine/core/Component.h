@@ -7,6 +7,7 @@
 namespace engine {
 
 class SceneObject;
+class SceneGraph;
 class TypeInfo;
 class World;
 
@@ -20,6 +21,8 @@ public:
     virtual ~Component() = default;
 
     SceneObject& object() const { return *object_; }
+    SceneGraph& scene() const;
+    // The world whose scene graph holds the object (see SceneGraph::world).
     World& world() const;
     // The registered type, or nullptr for a type the world's registry lacks.
     const TypeInfo* typeInfo() const;
@@ -30,7 +33,7 @@ protected:
     virtual void onAttached() {}
 
 private:
-    friend class World;
+    friend class SceneGraph;
     friend class SceneObject;
     SceneObject* object_ = nullptr;
     // Looked up on first use, so a type registered after the component was

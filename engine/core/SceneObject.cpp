@@ -6,13 +6,17 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/SceneGraph.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
 
 namespace engine {
 
-SceneObject::SceneObject(World& world, std::uint64_t id, std::string name)
-    : world_(&world), id_(id), handle_(std::make_shared<ObjectHandle>(ObjectHandle{this})), name_(std::move(name)) {}
+SceneObject::SceneObject(SceneGraph& scene, std::uint64_t id, std::string name)
+    : scene_(&scene), id_(id), handle_(std::make_shared<ObjectHandle>(ObjectHandle{this})), name_(std::move(name)) {}
+
+World& SceneObject::world() const {
+    return scene_->world();
+}
 
 SceneObject::~SceneObject() {
     // References read as none from here on, also from destructors below.
@@ -57,7 +61,7 @@ void SceneObject::runDisabledHooks() {
         top = false;
         for (const auto& component : object->components_) {
             if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
-                world_->guard("onDisable", behaviour, [&] { behaviour->onDisable(); });
+                scene_->guard("onDisable", behaviour, [&] { behaviour->onDisable(); });
             }
         }
         for (auto it = object->children_.rbegin(); it != object->children_.rend(); ++it) {
@@ -107,21 +111,21 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPosition) {
                   "setParent cannot move '" + name_ + "' between a template and the scene");
     const bool wasShown = shown();
     const Vec3 worldPosition = position();
-    std::unique_ptr<SceneObject> self = world_->takeFromParent(*this);
+    std::unique_ptr<SceneObject> self = scene_->takeFromParent(*this);
     parent_ = newParent;
     if (newParent != nullptr) {
         newParent->children_.push_back(std::move(self));
     } else if (template_) {
-        world_->templates_.push_back(std::move(self));
+        scene_->templates_.push_back(std::move(self));
     } else {
-        world_->roots_.push_back(std::move(self));
+        scene_->roots_.push_back(std::move(self));
     }
     if (keepWorldPosition) setPosition(worldPosition);
     if (wasShown && !shown()) runDisabledHooks();
 }
 
 std::size_t SceneObject::siblingIndex() const {
-    const auto& list = parent_ != nullptr ? parent_->children_ : (template_ ? world_->templates_ : world_->roots_);
+    const auto& list = parent_ != nullptr ? parent_->children_ : (template_ ? scene_->templates_ : scene_->roots_);
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (list[i].get() == this) return i;
     }
@@ -129,7 +133,7 @@ std::size_t SceneObject::siblingIndex() const {
 }
 
 void SceneObject::setSiblingIndex(std::size_t index) {
-    auto& list = parent_ != nullptr ? parent_->children_ : (template_ ? world_->templates_ : world_->roots_);
+    auto& list = parent_ != nullptr ? parent_->children_ : (template_ ? scene_->templates_ : scene_->roots_);
     const std::size_t current = siblingIndex();
     if (current >= list.size() || list[current].get() != this) return;  // detached
     index = std::min(index, list.size() - 1);
@@ -140,7 +144,7 @@ void SceneObject::setSiblingIndex(std::size_t index) {
 }
 
 void SceneObject::setAsLastSibling() {
-    const auto& list = parent_ != nullptr ? parent_->children_ : (template_ ? world_->templates_ : world_->roots_);
+    const auto& list = parent_ != nullptr ? parent_->children_ : (template_ ? scene_->templates_ : scene_->roots_);
     if (!list.empty()) setSiblingIndex(list.size() - 1);
 }
 
@@ -196,7 +200,7 @@ Component& SceneObject::addComponent(std::unique_ptr<Component> component) {
     Component& added = *component;
     added.object_ = this;
     components_.push_back(std::move(component));
-    world_->onComponentAdded(*this, added);
+    scene_->onComponentAdded(*this, added);
     return added;
 }
 

@@ -16,11 +16,12 @@
 namespace engine {
 
 class Component;
+class SceneGraph;
 class World;
 
-// Ownership: the world owns root objects, every object owns its children and
-// its components. Game code never deletes an object; it asks the world to
-// destroy it, which takes effect at the end of the frame (World::destroy).
+// Ownership: the scene graph owns root objects, every object owns its children
+// and its components. Game code never deletes an object; it asks the graph to
+// destroy it, which takes effect at the end of the frame (SceneGraph::destroy).
 // Pointers returned here are valid for the current frame only: keep an
 // ObjectRef across frames.
 class SceneObject {
@@ -29,7 +30,9 @@ public:
     SceneObject& operator=(const SceneObject&) = delete;
     ~SceneObject();
 
-    World& world() const { return *world_; }
+    SceneGraph& scene() const { return *scene_; }
+    // The world whose scene graph holds the object (see SceneGraph::world).
+    World& world() const;
     // Creation order within the world, never reused. Fixes every ordering
     // that must replay the same way (physics events, frame hooks).
     std::uint64_t id() const { return id_; }
@@ -49,7 +52,7 @@ public:
     void setActive(bool active);
     bool shown() const;
     bool isTemplate() const { return template_; }
-    // True from World::destroy of this object or of one of its parents until
+    // True from SceneGraph::destroy of this object or of one of its parents until
     // the object is gone at the end of the frame.
     bool destroyPending() const;
 
@@ -113,12 +116,12 @@ public:
     Component& addComponent(std::unique_ptr<Component> component);
 
 private:
-    friend class World;
-    SceneObject(World& world, std::uint64_t id, std::string name);
+    friend class SceneGraph;
+    SceneObject(SceneGraph& scene, std::uint64_t id, std::string name);
 
     void runDisabledHooks();
 
-    World* world_;
+    SceneGraph* scene_;
     std::uint64_t id_;
     std::shared_ptr<ObjectHandle> handle_;
     std::string name_;
@@ -126,7 +129,7 @@ private:
     bool active_ = true;
     bool template_ = false;
     bool destroyPending_ = false;
-    // Taken out of the scene by World::destroyDetached: never shown again.
+    // Taken out of the scene by SceneGraph::destroyDetached: never shown again.
     bool detached_ = false;
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;

@@ -20,7 +20,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
-#include "engine/routine/Routine.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 
@@ -140,9 +140,5 @@ private:
     std::unordered_map<std::string, TypeInfo*> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
 };
-
-// Registers the engine's own component types (images, labels, buttons, rect
-// transforms, colliders, bodies). Every registry a world uses needs them.
-void registerEngineTypes(TypeRegistry& registry);
 
 }  // namespace engine

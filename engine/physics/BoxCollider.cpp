@@ -1,7 +1,7 @@
 #include "engine/physics/BoxCollider.h"
 
+#include "engine/core/SceneGraph.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -9,7 +9,7 @@ namespace engine {
 
 void BoxCollider::onAttached() {
     body_ = object().getComponent<Body>();
-    world().physics().track(*this);
+    scene().module<PhysicsWorld>().track(*this);
 }
 
 }  // namespace engine

@@ -6,8 +6,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Check.h"
+#include "engine/core/SceneGraph.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Contact.h"
@@ -294,7 +294,7 @@ struct PhysicsWorld::State {
         return it != tracked.end() && it->id == id ? static_cast<std::size_t>(it - tracked.begin()) : kGone;
     }
 
-    void deliver(World& world) {
+    void deliver(SceneGraph& graph) {
         struct Delivering {
             bool& flag;
             explicit Delivering(bool& f) : flag(f) { flag = true; }
@@ -303,12 +303,12 @@ struct PhysicsWorld::State {
         for (const Event& event : events) {
             const std::size_t low = find(event.low);
             const std::size_t high = find(event.high);
-            deliverTo(world, low, high, event.kind);
-            deliverTo(world, high, low, event.kind);
+            deliverTo(graph, low, high, event.kind);
+            deliverTo(graph, high, low, event.kind);
         }
     }
 
-    void deliverTo(World& world, std::size_t self, std::size_t other, EventKind kind) {
+    void deliverTo(SceneGraph& graph, std::size_t self, std::size_t other, EventKind kind) {
         if (self == kGone) return;
         // Nothing from `tracked` is held across a handler call: a handler that
         // adds a collider may move it.
@@ -328,23 +328,23 @@ struct PhysicsWorld::State {
             if (behaviour == nullptr) continue;
             switch (kind) {
                 case EventKind::ContactBegin:
-                    world.guard("onContactBegin", behaviour, [&] { behaviour->onContactBegin(info); });
+                    graph.guard("onContactBegin", behaviour, [&] { behaviour->onContactBegin(info); });
                     break;
                 case EventKind::TriggerBegin:
-                    world.guard("onTriggerBegin", behaviour, [&] { behaviour->onTriggerBegin(info); });
+                    graph.guard("onTriggerBegin", behaviour, [&] { behaviour->onTriggerBegin(info); });
                     break;
                 case EventKind::TriggerContinue:
-                    world.guard("onTriggerContinue", behaviour, [&] { behaviour->onTriggerContinue(info); });
+                    graph.guard("onTriggerContinue", behaviour, [&] { behaviour->onTriggerContinue(info); });
                     break;
                 case EventKind::TriggerEnd:
-                    world.guard("onTriggerEnd", behaviour, [&] { behaviour->onTriggerEnd(info); });
+                    graph.guard("onTriggerEnd", behaviour, [&] { behaviour->onTriggerEnd(info); });
                     break;
             }
         }
     }
 };
 
-PhysicsWorld::PhysicsWorld(World& world) : world_(world), state_(std::make_unique<State>()) {}
+PhysicsWorld::PhysicsWorld(SceneGraph& graph) : graph_(graph), state_(std::make_unique<State>()) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -357,7 +357,7 @@ void PhysicsWorld::step(double /*seconds*/) {
     s.findPairs();
     s.compare();
     std::swap(s.previous, s.current);
-    s.deliver(world_);
+    s.deliver(graph_);
 }
 
 bool PhysicsWorld::touching(const BoxCollider& a, const BoxCollider& b) const {

@@ -9,9 +9,9 @@
 namespace engine {
 
 class BoxCollider;
-class World;
+class SceneGraph;
 
-// Each step (World calls step once per fixed step of game time):
+// Each step (the world calls step once per fixed step of game time):
 //   1. every collider that takes part (enabled, on a shown object; see
 //      BoxCollider) gets its world box from the current transforms;
 //   2. boxes that overlap are paired; overlap is strict, so boxes that only
@@ -48,7 +48,8 @@ class World;
 // through their objects' liveness cells and drops freed ones at the next step.
 class PhysicsWorld {
 public:
-    explicit PhysicsWorld(World& world);
+    // Events go to behaviours of the graph, which must outlive this.
+    explicit PhysicsWorld(SceneGraph& graph);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -70,7 +71,7 @@ private:
     void track(BoxCollider& collider);
 
     struct State;
-    World& world_;
+    SceneGraph& graph_;
     std::unique_ptr<State> state_;
 };
 

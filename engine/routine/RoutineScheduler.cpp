@@ -4,7 +4,8 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/World.h"
+#include "engine/core/FrameClock.h"
+#include "engine/core/SceneGraph.h"
 
 namespace engine {
 
@@ -14,7 +15,7 @@ namespace {
 constexpr double kTimeEpsilon = 1e-9;
 }  // namespace
 
-RoutineScheduler::RoutineScheduler(World& world) : world_(world) {}
+RoutineScheduler::RoutineScheduler(SceneGraph& graph, const FrameClock& clock) : graph_(graph), clock_(clock) {}
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& entry : entries_) {
@@ -36,13 +37,13 @@ void RoutineScheduler::resume(Entry& entry) {
     entry.running = false;
     auto& promise = entry.handle.promise();
     if (promise.error) {
-        world_.reportHookError("routine", entry.owner, promise.error);
+        graph_.reportHookError("routine", entry.owner, promise.error);
         finish(entry);
     } else if (entry.handle.done() || entry.finished) {
         finish(entry);
     } else {
-        entry.wakeAt = world_.gameTime() + promise.waitSeconds;
-        entry.suspendedInFrame = world_.frameCount();
+        entry.wakeAt = clock_.gameTime + promise.waitSeconds;
+        entry.suspendedInFrame = clock_.frameCount;
     }
 }
 
@@ -68,8 +69,8 @@ void RoutineScheduler::stopEverything() {
 
 void RoutineScheduler::resumeDue() {
     const std::size_t count = entries_.size();
-    const double now = world_.gameTime();
-    const std::uint64_t frame = world_.frameCount();
+    const double now = clock_.gameTime;
+    const std::uint64_t frame = clock_.frameCount;
     for (std::size_t i = 0; i < count; ++i) {
         Entry& entry = *entries_[i];
         if (entry.finished || entry.suspendedInFrame == frame) continue;

@@ -5,27 +5,31 @@
 #include <memory>
 #include <vector>
 
-#include "engine/routine/Routine.h"
+#include "engine/core/Routine.h"
+#include "engine/core/RoutineHost.h"
 
 namespace engine {
 
 class Behaviour;
-class World;
+class SceneGraph;
+struct FrameClock;
 
 // Owns every started routine. Routines resume in phase 5 of the frame, in the
 // order they were started; a routine started during that phase first resumes
 // in a later frame. Stopping is safe from anywhere, also from inside the
 // routine being stopped (its frame is freed once it suspends).
-class RoutineScheduler {
+// The graph reports a routine's error; the clock is the frame loop's; both
+// must outlive the scheduler.
+class RoutineScheduler final : public RoutineHost {
 public:
-    explicit RoutineScheduler(World& world);
-    ~RoutineScheduler();
+    RoutineScheduler(SceneGraph& graph, const FrameClock& clock);
+    ~RoutineScheduler() override;
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
     // Runs the first segment at once; keeps the routine if it waits.
-    void start(Behaviour& owner, Routine routine);
-    void stopAll(const Behaviour& owner);
+    void start(Behaviour& owner, Routine routine) override;
+    void stopAll(const Behaviour& owner) override;
     void stopEverything();
     // Frame phase 5: resumes routines whose wait has run out.
     void resumeDue();
@@ -48,7 +52,8 @@ private:
     void resume(Entry& entry);
     void finish(Entry& entry);
 
-    World& world_;
+    SceneGraph& graph_;
+    const FrameClock& clock_;
     std::vector<std::unique_ptr<Entry>> entries_;
     int resumeDepth_ = 0;
 };

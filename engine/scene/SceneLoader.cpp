@@ -12,9 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Fields.h"
+#include "engine/core/SceneGraph.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
 
 namespace engine {
 
@@ -64,12 +64,12 @@ bool contains(const Names& names, std::string_view name) {
     return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
-// Reads one scene document into a world. Every object it makes is recorded in
+// Reads one scene document into a scene graph. Every object it makes is recorded in
 // `made` at once, so that a failure can take all of it back.
 class SceneReader final : public FieldReader {
 public:
-    SceneReader(World& world, std::string source, LoadedScene& made)
-        : world_(world), source_(std::move(source)), made_(made) {}
+    SceneReader(SceneGraph& graph, std::string source, LoadedScene& made)
+        : graph_(graph), source_(std::move(source)), made_(made) {}
 
     [[noreturn]] void fail(const std::string& jsonPath, std::string_view expected) const override {
         problem(jsonPath, "expected " + std::string(expected));
@@ -137,9 +137,9 @@ private:
         std::string name;
         FieldTraits<std::string>::read(*nameValue, name, *this, path + "/name");
 
-        SceneObject& object = parent != nullptr ? world_.createObject(std::move(name), parent)
-                              : templateRoot    ? world_.createTemplate(std::move(name))
-                                                : world_.createObject(std::move(name));
+        SceneObject& object = parent != nullptr ? graph_.createObject(std::move(name), parent)
+                              : templateRoot    ? graph_.createTemplate(std::move(name))
+                                                : graph_.createObject(std::move(name));
         if (parent == nullptr) (templateRoot ? made_.templates : made_.roots).push_back(object.ref());
 
         // Flags and transform come before components and children: turning an
@@ -205,7 +205,7 @@ private:
         if (type == j.end()) fail(path, "a \"type\" key");
         if (!type->is_string()) fail(path + "/type", "a string naming a component type");
         const std::string typeName = type->get<std::string>();
-        const TypeInfo* info = world_.registry().find(typeName);
+        const TypeInfo* info = graph_.registry().find(typeName);
         if (info == nullptr) problem(path + "/type", "unknown component type \"" + typeName + "\"");
 
         // Fields are read before the component is attached, so that whatever
@@ -242,7 +242,7 @@ private:
         }
     }
 
-    World& world_;
+    SceneGraph& graph_;
     std::string source_;
     LoadedScene& made_;
     std::map<std::string, Named, std::less<>> ids_;
@@ -300,24 +300,24 @@ std::string readFile(const std::filesystem::path& file) {
 
 }  // namespace
 
-LoadedScene loadSceneText(World& world, std::string_view text, std::string sourceName) {
+LoadedScene loadSceneText(SceneGraph& graph, std::string_view text, std::string sourceName) {
     const auto document = parseDocument(text, sourceName);
     LoadedScene made;
     // Hooks wait for the end of the batch: by then every object and reference
     // is in place, or the load has been taken back.
-    World::CreationBatch batch(world);
+    SceneGraph::CreationBatch batch(graph);
     try {
-        SceneReader(world, std::move(sourceName), made).read(document);
+        SceneReader(graph, std::move(sourceName), made).read(document);
     } catch (...) {
-        for (const ObjectRef& root : made.roots) world.destroyDetached(root);
-        for (const ObjectRef& root : made.templates) world.destroyDetached(root);
+        for (const ObjectRef& root : made.roots) graph.destroyDetached(root);
+        for (const ObjectRef& root : made.templates) graph.destroyDetached(root);
         throw;
     }
     return made;
 }
 
-LoadedScene loadScene(World& world, const std::filesystem::path& file) {
-    return loadSceneText(world, readFile(file), file.string());
+LoadedScene loadScene(SceneGraph& graph, const std::filesystem::path& file) {
+    return loadSceneText(graph, readFile(file), file.string());
 }
 
 }  // namespace engine

@@ -14,7 +14,7 @@
 
 namespace engine {
 
-class World;
+class SceneGraph;
 
 // The asset names that a scene's fields use, each once, sorted.
 struct SceneAssets {
@@ -35,8 +35,8 @@ struct LoadedScene {
 // Throws SceneError for the first problem found; the world is then left as it
 // was: what the load made is no longer found and is freed at the end of the
 // frame, and none of its hooks runs.
-LoadedScene loadScene(World& world, const std::filesystem::path& file);
+LoadedScene loadScene(SceneGraph& graph, const std::filesystem::path& file);
 // The same for scene text; sourceName stands for the file in error messages.
-LoadedScene loadSceneText(World& world, std::string_view json, std::string sourceName);
+LoadedScene loadSceneText(SceneGraph& graph, std::string_view json, std::string sourceName);
 
 }  // namespace engine

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "engine/core/Check.h"
+#include "engine/core/FrameClock.h"
+#include "engine/core/SceneGraph.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/tween/CatmullRomPath.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -123,7 +124,8 @@ struct TweenManager::State {
     bool advancing = false;
 };
 
-TweenManager::TweenManager(World& world) : world_(world), state_(std::make_unique<State>()) {}
+TweenManager::TweenManager(SceneGraph& graph, const FrameClock& clock)
+    : graph_(graph), clock_(clock), state_(std::make_unique<State>()) {}
 TweenManager::~TweenManager() = default;
 
 // ----- Making tweens ---------------------------------------------------------------
@@ -157,7 +159,7 @@ TweenManager::Record& TweenManager::start(Kind kind, const ObjectRef& target, do
     record.curve = Ease::Linear;
     record.duration = seconds;
     record.elapsed = 0.0;
-    record.madeInFrame = world_.frameCount();
+    record.madeInFrame = clock_.frameCount;
     s.order.push_back(slot);
     return record;
 }
@@ -389,7 +391,7 @@ void TweenManager::advance(double scaledSeconds) {
         // Tweens made by the callbacks below join the order after `count`;
         // they, like every tween made in this frame, first run in a later one.
         const std::size_t count = s.order.size();
-        const std::uint64_t frame = world_.frameCount();
+        const std::uint64_t frame = clock_.frameCount;
         for (std::size_t i = 0; i < count; ++i) {
             Record& record = s.records[s.order[i]];
             if (record.live() && record.madeInFrame != frame) step(record, scaledSeconds);
@@ -401,7 +403,7 @@ void TweenManager::advance(double scaledSeconds) {
             Record& record = s.records[slot];
             if (record.phase != Phase::Finished) continue;
             record.phase = Phase::Ended;
-            if (record.onComplete) world_.guard("tween completion", nullptr, [&] { record.onComplete(); });
+            if (record.onComplete) graph_.guard("tween completion", nullptr, [&] { record.onComplete(); });
         }
         s.finished.clear();
         s.advancing = false;
@@ -428,7 +430,7 @@ void TweenManager::step(Record& record, double seconds) {
         record.phase = Phase::Finished;
         state_->finished.push_back(record.slot);
     }
-    if (record.onUpdate) world_.guard("tween update", nullptr, [&] { record.onUpdate(*reported); });
+    if (record.onUpdate) graph_.guard("tween update", nullptr, [&] { record.onUpdate(*reported); });
 }
 
 void TweenManager::compact() {

@@ -15,8 +15,9 @@
 
 namespace engine {
 
+class SceneGraph;
 class TweenManager;
-class World;
+struct FrameClock;
 
 // Names one tween for cancelling. Ids are never reused, so a stale id names
 // nothing; the default id is none.
@@ -83,7 +84,7 @@ private:
 // order. A tween cancelled before its completion runs never completes, also
 // when a completion earlier in the same frame cancels it. Durations are
 // seconds of scaled game time: advance(0) (time scale 0) moves nothing and
-// calls nothing. Callbacks run inside World::guard, so an exception is
+// calls nothing. Callbacks run inside SceneGraph::guard, so an exception is
 // logged and the other tweens go on.
 //
 // Bad arguments (a target that is none, a negative duration, a path of fewer
@@ -91,7 +92,9 @@ private:
 // an EngineError that says what was wrong.
 class TweenManager {
 public:
-    explicit TweenManager(World& world);
+    // The graph guards the callbacks; the clock is the frame loop's; both
+    // must outlive the manager.
+    TweenManager(SceneGraph& graph, const FrameClock& clock);
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
@@ -138,7 +141,8 @@ private:
     void step(Record& record, double seconds);
     void compact();
 
-    World& world_;
+    SceneGraph& graph_;
+    const FrameClock& clock_;
     std::unique_ptr<State> state_;
 };
 

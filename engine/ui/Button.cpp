@@ -4,9 +4,9 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneGraph.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
 
 namespace engine {
 
@@ -16,7 +16,7 @@ void Button::click() {
     for (const ClickBinding& binding : bindings) {
         SceneObject* target = binding.target.get();
         if (target == nullptr) {
-            world().log().write("click on '" + object().name() + "': handler \"" + binding.handler +
+            scene().log().write("click on '" + object().name() + "': handler \"" + binding.handler +
                                 "\" has no target object");
             continue;
         }
@@ -31,11 +31,11 @@ void Button::click() {
             }
         }
         if (method == nullptr) {
-            world().log().write("click on '" + object().name() + "': no handler \"" + binding.handler + "\" on '" +
+            scene().log().write("click on '" + object().name() + "': no handler \"" + binding.handler + "\" on '" +
                                 target->name() + "'");
             continue;
         }
-        world().guard("click handler " + binding.handler, receiver,
+        scene().guard("click handler " + binding.handler, receiver,
                       [&] { method->invoke(*receiver, binding.argument); });
     }
 }

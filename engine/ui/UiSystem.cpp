@@ -1,8 +1,8 @@
 #include "engine/ui/UiSystem.h"
 
+#include "engine/core/SceneGraph.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
-#include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -58,7 +58,7 @@ bool rectContains(const SceneObject& object, const RectTransform& rect, Vec2 wor
 
 }  // namespace
 
-UiSystem::UiSystem(World& world) : world_(world) {}
+UiSystem::UiSystem(SceneGraph& graph) : graph_(graph) {}
 UiSystem::~UiSystem() = default;
 
 void UiSystem::processInput(const std::vector<PointerEvent>& events) {
@@ -78,7 +78,7 @@ void UiSystem::processInput(const std::vector<PointerEvent>& events) {
 
 std::vector<SceneObject*> UiSystem::shownInDrawingOrder() const {
     std::vector<SceneObject*> list;
-    for (SceneObject* root : world_.roots()) collectShown(*root, list);
+    for (SceneObject* root : graph_.roots()) collectShown(*root, list);
     return list;
 }
 

@@ -14,8 +14,8 @@
 namespace engine {
 
 class Button;
+class SceneGraph;
 class SceneObject;
-class World;
 
 // Points are in canvas layout units (origin at the centre, y up); the camera
 // sits at the world origin, so a layout point is a world point divided by
@@ -23,7 +23,8 @@ class World;
 // frame only.
 class UiSystem {
 public:
-    explicit UiSystem(World& world);
+    // Hits objects of the graph, which must outlive this.
+    explicit UiSystem(SceneGraph& graph);
     ~UiSystem();
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
@@ -54,7 +55,7 @@ public:
     static Vec2 tapPoint(const SceneObject& object);
 
 private:
-    World& world_;
+    SceneGraph& graph_;
     // The button each pointer pressed (none when the press clicked nothing).
     std::unordered_map<int, ComponentRef<Button>> pressed_;
 };

@@ -7,7 +7,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/ObjectRef.h"
-#include "engine/routine/Routine.h"
+#include "engine/core/Routine.h"
 #include "game/lanes/LaneState.h"
 
 namespace engine {

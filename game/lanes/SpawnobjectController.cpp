@@ -2,8 +2,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
 #include "engine/physics/Contact.h"
+#include "engine/world/World.h"
 
 void SpawnobjectController::registerType(engine::TypeRegistry& registry) {
     registry.add<SpawnobjectController>("SpawnobjectController")

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/routine/Routine.h"
+#include "engine/core/Routine.h"
 #include "game/match/MatchState.h"
 
 namespace engine {

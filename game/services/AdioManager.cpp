@@ -3,8 +3,8 @@
 #include <cstddef>
 
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
 #include "engine/services/AudioOutput.h"
+#include "engine/world/World.h"
 
 void AdioManager::registerType(engine::TypeRegistry& registry) {
     registry.add<AdioManager>("AdioManager").field("audioClipList", &AdioManager::audioClipList);

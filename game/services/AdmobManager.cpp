@@ -5,8 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
 #include "engine/services/AppServices.h"
+#include "engine/world/World.h"
 #include "game/services/GameConfig.h"
 #include "game/services/PluginWrapper.h"
 

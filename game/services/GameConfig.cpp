@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/services/GameConfig.h"
 
 // ----- InternetStatusEvent -----------------------------------------------------------

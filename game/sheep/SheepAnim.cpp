@@ -2,8 +2,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/world/World.h"
 
 namespace {
 constexpr double kBobSeconds = 0.6;

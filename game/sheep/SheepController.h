@@ -11,7 +11,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
-#include "engine/routine/Routine.h"
+#include "engine/core/Routine.h"
 
 class LineParentController;
 struct MatchState;

@@ -5,9 +5,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/world/World.h"
 #include "game/match/GameController.h"
 #include "game/services/AdioManager.h"
 

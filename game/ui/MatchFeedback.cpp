@@ -6,10 +6,10 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/world/World.h"
 #include "game/SceneParts.h"
 #include "game/match/MatchState.h"
 #include "game/services/GameEvents.h"

@@ -25,8 +25,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/core/Routine.h"
 #include "engine/core/TemplateRef.h"
-#include "engine/routine/Routine.h"
 
 namespace engine {
 class SceneObject;

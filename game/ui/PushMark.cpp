@@ -6,9 +6,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/world/World.h"
 #include "game/SceneParts.h"
 #include "game/lanes/LineParentController.h"
 #include "game/match/MatchState.h"

@@ -5,8 +5,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/world/World.h"
 
 namespace {
 

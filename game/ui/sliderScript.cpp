@@ -1,7 +1,7 @@
 #include "game/ui/sliderScript.h"
 
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 
 void sliderScript::registerType(engine::TypeRegistry& registry) {
     registry.add<sliderScript>("sliderScript");

@@ -6,13 +6,13 @@
 #include <cstring>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Contact.h"
-#include "engine/routine/Routine.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/world/World.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "support/TestBehaviours.h"
 
 namespace {

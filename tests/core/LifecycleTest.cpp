@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "support/TestBehaviours.h"
 
 namespace {

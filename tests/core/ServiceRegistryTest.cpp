@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "support/TestBehaviours.h"
 
 namespace {

@@ -4,7 +4,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
+#include "engine/world/EngineTypes.h"
+#include "engine/world/World.h"
 
 namespace {
 

@@ -5,11 +5,12 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
+#include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
-#include "engine/routine/Routine.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/world/EngineTypes.h"
+#include "engine/world/World.h"
 
 namespace {
 

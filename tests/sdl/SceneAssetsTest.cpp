@@ -14,8 +14,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/world/World.h"
 #include "game/GameTypes.h"
 #include "game/services/StackManager.h"
 

@@ -24,21 +24,9 @@ const fs::path kSourceRoot = fs::path(KELVORA_TEST_DATA_DIR).parent_path();
 // modules before it. The platform backends come last and are peers: none
 // includes another. Each module is a library of its own (CMakeLists.txt)
 // linking the modules it includes; this order is what the linker cannot see.
-const std::vector<std::string> kModuleOrder = {"core",  "net",   "routine", "physics", "services", "ui",
-                                               "tween", "render", "scene",  "sdl",     "java",     "web"};
+const std::vector<std::string> kModuleOrder = {"core",  "net",    "routine", "physics", "services", "ui", "tween",
+                                               "world", "render", "scene",   "sdl",     "java",     "web"};
 const std::set<std::string> kBackends = {"sdl", "java", "web"};
-
-// Includes against the order that are known and allowed, file by file.
-const std::set<std::pair<std::string, std::string>> kAllowedInversions = {
-    // The world is the composition root: it owns the modules and runs them
-    // in its frame order; a behaviour hands its routines to the world's
-    // scheduler; the registry knows a registered routine's type.
-    {"engine/core/World.cpp", "routine"},      {"engine/core/World.cpp", "tween"},
-    {"engine/core/World.cpp", "physics"},      {"engine/core/World.cpp", "services"},
-    {"engine/core/World.cpp", "ui"},           {"engine/core/Behaviour.cpp", "routine"},
-    {"engine/core/TypeRegistry.h", "routine"}, {"engine/core/EngineTypes.cpp", "physics"},
-    {"engine/core/EngineTypes.cpp", "ui"},
-};
 
 struct Include {
     std::string file;    // relative to the source root
@@ -98,8 +86,7 @@ TEST(LayeringTest, EngineModulesIncludeOnlyThemselvesAndLowerModules) {
             against.push_back(describe(include));
             continue;
         }
-        if (to.empty() || rank(to) <= rank(from)) continue;
-        if (kAllowedInversions.count({include.file, to}) == 0) against.push_back(describe(include));
+        if (!to.empty() && rank(to) > rank(from)) against.push_back(describe(include));
     }
     EXPECT_THAT(against, ::testing::IsEmpty());
 }

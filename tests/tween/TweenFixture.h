@@ -8,8 +8,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/world/World.h"
 
 namespace tween_test {
 

@@ -11,7 +11,7 @@
 
 #include "TweenFixture.h"
 #include "engine/core/Check.h"
-#include "engine/routine/Routine.h"
+#include "engine/core/Routine.h"
 #include "support/TestBehaviours.h"
 
 namespace tween_test {

@@ -8,9 +8,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiTypes.h"
+#include "engine/world/World.h"
 
 namespace engine {
 namespace {

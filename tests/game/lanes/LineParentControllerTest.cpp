@@ -11,7 +11,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/GameTypes.h"
 #include "game/match/GameController.h"
 

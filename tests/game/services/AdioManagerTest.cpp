@@ -8,8 +8,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
 #include "engine/services/AudioOutput.h"
+#include "engine/world/World.h"
 #include "game/GameTypes.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
 #include "engine/services/AppServices.h"
 #include "engine/services/JavaBridge.h"
 #include "engine/services/ScriptedAdvertising.h"
 #include "engine/ui/Button.h"
+#include "engine/world/World.h"
 #include "game/GameTypes.h"
 #include "game/services/GameConfig.h"
 

@@ -120,10 +120,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
 #include "engine/services/AudioOutput.h"
 #include "engine/services/Input.h"
 #include "engine/services/SettingsStore.h"
+#include "engine/world/World.h"
 #include "game/match/SelectStage.h"
 
 class GameController;

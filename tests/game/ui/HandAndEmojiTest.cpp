@@ -3,9 +3,9 @@
 #include <ostream>
 #include <string>
 
-#include "engine/core/World.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
+#include "engine/world/World.h"
 #include "game/match/GameController.h"
 #include "game/support/MatchFixture.h"
 #include "game/ui/UIController.h"

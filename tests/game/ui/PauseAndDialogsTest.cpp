@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/World.h"
 #include "engine/ui/Text.h"
+#include "engine/world/World.h"
 #include "game/SceneParts.h"
 #include "game/match/GameController.h"
 #include "game/services/StackManager.h"

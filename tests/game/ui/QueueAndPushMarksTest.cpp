@@ -10,9 +10,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/world/World.h"
 #include "game/GameTypes.h"
 #include "game/lanes/LineParentController.h"
 #include "game/match/GameController.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/World.h"
 #include "engine/services/AppServices.h"
 #include "engine/services/ScriptedAdvertising.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/world/World.h"
 #include "game/match/GameController.h"
 #include "game/services/AdmobManager.h"
 #include "game/services/StackManager.h"

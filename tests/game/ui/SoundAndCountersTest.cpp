@@ -4,10 +4,10 @@
 #include <ostream>
 #include <string>
 
-#include "engine/core/World.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/world/World.h"
 #include "game/services/StackManager.h"
 #include "game/support/MatchFixture.h"
 #include "game/ui/UIController.h"

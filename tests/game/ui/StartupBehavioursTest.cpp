@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/GameTypes.h"
 #include "game/ui/ScreenAdaption.h"
 #include "game/ui/loadPlayer.h"

@@ -10,11 +10,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
 #include "engine/services/AppServices.h"
 #include "engine/services/AudioOutput.h"
 #include "engine/services/Input.h"
 #include "engine/services/SettingsStore.h"
+#include "engine/world/World.h"
 
 namespace sdl_test {
 

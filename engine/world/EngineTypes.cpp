@@ -1,3 +1,5 @@
+#include "engine/world/EngineTypes.h"
+
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/ui/UiTypes.h"

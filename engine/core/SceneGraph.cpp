@@ -1,69 +1,25 @@
-#include "engine/core/World.h"
+#include "engine/core/SceneGraph.h"
 
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Check.h"
 #include "engine/core/Log.h"
+#include "engine/core/RoutineHost.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/routine/RoutineScheduler.h"
-#include "engine/services/AppServices.h"
-#include "engine/services/AudioOutput.h"
-#include "engine/services/Input.h"
-#include "engine/services/JavaBridge.h"
-#include "engine/services/ScriptedAdvertising.h"
-#include "engine/services/SettingsStore.h"
-#include "engine/tween/TweenManager.h"
-#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
-namespace {
-// At most this many physics steps per frame; with the frame-time clamp it is
-// never reached at time scale 1.
-constexpr int kMaxPhysicsStepsPerFrame = 8;
-constexpr double kStepEpsilon = 1e-9;
+SceneGraph::SceneGraph(Log& log, const TypeRegistry& registry, World* world)
+    : log_(&log), registry_(&registry), world_(world) {}
 
-template <class Own, class Iface>
-Iface* pick(Iface* given, std::unique_ptr<Iface>& own) {
-    if (given != nullptr) return given;
-    own = std::make_unique<Own>();
-    return own.get();
-}
-}  // namespace
-
-World::World(WorldOptions options) : options_(options), screen_(options.screen), random_(options.seed) {
-    if (options_.registry != nullptr) {
-        registry_ = options_.registry;
-    } else {
-        ownRegistry_ = std::make_unique<TypeRegistry>();
-        registerEngineTypes(*ownRegistry_);
-        registry_ = ownRegistry_.get();
-    }
-    log_ = pick<CapturingLog>(options_.log, ownLog_);
-    input_ = pick<ScriptedInput>(options_.input, ownInput_);
-    settings_ = pick<MemorySettingsStore>(options_.settings, ownSettings_);
-    audio_ = pick<RecordingAudioOutput>(options_.audio, ownAudio_);
-    app_ = pick<HeadlessAppServices>(options_.app, ownApp_);
-    ads_ = pick<ScriptedAdvertising>(options_.ads, ownAds_);
-    java_ = pick<UnavailableJavaBridge>(options_.java, ownJava_);
-    routines_ = std::make_unique<RoutineScheduler>(*this);
-    tweens_ = std::make_unique<TweenManager>(*this);
-    physics_ = std::make_unique<PhysicsWorld>(*this);
-    ui_ = std::make_unique<UiSystem>(*this);
+SceneGraph::~SceneGraph() {
+    clearObjects();
 }
 
-World::~World() {
-    // Tear down without running game hooks: routines first (their frames may
-    // hold references), then the modules, then the objects.
-    routines_.reset();
-    tweens_.reset();
-    physics_.reset();
-    ui_.reset();
+void SceneGraph::clearObjects() {
     behaviours_.clear();
     pendingStart_.clear();
     pendingCreate_.clear();
@@ -74,7 +30,7 @@ World::~World() {
 
 // ----- Objects -----------------------------------------------------------------
 
-SceneObject& World::createObject(std::string name, SceneObject* parent) {
+SceneObject& SceneGraph::createObject(std::string name, SceneObject* parent) {
     auto object = std::unique_ptr<SceneObject>(new SceneObject(*this, nextId(), std::move(name)));
     SceneObject& ref = *object;
     ++objectCount_;
@@ -88,7 +44,7 @@ SceneObject& World::createObject(std::string name, SceneObject* parent) {
     return ref;
 }
 
-SceneObject& World::createTemplate(std::string name) {
+SceneObject& SceneGraph::createTemplate(std::string name) {
     auto object = std::unique_ptr<SceneObject>(new SceneObject(*this, nextId(), std::move(name)));
     object->template_ = true;
     SceneObject& ref = *object;
@@ -97,9 +53,9 @@ SceneObject& World::createTemplate(std::string name) {
     return ref;
 }
 
-class World::Cloner final : public CloneMap {
+class SceneGraph::Cloner final : public CloneMap {
 public:
-    explicit Cloner(World& world) : world_(world) {}
+    explicit Cloner(SceneGraph& graph) : graph_(graph) {}
 
     SceneObject* map(SceneObject* original) const override {
         if (original == nullptr) return nullptr;
@@ -118,7 +74,7 @@ public:
     }
 
     SceneObject& copyTree(const SceneObject& original, SceneObject* parent) {
-        SceneObject& copy = world_.createObject(original.name(), parent);
+        SceneObject& copy = graph_.createObject(original.name(), parent);
         copy.setTag(original.tag());
         copy.active_ = original.active_;
         copy.localPosition_ = original.localPosition_;
@@ -142,12 +98,12 @@ public:
     }
 
 private:
-    World& world_;
+    SceneGraph& graph_;
     std::unordered_map<const SceneObject*, SceneObject*> map_;
     std::vector<std::pair<const SceneObject*, SceneObject*>> order_;
 };
 
-SceneObject& World::instantiate(const SceneObject& original, const Vec3& worldPosition) {
+SceneObject& SceneGraph::instantiate(const SceneObject& original, const Vec3& worldPosition) {
     Cloner cloner(*this);
     cloner.checkCopyable(original);
     SceneObject* copy = nullptr;
@@ -161,14 +117,14 @@ SceneObject& World::instantiate(const SceneObject& original, const Vec3& worldPo
     return *copy;
 }
 
-void World::destroy(const ObjectRef& ref) {
+void SceneGraph::destroy(const ObjectRef& ref) {
     SceneObject* object = ref.get();
     if (object == nullptr || object->destroyPending_) return;
     object->destroyPending_ = true;
     destroyQueue_.push_back(ref);
 }
 
-void World::destroyDetached(const ObjectRef& ref) {
+void SceneGraph::destroyDetached(const ObjectRef& ref) {
     SceneObject* object = ref.get();
     if (object == nullptr) return;
     // It leaves the scene now: its disabled hooks run now, and until it is
@@ -188,7 +144,7 @@ void World::destroyDetached(const ObjectRef& ref) {
     destroy(ref);
 }
 
-std::unique_ptr<SceneObject> World::takeFromParent(SceneObject& object) {
+std::unique_ptr<SceneObject> SceneGraph::takeFromParent(SceneObject& object) {
     auto takeFrom = [&](std::vector<std::unique_ptr<SceneObject>>& list) -> std::unique_ptr<SceneObject> {
         const auto it = std::find_if(list.begin(), list.end(), [&](const auto& o) { return o.get() == &object; });
         if (it == list.end()) return nullptr;
@@ -201,19 +157,19 @@ std::unique_ptr<SceneObject> World::takeFromParent(SceneObject& object) {
     return takeFrom(object.template_ ? templates_ : roots_);
 }
 
-std::vector<SceneObject*> World::roots() const {
+std::vector<SceneObject*> SceneGraph::roots() const {
     std::vector<SceneObject*> list;
     for (const auto& o : roots_) list.push_back(o.get());
     return list;
 }
 
-std::vector<SceneObject*> World::templates() const {
+std::vector<SceneObject*> SceneGraph::templates() const {
     std::vector<SceneObject*> list;
     for (const auto& o : templates_) list.push_back(o.get());
     return list;
 }
 
-SceneObject* World::find(std::string_view path) const {
+SceneObject* SceneGraph::find(std::string_view path) const {
     const auto slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);
     for (const auto& root : roots_) {
@@ -225,7 +181,7 @@ SceneObject* World::find(std::string_view path) const {
 
 // ----- Hooks --------------------------------------------------------------------
 
-void World::onComponentAdded(SceneObject& object, Component& component) {
+void SceneGraph::onComponentAdded(SceneObject& object, Component& component) {
     if (object.template_) return;
     component.onAttached();
     auto* behaviour = dynamic_cast<Behaviour*>(&component);
@@ -236,11 +192,11 @@ void World::onComponentAdded(SceneObject& object, Component& component) {
     if (batchDepth_ == 0) runCreateHooks();
 }
 
-World::CreationBatch::~CreationBatch() {
-    if (--world_.batchDepth_ == 0) world_.runCreateHooks();
+SceneGraph::CreationBatch::~CreationBatch() {
+    if (--graph_.batchDepth_ == 0) graph_.runCreateHooks();
 }
 
-void World::runCreateHooks() {
+void SceneGraph::runCreateHooks() {
     // Hooks may add components (and so more pending hooks): take turns until
     // none is left.
     while (!pendingCreate_.empty()) {
@@ -254,7 +210,7 @@ void World::runCreateHooks() {
     }
 }
 
-void World::runStartHooks() {
+void SceneGraph::runStartHooks() {
     auto candidates = std::exchange(pendingStart_, {});
     std::vector<Behaviour*> waiting;
     for (Behaviour* behaviour : candidates) {
@@ -270,7 +226,7 @@ void World::runStartHooks() {
     pendingStart_.insert(pendingStart_.begin(), waiting.begin(), waiting.end());
 }
 
-void World::runUpdateHooks() {
+void SceneGraph::runUpdateHooks() {
     const std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* behaviour = behaviours_[i];
@@ -281,7 +237,7 @@ void World::runUpdateHooks() {
     }
 }
 
-void World::reportHookError(std::string_view where, const Component* component, const std::exception_ptr& error) {
+void SceneGraph::reportHookError(std::string_view where, const Component* component, const std::exception_ptr& error) {
     std::string message;
     try {
         std::rethrow_exception(error);
@@ -299,38 +255,7 @@ void World::reportHookError(std::string_view where, const Component* component, 
     log_->write("error in " + origin + ": " + message);
 }
 
-// ----- Frame loop ------------------------------------------------------------------
-
-void World::step(double realSeconds) {
-    ++frameCount_;
-    const double real = std::clamp(realSeconds, 0.0, maxFrameTime_);
-    unscaledDeltaTime_ = real;
-    deltaTime_ = real * timeScale_;
-    realTime_ += real;
-    gameTime_ += deltaTime_;
-
-    ui_->processInput(input_->beginFrame());  // 1. input
-    runStartHooks();                          // 2. before-first-frame hooks
-    runPhysics();                             // 3. fixed physics steps
-    runUpdateHooks();                         // 4. frame hooks
-    routines_->resumeDue();                   // 5. timed routines
-    tweens_->advance(deltaTime_);             // 6. tweens
-    if (render_) render_(*this);              // 7. render
-    flushDestroyed();                         // 8. end of frame
-}
-
-void World::runPhysics() {
-    physicsAccumulator_ += deltaTime_;
-    int steps = 0;
-    while (physicsAccumulator_ + kStepEpsilon >= kFixedStep && steps < kMaxPhysicsStepsPerFrame) {
-        physics_->step(kFixedStep);
-        physicsAccumulator_ -= kFixedStep;
-        ++steps;
-    }
-    if (steps == kMaxPhysicsStepsPerFrame) physicsAccumulator_ = std::min(physicsAccumulator_, kFixedStep);
-}
-
-void World::flushDestroyed() {
+void SceneGraph::flushDestroyed() {
     std::unordered_set<const Behaviour*> gone;
     while (!destroyQueue_.empty()) {
         const auto queue = std::exchange(destroyQueue_, {});
@@ -361,10 +286,9 @@ void World::flushDestroyed() {
             gone.clear();
         }
     }
-    routines_->compact();
 }
 
-void World::freeObject(std::unique_ptr<SceneObject> object, std::unordered_set<const Behaviour*>& gone) {
+void SceneGraph::freeObject(std::unique_ptr<SceneObject> object, std::unordered_set<const Behaviour*>& gone) {
     if (!object) return;
     std::size_t count = 0;
     std::vector<SceneObject*> stack{object.get()};
@@ -375,7 +299,7 @@ void World::freeObject(std::unique_ptr<SceneObject> object, std::unordered_set<c
         for (const auto& component : current->components_) {
             if (const auto* behaviour = dynamic_cast<const Behaviour*>(component.get())) {
                 gone.insert(behaviour);
-                routines_->stopAll(*behaviour);
+                if (routineHost_ != nullptr) routineHost_->stopAll(*behaviour);
             }
         }
         for (const auto& child : current->children_) stack.push_back(child.get());

@@ -1,0 +1,35 @@
+// What a world is made with.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Screen.h"
+
+namespace engine {
+
+class Advertising;
+class AppServices;
+class AudioOutput;
+class Input;
+class JavaBridge;
+class Log;
+class SettingsStore;
+class TypeRegistry;
+
+// Services a world uses. Each one left null is replaced by the world's own
+// headless implementation (see DefaultServices). The caller keeps ownership
+// of what it passes and must let it outlive the world.
+struct WorldOptions {
+    std::uint64_t seed = 1;
+    const TypeRegistry* registry = nullptr;  // engine types only when null
+    Log* log = nullptr;
+    Input* input = nullptr;
+    SettingsStore* settings = nullptr;
+    AudioOutput* audio = nullptr;
+    AppServices* app = nullptr;
+    Advertising* ads = nullptr;
+    JavaBridge* java = nullptr;
+    Screen screen{};
+};
+
+}  // namespace engine
