@@ -7,11 +7,11 @@
 #include "app/RunnerOptions.h"
 #include "app/StateSnapshot.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/services/AppServices.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/world/World.h"
 #include "game/match/GameController.h"
 #include "game/ui/UIController.h"
 
