@@ -24,8 +24,8 @@ const fs::path kSourceRoot = fs::path(KELVORA_TEST_DATA_DIR).parent_path();
 // modules before it. The platform backends come last and are peers: none
 // includes another. Each module is a library of its own (CMakeLists.txt)
 // linking the modules it includes; this order is what the linker cannot see.
-const std::vector<std::string> kModuleOrder = {"core",   "routine", "physics", "services", "ui", "tween",
-                                               "render", "scene",   "sdl",     "java",     "web"};
+const std::vector<std::string> kModuleOrder = {"core",  "net",    "routine", "physics", "services", "ui",
+                                               "tween", "render", "scene",   "sdl",     "java",     "web"};
 const std::set<std::string> kBackends = {"sdl", "java", "web"};
 
 // Includes against the order that are known and allowed, file by file.
