@@ -174,10 +174,12 @@ Decoded read(const Json& object) {
 template <std::size_t... Index>
 Decoded readAny(std::string_view type, const Json& object, std::index_sequence<Index...>) {
     Decoded decoded{std::nullopt, {Refusal::Kind::UnknownType, "no message type \"" + echoed(type) + "\"", 0}};
-    ((std::variant_alternative_t<Index, Message>::kType == type
-          ? (decoded = read<std::variant_alternative_t<Index, Message>>(object), true)
-          : false) ||
-     ...);
+    // Stops at the first type of that name.
+    const bool found = ((std::variant_alternative_t<Index, Message>::kType == type
+                             ? (decoded = read<std::variant_alternative_t<Index, Message>>(object), true)
+                             : false) ||
+                        ...);
+    static_cast<void>(found);
     return decoded;
 }
 
