@@ -167,11 +167,12 @@ protected:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
-        char program[] = KELVORA_RELAY_BINARY;
-        char portOption[] = "--port";
-        char anyPort[] = "0";
-        char* argv[] = {program, portOption, anyPort, nullptr};
-        ASSERT_EQ(posix_spawn(&pid_, program, &actions, nullptr, argv, environ), 0);
+        std::vector<std::string> arguments = {KELVORA_RELAY_BINARY, "--port", "0"};
+        for (const std::string& extra : extraArguments()) arguments.push_back(extra);
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        ASSERT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ), 0);
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
         output_ = out[0];
@@ -180,6 +181,8 @@ protected:
         ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
         port_ = static_cast<std::uint16_t>(std::stoi(line.substr(prefix.size())));
     }
+
+    virtual std::vector<std::string> extraArguments() const { return {}; }
 
     void TearDown() override {
         if (pid_ > 0) {
@@ -290,6 +293,28 @@ TEST_F(RelayProcessTest, SigtermClosesEveryGameWithAReason) {
     for (TestGame* game : {&one, &two}) {
         EXPECT_EQ(game->expect<net::Bye>().code, net::Bye::kShutdown);
         EXPECT_EQ(game->closeReason(), "shutdown");
+    }
+}
+
+class JitteryRelayProcessTest : public RelayProcessTest {
+protected:
+    std::vector<std::string> extraArguments() const override { return {"--test-delay-ms", "0-30"}; }
+};
+
+TEST_F(JitteryRelayProcessTest, TapsHeldForRandomTimesArriveInTheOrderTheyWereSent) {
+    TestGame one(port_);
+    TestGame two(port_);
+    greet(one);
+    greet(two);
+    one.say(net::Create{});
+    two.say(net::Join{one.expect<net::Room>().code});
+    two.expect<net::Room>();
+    one.expect<net::Start>();
+    two.expect<net::Start>();
+    constexpr int kTaps = 40;
+    for (int frame = 10; frame < 10 + kTaps; ++frame) one.say(net::Input{frame, frame % 5, 0});
+    for (int frame = 10; frame < 10 + kTaps; ++frame) {
+        EXPECT_EQ(two.expect<net::Input>(), (net::Input{frame, frame % 5, 1}));
     }
 }
 
