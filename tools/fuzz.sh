@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (fuzz/) with Clang and runs each for SECONDS
 # (default 15), seeded with the committed files that target reads: scenes,
-# configurations, scripts and settings. The corpus grows in build/fuzz/corpus
-# from one run to the next. A finding is written to build/fuzz/findings/ and
+# configurations, scripts, settings and protocol messages. The corpus grows
+# in build/fuzz/corpus from one run to the next. A finding is written to build/fuzz/findings/ and
 # makes the script end with status 1 after every target has run.
 #
-#   tools/fuzz.sh [SECONDS] [TARGET...]    targets: SceneLoader GameConfig ScriptParser SettingsStore
+#   tools/fuzz.sh [SECONDS] [TARGET...]    targets: SceneLoader GameConfig ScriptParser SettingsStore Protocol
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all_targets=(SceneLoader GameConfig ScriptParser SettingsStore)
+all_targets=(SceneLoader GameConfig ScriptParser SettingsStore Protocol)
 usage() {
   echo "usage: tools/fuzz.sh [SECONDS] [TARGET...]"
   echo "Builds the libFuzzer targets with Clang into build/fuzz and runs each TARGET (default: all) for SECONDS"
@@ -40,6 +40,7 @@ seeds_of() {
     GameConfig) echo assets/config.json tests/app/fixtures/config.json ;;
     ScriptParser) echo bench/*.txt fuzz/seeds/script/* ;;
     SettingsStore) echo fuzz/seeds/settings/* ;;
+    Protocol) echo fuzz/seeds/protocol/* ;;
   esac
 }
 

@@ -1,0 +1,94 @@
+// One game's WebSocket connection to the relay: it completes the handshake,
+// reads text messages one after another and hands each to the server, and
+// writes what it is given in order, closing after a message that says so.
+// With a test delay, each message waits a random time before it is written,
+// never overtaking the one before it.
+//
+// Owned by its own pending operations (shared_from_this); the server keeps a
+// weak reference. The events must outlive every connection (the server owns
+// both the events and the io_context that runs the connections).
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/websocket/stream.hpp>
+
+namespace relay {
+
+// The range of the test-only delay, in milliseconds.
+struct TestDelay {
+    int minMs = 0;
+    int maxMs = 0;
+};
+
+struct ConnectionEvents {
+    std::function<void(std::uint64_t id)> opened;
+    std::function<void(std::uint64_t id, const std::string& text)> received;
+    // Once, when the connection is over, whatever ended it.
+    std::function<void(std::uint64_t id)> closed;
+};
+
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    // Messages longer than this end the connection at the WebSocket layer;
+    // shorter ones past the protocol's limit reach the decoder, which says why.
+    static constexpr std::size_t kMaxFrameBytes = 4096;
+
+    Connection(boost::asio::ip::tcp::socket socket, std::uint64_t id, const ConnectionEvents& events,
+               std::optional<TestDelay> delay, std::mt19937& jitter);
+
+    void start();
+    // Empty text with `close` closes without a message.
+    void send(std::string text, bool close, std::string closeReason);
+    // Closes unless a close is on its way: with a WebSocket close once the
+    // handshake is done, at once before.
+    void shutdown();
+    // Drops the connection without a close handshake (shutdown's last resort).
+    void abort();
+
+private:
+    struct Outgoing {
+        std::string text;
+        bool close = false;
+        std::string closeReason;
+        std::chrono::steady_clock::time_point due{};
+    };
+
+    void onAccept(boost::beast::error_code error);
+    void read();
+    void onRead(boost::beast::error_code error, std::size_t bytes);
+    void armDelay();
+    void onDelay(boost::beast::error_code error);
+    void queue(Outgoing outgoing);
+    void writeNext();
+    void onWrite(boost::beast::error_code error, std::size_t bytes);
+    void closeNow(std::string reason);
+    void finish();
+
+    boost::beast::websocket::stream<boost::beast::tcp_stream> socket_;
+    boost::beast::flat_buffer buffer_;
+    std::uint64_t id_;
+    const ConnectionEvents& events_;
+    std::optional<TestDelay> delay_;
+    std::mt19937& jitter_;
+    boost::asio::steady_timer delayTimer_;
+    std::deque<Outgoing> delayed_;
+    std::deque<Outgoing> writes_;
+    bool accepted_ = false;
+    bool writing_ = false;
+    bool closing_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace relay

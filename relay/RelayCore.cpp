@@ -1,0 +1,366 @@
+#include "relay/RelayCore.h"
+
+#include <algorithm>
+#include <type_traits>
+#include <utility>
+
+#include "engine/net/InputDelay.h"
+#include "engine/net/RoomCode.h"
+
+namespace relay {
+
+namespace net = engine::net;
+
+namespace {
+
+// Tries at a code before giving up: with 31^6 codes, a second try is
+// already rare.
+constexpr int kCodeTries = 16;
+
+int otherSide(int side) {
+    return side == 1 ? 2 : 1;
+}
+
+std::size_t seatOf(int side) {
+    return static_cast<std::size_t>(side - 1);
+}
+
+double milliseconds(std::chrono::steady_clock::duration duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+}  // namespace
+
+RelayCore::RelayCore(RoomStore& store, Clock clock, Entropy entropy, std::string version)
+    : store_(store), clock_(std::move(clock)), entropy_(std::move(entropy)), version_(std::move(version)) {}
+
+void RelayCore::connect(ClientId id) {
+    clients_[id] = Client{};
+}
+
+void RelayCore::receive(ClientId id, std::string_view text) {
+    const auto it = clients_.find(id);
+    if (it == clients_.end()) return;
+    net::Decoded decoded = net::decode(text);
+    if (decoded.message) return handle(id, it->second, *decoded.message);
+    const net::Refusal& refusal = decoded.refusal;
+    if (refusal.kind == net::Refusal::Kind::OtherVersion) {
+        return dismiss(id, net::Bye::kVersion,
+                       "This game speaks protocol " + std::to_string(refusal.version) + "; the relay speaks protocol " +
+                           std::to_string(net::kProtocolVersion) + ". Update the game.");
+    }
+    dismiss(id, net::Bye::kRefused, "The relay could not read a message: " + refusal.text + ".");
+}
+
+void RelayCore::disconnect(ClientId id) {
+    const auto it = clients_.find(id);
+    if (it == clients_.end()) return;
+    unseat(id, it->second);
+    clients_.erase(id);
+}
+
+void RelayCore::tick() {
+    const TimePoint now = clock_();
+    for (const std::string& code : store_.codes()) {
+        const std::optional<RoomRecord> room = store_.find(code);
+        if (!room) continue;
+        const Seats& seats = seats_[code];
+        for (int side = 1; side <= 2; ++side) {
+            const auto& gone = seats.goneSince[seatOf(side)];
+            if (!gone || now - *gone < kRejoinWindow) continue;
+            std::array<std::string, 2> reasons;
+            reasons[seatOf(otherSide(side))] = "The other player did not come back: you win by forfeit.";
+            endRoom(code, net::Bye::kForfeit, reasons);
+            break;
+        }
+        if (store_.find(code) && now - room->lastUsed >= kCodeLifetime) {
+            const std::string reason = "Room " + code + " sat unused for 10 minutes and was closed.";
+            endRoom(code, net::Bye::kExpired, {reason, reason});
+        }
+    }
+}
+
+void RelayCore::shutdown() {
+    std::vector<ClientId> ids;
+    for (const auto& [id, client] : clients_) ids.push_back(id);
+    for (const ClientId id : ids) bye(id, net::Bye::kShutdown, "The relay is shutting down.");
+    clients_.clear();
+    seats_.clear();
+}
+
+std::vector<Delivery> RelayCore::takeDeliveries() {
+    return std::exchange(deliveries_, {});
+}
+
+void RelayCore::handle(ClientId id, Client& client, const net::Message& message) {
+    if (const auto* ping = std::get_if<net::Ping>(&message)) return send(id, net::Pong{ping->id});
+    if (const auto* answer = std::get_if<net::Pong>(&message)) return pong(id, client, *answer);
+    const std::string_view type = net::typeOf(message);
+    if (client.phase == Phase::Greeting) {
+        const auto* hello = std::get_if<net::Hello>(&message);
+        if (hello == nullptr)
+            return dismiss(id, net::Bye::kRefused, "A game says hello first, not " + std::string(type) + ".");
+        return greet(id, client, *hello);
+    }
+    if (client.phase == Phase::Lobby) {
+        if (std::holds_alternative<net::Create>(message)) return create(id, client, false);
+        if (const auto* join = std::get_if<net::Join>(&message)) return RelayCore::join(id, client, join->code);
+        if (std::holds_alternative<net::Quick>(message)) return quick(id, client);
+        if (const auto* back = std::get_if<net::Rejoin>(&message)) return rejoin(id, client, *back);
+        return dismiss(id, net::Bye::kRefused, "A game outside a room cannot send " + std::string(type) + ".");
+    }
+    play(id, client, message);
+}
+
+void RelayCore::greet(ClientId id, Client& client, const net::Hello& hello) {
+    if (hello.version != version_) {
+        return dismiss(
+            id, net::Bye::kVersion,
+            "This game is version " + hello.version + "; the relay speaks " + version_ + ". Update the game.");
+    }
+    client.phase = Phase::Lobby;
+    send(id, net::Welcome{version_});
+    sendPing(id, client);
+}
+
+void RelayCore::create(ClientId id, Client& client, bool quick) {
+    RoomRecord room;
+    room.code = freshCode();
+    room.quick = quick;
+    room.lastUsed = clock_();
+    if (room.code.empty() || !store_.add(room)) {
+        return dismiss(id, net::Bye::kRefused, "The relay found no free room code; try again.");
+    }
+    if (quick) store_.enqueueQuick(room.code);
+    seat(id, client, room.code, 1);
+}
+
+void RelayCore::join(ClientId id, Client& client, const std::string& code) {
+    std::optional<RoomRecord> room = store_.find(code);
+    if (!room)
+        return dismiss(id, net::Bye::kNoRoom, "There is no room " + code + ": check the code; it may have expired.");
+    if (room->started || seats_[code].client[seatOf(2)] != 0) {
+        return dismiss(id, net::Bye::kRoomFull, "Room " + code + " already has two players.");
+    }
+    room->lastUsed = clock_();
+    store_.update(*room);
+    seat(id, client, code, 2);
+    tryStart(code);
+}
+
+void RelayCore::quick(ClientId id, Client& client) {
+    while (const std::optional<std::string> code = store_.takeQuick()) {
+        const std::optional<RoomRecord> room = store_.find(*code);
+        const Seats& seats = seats_[*code];
+        if (room && room->quick && !room->started && seats.client[seatOf(1)] != 0 && seats.client[seatOf(2)] == 0) {
+            return join(id, client, *code);
+        }
+    }
+    create(id, client, true);
+}
+
+void RelayCore::rejoin(ClientId id, Client& client, const net::Rejoin& back) {
+    const std::optional<RoomRecord> room = store_.find(back.code);
+    if (!room || !room->started || room->keys[seatOf(back.side)] != back.key) {
+        return dismiss(id, net::Bye::kNoRoom, "There is no match to rejoin in room " + back.code + ".");
+    }
+    if (const ClientId old = seats_[back.code].client[seatOf(back.side)]; old != 0) {
+        dismiss(old, net::Bye::kReplaced, "This side of the match was taken up again by a new connection.");
+    }
+    seat(id, client, back.code, back.side);
+    sendStart(id, *room, back.side, std::min(room->upTo[0], room->upTo[1]) + 1);
+    for (const LoggedInput& logged : store_.inputs(back.code)) {
+        send(id, net::Input{logged.frame, logged.lane, logged.side});
+    }
+    for (int side = 1; side <= 2; ++side) {
+        const std::int64_t upTo = room->upTo[seatOf(side)];
+        if (upTo >= 0) send(id, net::Frames{upTo, side});
+    }
+}
+
+void RelayCore::pong(ClientId id, Client& client, const net::Pong& answer) {
+    // An answer to an older ping, or to none, is not a measure of anything.
+    if (!client.pingSent || answer.id != client.pingId) return;
+    client.slowest = std::max(client.slowest, clock_() - *client.pingSent);
+    client.pingSent.reset();
+    ++client.samples;
+    if (client.samples < kRoundTripSamples) return sendPing(id, client);
+    if (client.phase == Phase::InRoom) tryStart(client.room);
+}
+
+void RelayCore::play(ClientId id, Client& client, const net::Message& message) {
+    std::optional<RoomRecord> room = store_.find(client.room);
+    if (room && std::holds_alternative<net::Leave>(message)) return leave(client, *room);
+    if (!room || !room->started) {
+        return dismiss(id, net::Bye::kRefused,
+                       "A game cannot send " + std::string(net::typeOf(message)) + " before its match starts.");
+    }
+    room->lastUsed = clock_();
+    if (const auto* tap = std::get_if<net::Input>(&message)) return input(id, client, *room, *tap);
+    if (const auto* batch = std::get_if<net::Frames>(&message)) return frames(id, client, *room, *batch);
+    if (const auto* state = std::get_if<net::Hash>(&message)) return hash(client, *room, *state);
+    if (const auto* emoji = std::get_if<net::Emoji>(&message)) {
+        store_.update(*room);
+        if (const ClientId other = opponentOf(client); other != 0) send(other, net::Emoji{emoji->index, client.side});
+        return;
+    }
+    dismiss(id, net::Bye::kRefused, "A game in a match cannot send " + std::string(net::typeOf(message)) + ".");
+}
+
+void RelayCore::input(ClientId id, Client& client, RoomRecord& room, net::Input tap) {
+    // A tap at or before a frame the sender already closed would be played
+    // by one device and not the other.
+    if (tap.frame <= room.upTo[seatOf(client.side)]) {
+        return dismiss(id, net::Bye::kRefused,
+                       "A tap for frame " + std::to_string(tap.frame) + " came after its frames were closed.");
+    }
+    tap.side = client.side;
+    store_.update(room);
+    store_.appendInput(room.code, {tap.frame, tap.lane, tap.side});
+    if (const ClientId other = opponentOf(client); other != 0) send(other, tap);
+}
+
+void RelayCore::frames(ClientId id, Client& client, RoomRecord& room, net::Frames batch) {
+    std::int64_t& upTo = room.upTo[seatOf(client.side)];
+    if (batch.upTo < upTo) {
+        return dismiss(
+            id, net::Bye::kRefused,
+            "Frames up to " + std::to_string(batch.upTo) + " came after frames up to " + std::to_string(upTo) + ".");
+    }
+    upTo = batch.upTo;
+    batch.side = client.side;
+    store_.update(room);
+    if (const ClientId other = opponentOf(client); other != 0) send(other, batch);
+}
+
+void RelayCore::hash(Client& client, RoomRecord& room, const net::Hash& state) {
+    // A game that rejoined replays frames whose hashes were compared already.
+    if (state.frame <= room.comparedUpTo) return store_.update(room);
+    auto& pending = room.hashes;
+    const auto same = std::find_if(pending.begin(), pending.end(),
+                                   [&state](const PendingHash& entry) { return entry.frame == state.frame; });
+    if (same == pending.end()) {
+        pending.push_back({state.frame, client.side, state.value});
+        if (pending.size() > kMaxPendingHashes) pending.erase(pending.begin());
+    } else if (same->side == client.side) {
+        same->value = state.value;
+    } else if (same->value != state.value) {
+        const std::string reason = "The match went out of step";
+        return endRoom(room.code, net::Bye::kOutOfStep, {reason, reason});
+    } else {
+        room.comparedUpTo = std::max(room.comparedUpTo, state.frame);
+        pending.erase(same);
+    }
+    store_.update(room);
+}
+
+void RelayCore::leave(Client& client, RoomRecord& room) {
+    if (const ClientId other = opponentOf(client); other != 0) send(other, net::Leave{client.side});
+    std::array<std::string, 2> reasons;
+    reasons[seatOf(client.side)] = "You left the match.";
+    reasons[seatOf(otherSide(client.side))] = "The other player left the match.";
+    endRoom(room.code, net::Bye::kLeft, reasons);
+}
+
+void RelayCore::seat(ClientId id, Client& client, const std::string& code, int side) {
+    client.phase = Phase::InRoom;
+    client.room = code;
+    client.side = side;
+    Seats& seats = seats_[code];
+    seats.client[seatOf(side)] = id;
+    seats.goneSince[seatOf(side)].reset();
+    send(id, net::Room{code});
+}
+
+void RelayCore::tryStart(const std::string& code) {
+    std::optional<RoomRecord> room = store_.find(code);
+    const Seats& seats = seats_[code];
+    if (!room || room->started) return;
+    std::chrono::steady_clock::duration roundTrip{};
+    for (const ClientId id : seats.client) {
+        const auto it = clients_.find(id);
+        if (it == clients_.end() || it->second.samples < kRoundTripSamples) return;
+        roundTrip += it->second.slowest;
+    }
+    // A tap goes from one game to the relay and on to the other: half of
+    // each one's round trip to the relay.
+    room->started = true;
+    room->seed = (std::uint64_t(entropy_()) << 32) | entropy_();
+    room->delay = net::inputDelayFrames(milliseconds(roundTrip));
+    for (std::string& key : room->keys) key = net::RoomCode::make(entropy_, net::kKeyLength);
+    room->lastUsed = clock_();
+    store_.update(*room);
+    for (int side = 1; side <= 2; ++side) sendStart(seats.client[seatOf(side)], *room, side, 0);
+}
+
+void RelayCore::sendStart(ClientId id, const RoomRecord& room, int side, std::int64_t startFrame) {
+    send(id, net::Start{room.seed, side, room.delay, startFrame, room.keys[seatOf(side)]});
+}
+
+void RelayCore::sendPing(ClientId id, Client& client) {
+    client.pingId = nextPingId_++;
+    client.pingSent = clock_();
+    send(id, net::Ping{client.pingId});
+}
+
+std::string RelayCore::freshCode() {
+    for (int attempt = 0; attempt < kCodeTries; ++attempt) {
+        std::string code = net::RoomCode::make(entropy_);
+        if (!store_.find(code)) return code;
+    }
+    return {};
+}
+
+ClientId RelayCore::opponentOf(const Client& client) const {
+    const auto it = seats_.find(client.room);
+    return it == seats_.end() ? 0 : it->second.client[seatOf(otherSide(client.side))];
+}
+
+void RelayCore::send(ClientId id, const net::Message& message) {
+    deliveries_.push_back({id, net::encode(message), false, {}});
+}
+
+void RelayCore::bye(ClientId id, std::string_view code, const std::string& reason) {
+    deliveries_.push_back({id, net::encode(net::Bye{std::string(code), reason}), true, std::string(code)});
+}
+
+void RelayCore::dismiss(ClientId id, std::string_view code, const std::string& reason) {
+    const auto it = clients_.find(id);
+    if (it == clients_.end()) return;
+    bye(id, code, reason);
+    unseat(id, it->second);
+    clients_.erase(id);
+}
+
+void RelayCore::unseat(ClientId id, Client& client) {
+    if (client.phase != Phase::InRoom) return;
+    client.phase = Phase::Lobby;
+    Seats& seats = seats_[client.room];
+    if (seats.client[seatOf(client.side)] != id) return;
+    seats.client[seatOf(client.side)] = 0;
+    const std::optional<RoomRecord> room = store_.find(client.room);
+    if (room && room->started) {
+        seats.goneSince[seatOf(client.side)] = clock_();
+        return;
+    }
+    std::array<std::string, 2> reasons;
+    reasons[seatOf(otherSide(client.side))] = "The other player left before the match began.";
+    endRoom(client.room, net::Bye::kLeft, reasons);
+}
+
+void RelayCore::endRoom(const std::string& code, std::string_view byeCode, const std::array<std::string, 2>& reasons) {
+    store_.remove(code);
+    const auto it = seats_.find(code);
+    if (it == seats_.end()) return;
+    const Seats seats = it->second;
+    seats_.erase(it);
+    for (int side = 1; side <= 2; ++side) {
+        const ClientId id = seats.client[seatOf(side)];
+        const auto client = clients_.find(id);
+        if (id == 0 || client == clients_.end()) continue;
+        bye(id, byeCode, reasons[seatOf(side)]);
+        clients_.erase(client);
+    }
+}
+
+}  // namespace relay

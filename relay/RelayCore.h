@@ -1,0 +1,124 @@
+// The relay's rules, without sockets: it greets games, measures their round
+// trip, pairs them in rooms, forwards what one side sends to the other,
+// keeps each room's input log for a rejoin, compares the two sides' state
+// hashes, and ends rooms that finished, fell out of step, lost a player for
+// good or sat unused. It never simulates.
+//
+// The server calls connect, receive and disconnect as its connections come,
+// speak and go, tick about once a second, and shutdown once at the end;
+// after each call, takeDeliveries() gives what to send (in order) and which
+// connections to close. A connection the core closed is forgotten at once:
+// a later disconnect for it does nothing. The store and the clock must
+// outlive the core; the core is not for threads.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/net/Protocol.h"
+#include "relay/RoomStore.h"
+
+namespace relay {
+
+using ClientId = std::uint64_t;
+using Clock = std::function<TimePoint()>;
+// 32 bits a call that cannot be guessed.
+using Entropy = std::function<std::uint32_t()>;
+
+// A message for one connection; with `close`, the connection is closed
+// after it, with `closeReason` in the WebSocket close.
+struct Delivery {
+    ClientId to = 0;
+    std::string text;
+    bool close = false;
+    std::string closeReason;
+};
+
+class RelayCore {
+public:
+    static constexpr std::chrono::minutes kCodeLifetime{10};
+    static constexpr std::chrono::seconds kRejoinWindow{20};
+    // Round trips measured before a game may start a match; the slowest counts.
+    static constexpr int kRoundTripSamples = 3;
+    // Hashes kept waiting for the other side's, per room.
+    static constexpr std::size_t kMaxPendingHashes = 64;
+
+    RelayCore(RoomStore& store, Clock clock, Entropy entropy, std::string version);
+
+    void connect(ClientId id);
+    void receive(ClientId id, std::string_view text);
+    void disconnect(ClientId id);
+    void tick();
+    void shutdown();
+    std::vector<Delivery> takeDeliveries();
+
+    std::size_t clientCount() const { return clients_.size(); }
+
+private:
+    enum class Phase { Greeting, Lobby, InRoom };
+    struct Client {
+        Phase phase = Phase::Greeting;
+        std::string room;
+        int side = 0;
+        std::uint64_t pingId = 0;
+        std::optional<TimePoint> pingSent;
+        int samples = 0;
+        std::chrono::steady_clock::duration slowest{};
+    };
+    // Which connection plays each side of a room here, and since when a
+    // side of a started match has been gone.
+    struct Seats {
+        std::array<ClientId, 2> client{0, 0};
+        std::array<std::optional<TimePoint>, 2> goneSince;
+    };
+
+    void handle(ClientId id, Client& client, const engine::net::Message& message);
+    void greet(ClientId id, Client& client, const engine::net::Hello& hello);
+    void create(ClientId id, Client& client, bool quick);
+    void join(ClientId id, Client& client, const std::string& code);
+    void quick(ClientId id, Client& client);
+    void rejoin(ClientId id, Client& client, const engine::net::Rejoin& rejoin);
+    void pong(ClientId id, Client& client, const engine::net::Pong& pong);
+    void play(ClientId id, Client& client, const engine::net::Message& message);
+    void input(ClientId id, Client& client, RoomRecord& room, engine::net::Input input);
+    void frames(ClientId id, Client& client, RoomRecord& room, engine::net::Frames frames);
+    void hash(Client& client, RoomRecord& room, const engine::net::Hash& hash);
+    void leave(Client& client, RoomRecord& room);
+
+    void seat(ClientId id, Client& client, const std::string& code, int side);
+    void tryStart(const std::string& code);
+    void sendStart(ClientId id, const RoomRecord& room, int side, std::int64_t startFrame);
+    void sendPing(ClientId id, Client& client);
+    std::string freshCode();
+    // The other side's connection here, or 0.
+    ClientId opponentOf(const Client& client) const;
+
+    void send(ClientId id, const engine::net::Message& message);
+    // The last message to a connection: the close follows it.
+    void bye(ClientId id, std::string_view code, const std::string& reason);
+    // Bye and close; the connection is forgotten, and its room hears it left.
+    void dismiss(ClientId id, std::string_view code, const std::string& reason);
+    // The connection's seat is given up: a room not yet started ends, a
+    // started one waits kRejoinWindow for it.
+    void unseat(ClientId id, Client& client);
+    // Bye to each side still here, and the room is gone.
+    void endRoom(const std::string& code, std::string_view byeCode, const std::array<std::string, 2>& reasons);
+
+    RoomStore& store_;
+    Clock clock_;
+    Entropy entropy_;
+    std::string version_;
+    std::map<ClientId, Client> clients_;
+    std::map<std::string, Seats> seats_;
+    std::vector<Delivery> deliveries_;
+    std::uint64_t nextPingId_ = 1;
+};
+
+}  // namespace relay

@@ -1,0 +1,71 @@
+// The relay's sockets on one thread: it listens, turns each accepted
+// connection into a Connection, hands what the connections say to the
+// RelayCore and carries out what the core answers, ticks the core once a
+// second, and on SIGINT or SIGTERM says bye to every game and closes.
+//
+// Call listen() once; when it succeeds, run() serves until a signal and
+// returns once every connection is closed (or the close deadline passed).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
+
+#include "relay/Connection.h"
+#include "relay/MemoryRoomStore.h"
+#include "relay/RelayCore.h"
+
+namespace relay {
+
+struct RelayOptions {
+    std::string host = "127.0.0.1";
+    std::uint16_t port = 8081;
+    std::optional<TestDelay> testDelay;
+};
+
+class RelayServer {
+public:
+    // How long games get to answer the close at shutdown.
+    static constexpr std::chrono::seconds kCloseDeadline{2};
+    static constexpr std::chrono::seconds kTickEvery{1};
+
+    // The entropy makes room codes, keys and seeds: it must not be guessable.
+    RelayServer(RelayOptions options, Entropy entropy);
+
+    // An empty string once listening, or what went wrong.
+    std::string listen();
+    // The port listened on (the one the system picked for port 0).
+    std::uint16_t port() const;
+    void run();
+
+private:
+    void accept();
+    void tick();
+    void stop();
+    void deliver();
+
+    RelayOptions options_;
+    std::mt19937 jitter_;
+    MemoryRoomStore store_;
+    RelayCore core_;
+    ConnectionEvents events_;
+    std::map<std::uint64_t, std::weak_ptr<Connection>> connections_;
+    std::uint64_t nextId_ = 1;
+    bool stopping_ = false;
+    // Last, so that the operations it still holds go before what they use.
+    boost::asio::io_context io_;
+    boost::asio::ip::tcp::acceptor acceptor_;
+    boost::asio::signal_set signals_;
+    boost::asio::steady_timer ticker_;
+    boost::asio::steady_timer deadline_;
+};
+
+}  // namespace relay

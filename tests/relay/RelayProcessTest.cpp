@@ -1,0 +1,321 @@
+// The relay program itself on a free loopback port, with small WebSocket
+// games of the test's own. Every wait has a deadline; the fixture stops the
+// relay it started.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include "engine/net/Protocol.h"
+#include "relay/RelayCore.h"
+
+extern char** environ;
+
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+namespace net = engine::net;
+using namespace std::chrono_literals;
+
+constexpr auto kWait = 5s;
+
+// One game's connection: messages are read all the time into a queue, and
+// the relay's pings are answered as they come, as a game does.
+class TestGame {
+public:
+    explicit TestGame(std::uint16_t port) : socket_(io_) {
+        bool connected = false;
+        beast::error_code failure;
+        const asio::ip::tcp::endpoint relay(asio::ip::make_address("127.0.0.1"), port);
+        beast::get_lowest_layer(socket_).async_connect(relay, [&](beast::error_code error) {
+            if (error) {
+                failure = error;
+                connected = true;
+                return;
+            }
+            socket_.async_handshake("127.0.0.1:" + std::to_string(port), "/", [&](beast::error_code shook) {
+                failure = shook;
+                connected = true;
+            });
+        });
+        runUntil(connected);
+        EXPECT_TRUE(connected && !failure) << "no WebSocket to the relay: " << failure.message();
+        if (connected && !failure) read();
+    }
+
+    void say(const net::Message& message) { sayText(net::encode(message)); }
+
+    void sayText(std::string text) {
+        bool written = false;
+        socket_.text(true);
+        socket_.async_write(asio::buffer(text), [&](beast::error_code, std::size_t) { written = true; });
+        runUntil(written);
+        EXPECT_TRUE(written);
+    }
+
+    // The next message that is not a ping, or nullopt when none came in time.
+    std::optional<net::Message> next() { return next(false); }
+
+    // Answers the relay's measuring pings: it starts no match before.
+    void answerPings() {
+        for (int answered = 0; answered < relay::RelayCore::kRoundTripSamples; ++answered) {
+            const std::optional<net::Message> ping = next(true);
+            ASSERT_TRUE(ping && std::holds_alternative<net::Ping>(*ping));
+            say(net::Pong{std::get<net::Ping>(*ping).id});
+        }
+    }
+
+private:
+    std::optional<net::Message> next(bool pings) {
+        const auto deadline = std::chrono::steady_clock::now() + kWait;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (!received_.empty()) {
+                const std::string text = std::move(received_.front());
+                received_.pop_front();
+                const net::Decoded decoded = net::decode(text);
+                EXPECT_TRUE(decoded.message.has_value()) << text;
+                if (!decoded.message) return std::nullopt;
+                const auto* ping = std::get_if<net::Ping>(&*decoded.message);
+                if (ping != nullptr && !pings) {
+                    say(net::Pong{ping->id});
+                    continue;
+                }
+                return decoded.message;
+            }
+            if (closed_) return std::nullopt;
+            io_.restart();
+            io_.run_one_until(deadline);
+        }
+        return std::nullopt;
+    }
+
+public:
+    template <class T>
+    T expect() {
+        const std::optional<net::Message> message = next();
+        if (!message || !std::holds_alternative<T>(*message)) {
+            ADD_FAILURE() << "expected " << T::kType << ", got " << (message ? net::encode(*message) : "nothing");
+            return T{};
+        }
+        return std::get<T>(*message);
+    }
+
+    void pump() {
+        io_.restart();
+        io_.run_for(5ms);
+    }
+
+    // Whether the relay closed the connection in time, and with what reason.
+    std::optional<std::string> closeReason() {
+        runUntil(closed_);
+        if (!closed_) return std::nullopt;
+        return std::string(socket_.reason().reason.c_str());
+    }
+
+private:
+    void read() {
+        socket_.async_read(buffer_, [this](beast::error_code error, std::size_t) {
+            if (error) {
+                closed_ = true;
+                return;
+            }
+            received_.push_back(beast::buffers_to_string(buffer_.data()));
+            buffer_.consume(buffer_.size());
+            read();
+        });
+    }
+
+    void runUntil(const bool& done) {
+        const auto deadline = std::chrono::steady_clock::now() + kWait;
+        while (!done && std::chrono::steady_clock::now() < deadline) {
+            io_.restart();
+            io_.run_one_until(deadline);
+        }
+    }
+
+    asio::io_context io_;
+    websocket::stream<beast::tcp_stream> socket_;
+    beast::flat_buffer buffer_;
+    std::deque<std::string> received_;
+    bool closed_ = false;
+};
+
+class RelayProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        int out[2];
+        ASSERT_EQ(pipe(out), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        std::vector<std::string> arguments = {KELVORA_RELAY_BINARY, "--port", "0"};
+        for (const std::string& extra : extraArguments()) arguments.push_back(extra);
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        ASSERT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        output_ = out[0];
+        const std::string line = readLine();
+        const std::string prefix = "relay: listening on ws://127.0.0.1:";
+        ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+        port_ = static_cast<std::uint16_t>(std::stoi(line.substr(prefix.size())));
+    }
+
+    virtual std::vector<std::string> extraArguments() const { return {}; }
+
+    void TearDown() override {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (output_ >= 0) close(output_);
+    }
+
+    // The relay's first line of output, waited for with a deadline.
+    std::string readLine() {
+        std::string line;
+        const auto deadline = std::chrono::steady_clock::now() + kWait;
+        char c = 0;
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd ready{output_, POLLIN, 0};
+            if (poll(&ready, 1, 100) <= 0) continue;
+            if (read(output_, &c, 1) != 1 || c == '\n') break;
+            line += c;
+        }
+        return line;
+    }
+
+    // SIGTERM, then the status the relay ended with, or -1 past the deadline.
+    // The games keep reading meanwhile, so that they answer the relay's close.
+    int terminate(const std::vector<TestGame*>& games) {
+        kill(pid_, SIGTERM);
+        const auto deadline = std::chrono::steady_clock::now() + kWait;
+        int status = 0;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            for (TestGame* game : games) game->pump();
+        }
+        return -1;
+    }
+
+    pid_t pid_ = -1;
+    int output_ = -1;
+    std::uint16_t port_ = 0;
+};
+
+void greet(TestGame& game) {
+    game.say(net::Hello{KELVORA_VERSION});
+    game.expect<net::Welcome>();
+    game.answerPings();
+}
+
+TEST_F(RelayProcessTest, TwoGamesPairByCodeGetOneSeedAndOppositeSidesAndTradeTapsAndEmoji) {
+    TestGame one(port_);
+    TestGame two(port_);
+    greet(one);
+    greet(two);
+    one.say(net::Create{});
+    const std::string code = one.expect<net::Room>().code;
+    two.say(net::Join{code});
+    EXPECT_EQ(two.expect<net::Room>().code, code);
+    const auto first = one.expect<net::Start>();
+    const auto second = two.expect<net::Start>();
+    EXPECT_EQ(first.seed, second.seed);
+    EXPECT_EQ(first.side, 1);
+    EXPECT_EQ(second.side, 2);
+    EXPECT_EQ(first.delay, second.delay);
+    EXPECT_GE(first.delay, net::kMinInputDelay);
+
+    one.say(net::Input{first.delay + 3, 2, 0});
+    one.say(net::Frames{30, 0});
+    EXPECT_EQ(two.expect<net::Input>(), (net::Input{first.delay + 3, 2, 1}));
+    EXPECT_EQ(two.expect<net::Frames>(), (net::Frames{30, 1}));
+    two.say(net::Emoji{3, 0});
+    EXPECT_EQ(one.expect<net::Emoji>(), (net::Emoji{3, 2}));
+}
+
+TEST_F(RelayProcessTest, QuickPairsTheGameThatWaitedAsSideOne) {
+    TestGame one(port_);
+    TestGame two(port_);
+    greet(one);
+    greet(two);
+    one.say(net::Quick{});
+    one.expect<net::Room>();
+    two.say(net::Quick{});
+    two.expect<net::Room>();
+    EXPECT_EQ(one.expect<net::Start>().side, 1);
+    EXPECT_EQ(two.expect<net::Start>().side, 2);
+}
+
+TEST_F(RelayProcessTest, AGameOfAnotherVersionIsToldSoInWordsAndClosed) {
+    TestGame game(port_);
+    game.say(net::Hello{"0.0.1"});
+    EXPECT_EQ(game.expect<net::Bye>().reason,
+              std::string("This game is version 0.0.1; the relay speaks ") + KELVORA_VERSION + ". Update the game.");
+    EXPECT_EQ(game.closeReason(), "version");
+}
+
+TEST_F(RelayProcessTest, SigtermClosesEveryGameWithAReason) {
+    TestGame one(port_);
+    TestGame two(port_);
+    greet(one);
+    greet(two);
+    one.say(net::Create{});
+    two.say(net::Join{one.expect<net::Room>().code});
+    two.expect<net::Room>();
+    one.expect<net::Start>();
+    two.expect<net::Start>();
+    EXPECT_EQ(terminate({&one, &two}), 0);
+    for (TestGame* game : {&one, &two}) {
+        EXPECT_EQ(game->expect<net::Bye>().code, net::Bye::kShutdown);
+        EXPECT_EQ(game->closeReason(), "shutdown");
+    }
+}
+
+class JitteryRelayProcessTest : public RelayProcessTest {
+protected:
+    std::vector<std::string> extraArguments() const override { return {"--test-delay-ms", "0-30"}; }
+};
+
+TEST_F(JitteryRelayProcessTest, TapsHeldForRandomTimesArriveInTheOrderTheyWereSent) {
+    TestGame one(port_);
+    TestGame two(port_);
+    greet(one);
+    greet(two);
+    one.say(net::Create{});
+    two.say(net::Join{one.expect<net::Room>().code});
+    two.expect<net::Room>();
+    one.expect<net::Start>();
+    two.expect<net::Start>();
+    constexpr int kTaps = 40;
+    for (int frame = 10; frame < 10 + kTaps; ++frame) one.say(net::Input{frame, frame % 5, 0});
+    for (int frame = 10; frame < 10 + kTaps; ++frame) {
+        EXPECT_EQ(two.expect<net::Input>(), (net::Input{frame, frame % 5, 1}));
+    }
+}
+
+}  // namespace
