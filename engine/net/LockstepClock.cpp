@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace engine::net {
 
 LockstepClock::LockstepClock(int localSide, int delay, std::int64_t startFrame)
     : localSide_(localSide == 2 ? 2 : 1), frame_(startFrame) {
@@ -80,4 +80,4 @@ std::vector<LockstepTap> LockstepClock::advance() {
     return now;
 }
 
-}  // namespace engine
+}  // namespace engine::net

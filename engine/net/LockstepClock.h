@@ -19,7 +19,9 @@
 #include <optional>
 #include <vector>
 
-namespace engine {
+#include "engine/net/InputDelay.h"
+
+namespace engine::net {
 
 // A tap of one side that plays at `frame`.
 struct LockstepTap {
@@ -38,8 +40,8 @@ struct DelayChange {
 
 class LockstepClock {
 public:
-    static constexpr int kMinDelay = 2;
-    static constexpr int kMaxDelay = 12;
+    static constexpr int kMinDelay = kMinInputDelay;
+    static constexpr int kMaxDelay = kMaxInputDelay;
     static constexpr int kSides = 2;
 
     // `localSide` is 1 or 2; `delay` is clamped to kMinDelay..kMaxDelay; the
@@ -96,4 +98,4 @@ private:
     std::vector<DelayChange> delays_;
 };
 
-}  // namespace engine
+}  // namespace engine::net

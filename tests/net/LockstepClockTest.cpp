@@ -14,9 +14,9 @@
 
 namespace {
 
-using engine::DelayChange;
-using engine::LockstepClock;
-using engine::LockstepTap;
+using engine::net::DelayChange;
+using engine::net::LockstepClock;
+using engine::net::LockstepTap;
 
 TEST(LockstepClockTest, TheFirstDelayFramesRunWithoutAWordThenTheOtherSideIsAwaited) {
     LockstepClock clock(1, 3, 100);
