@@ -198,6 +198,7 @@ void RelayCore::play(ClientId id, Client& client, const net::Message& message) {
     room->lastUsed = clock_();
     if (const auto* tap = std::get_if<net::Input>(&message)) return input(id, client, *room, *tap);
     if (const auto* batch = std::get_if<net::Frames>(&message)) return frames(id, client, *room, *batch);
+    if (const auto* change = std::get_if<net::Delay>(&message)) return growDelay(id, client, *room, *change);
     if (const auto* state = std::get_if<net::Hash>(&message)) return hash(client, *room, *state);
     if (const auto* emoji = std::get_if<net::Emoji>(&message)) {
         store_.update(*room);
@@ -231,6 +232,22 @@ void RelayCore::frames(ClientId id, Client& client, RoomRecord& room, net::Frame
     batch.side = client.side;
     store_.update(room);
     if (const ClientId other = opponentOf(client); other != 0) send(other, batch);
+}
+
+void RelayCore::growDelay(ClientId id, Client& client, RoomRecord& room, net::Delay change) {
+    // The other game may have run every frame the sender closed and be
+    // tapping in the next one: a change from there on would reach back.
+    const std::int64_t closed = room.upTo[seatOf(client.side)];
+    if (change.from < closed + 2) {
+        return dismiss(id, net::Bye::kRefused,
+                       "A delay from frame " + std::to_string(change.from) + " came after frames up to " +
+                           std::to_string(closed) + " were closed.");
+    }
+    // A game that rejoins takes the largest delay agreed.
+    room.delay = std::max(room.delay, change.frames);
+    change.side = client.side;
+    store_.update(room);
+    if (const ClientId other = opponentOf(client); other != 0) send(other, change);
 }
 
 void RelayCore::hash(Client& client, RoomRecord& room, const net::Hash& state) {

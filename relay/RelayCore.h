@@ -89,6 +89,7 @@ private:
     void play(ClientId id, Client& client, const engine::net::Message& message);
     void input(ClientId id, Client& client, RoomRecord& room, engine::net::Input input);
     void frames(ClientId id, Client& client, RoomRecord& room, engine::net::Frames frames);
+    void growDelay(ClientId id, Client& client, RoomRecord& room, engine::net::Delay change);
     void hash(Client& client, RoomRecord& room, const engine::net::Hash& hash);
     void leave(Client& client, RoomRecord& room);
 

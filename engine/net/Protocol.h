@@ -180,6 +180,25 @@ struct Frames {
     bool operator==(const Frames&) const = default;
 };
 
+// The input delay grows to `frames` for every tap made from tapping frame
+// `from` on, on both devices (where two proposals cross, the larger holds).
+// A game sends it when it keeps waiting for the other side's taps; `from`
+// lies past every frame the sender has closed, so neither side has tapped
+// there yet (engine/net/LockstepClock.h).
+struct Delay {
+    static constexpr std::string_view kType = "delay";
+    std::int64_t from = 0;
+    int frames = kMinInputDelay;
+    int side = int(kAbsent);
+    template <class F>
+    void fields(F& field) {
+        field("from", from, kFrameRange);
+        field("frames", frames, kDelayRange);
+        field("side", side, kFromSideRange);
+    }
+    bool operator==(const Delay&) const = default;
+};
+
 // Game to relay: the hash of the match's state after `frame`.
 struct Hash {
     static constexpr std::string_view kType = "hash";
@@ -261,8 +280,8 @@ struct Pong {
     bool operator==(const Pong&) const = default;
 };
 
-using Message = std::variant<Hello, Welcome, Create, Join, Quick, Rejoin, Room, Start, Input, Frames, Hash, Emoji,
-                             Leave, Bye, Ping, Pong>;
+using Message = std::variant<Hello, Welcome, Create, Join, Quick, Rejoin, Room, Start, Input, Frames, Delay, Hash,
+                             Emoji, Leave, Bye, Ping, Pong>;
 
 struct Refusal {
     enum class Kind {

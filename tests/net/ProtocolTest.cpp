@@ -24,6 +24,8 @@ TEST(ProtocolTest, EveryMessageSurvivesEncodingAndDecoding) {
         Input{kMaxFrame, 63, 2},
         Frames{120, 0},
         Frames{7, 1},
+        Delay{200, 12, 0},
+        Delay{9, 2, 2},
         Hash{60, 0xfedcba9876543210ull},
         Emoji{31, 1},
         Leave{0},

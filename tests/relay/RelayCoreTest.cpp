@@ -151,16 +151,18 @@ TEST_F(RelayCoreTest, QuickPairsWithWhoeverWaitsAndTheOneWhoWaitedIsSideOne) {
     EXPECT_FALSE(closed(3));
 }
 
-TEST_F(RelayCoreTest, ForwardsTapsFramesAndEmojiWithTheSendersSideAndLeaveEndsBoth) {
+TEST_F(RelayCoreTest, ForwardsTapsFramesDelaysAndEmojiWithTheSendersSideAndLeaveEndsBoth) {
     pair(1, 2);
     say(1, net::Input{5, 3, 0});
     say(1, net::Frames{6, 0});
+    say(1, net::Delay{8, 5, 0});
     say(2, net::Emoji{4, 0});
     say(2, net::Input{9, 0, 0});
     const std::vector<net::Message> toTwo = sent(2);
-    ASSERT_EQ(toTwo.size(), 2u);
+    ASSERT_EQ(toTwo.size(), 3u);
     EXPECT_EQ(toTwo[0], net::Message(net::Input{5, 3, 1}));
     EXPECT_EQ(toTwo[1], net::Message(net::Frames{6, 1}));
+    EXPECT_EQ(toTwo[2], net::Message(net::Delay{8, 5, 1}));
     const std::vector<net::Message> toOne = sent(1);
     ASSERT_EQ(toOne.size(), 2u);
     EXPECT_EQ(toOne[0], net::Message(net::Emoji{4, 2}));
@@ -192,6 +194,11 @@ TEST_F(RelayCoreTest, WhatAGameMayNotSayEndsItsConnectionWithAReason) {
          net::Bye::kRefused,
          "closed"},
         {"frames going back", {net::Frames{10, 0}}, net::encode(net::Frames{9, 0}), net::Bye::kRefused, "came after"},
+        {"a delay reaching back to where the other may tap",
+         {net::Frames{10, 0}},
+         net::encode(net::Delay{11, 6, 0}),
+         net::Bye::kRefused,
+         "were closed"},
         {"a message the relay sends", {}, net::encode(net::Welcome{"1.0"}), net::Bye::kRefused, "cannot send welcome"},
         {"not a message", {}, "{\"v\":1,\"type\":\"warp\"}", net::Bye::kRefused, "warp"},
         {"another protocol", {}, "{\"v\":7,\"type\":\"leave\"}", net::Bye::kVersion, "protocol 7"},
@@ -254,6 +261,8 @@ TEST_F(RelayCoreTest, AGameThatComesBackGetsTheRoomsLogFromFrameZeroAndPlaysOn) 
     say(2, net::Input{6, 2, 0});
     say(1, net::Frames{20, 0});
     say(2, net::Frames{15, 0});
+    // The delay grew during the match: the game that comes back plays on with it.
+    say(2, net::Delay{17, 9, 0});
     core_.disconnect(1);
     say(2, net::Input{18, 4, 0});
     sent(2);
@@ -264,7 +273,7 @@ TEST_F(RelayCoreTest, AGameThatComesBackGetsTheRoomsLogFromFrameZeroAndPlaysOn) 
     greet(4, 20ms);
     say(4, net::Rejoin{code, 1, start_[1].key});
     const std::vector<net::Message> replay = sent(4);
-    const net::Start again{start_[1].seed, 1, start_[1].delay, 16, start_[1].key};
+    const net::Start again{start_[1].seed, 1, 9, 16, start_[1].key};
     const std::vector<net::Message> expected = {
         net::Room{code},   again, net::Input{4, 1, 1}, net::Input{6, 2, 2}, net::Input{18, 4, 2}, net::Frames{20, 1},
         net::Frames{15, 2}};
