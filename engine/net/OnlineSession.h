@@ -1,0 +1,122 @@
+// One game's side of an online match, as plain state: what it says to the
+// relay, what it makes of what the relay says, and when its match may run
+// the next frame. No sockets, no threads and no wall clock: the caller owns
+// the connection and hands in a clock (steady time, injected so tests can
+// move it).
+//
+// Call order, all from one thread:
+//   1. Construct with the game's version and how to enter a room; the hello
+//      is queued at once, the room request once the relay welcomes it.
+//   2. After each message the relay sends, receive() it; after anything the
+//      session or the player did, send takeOutgoing() in order.
+//   3. Once playing(): for each frame due at 60 a second of game time call
+//      advance(); when it gives taps, run that frame with them. Between
+//      frames the local player's taps go to tap(), emoji to sendEmoji(),
+//      and after each frame for which hashDue() holds, hashAfter().
+//   4. When the connection drops without a bye, connectionLost().
+// The session owns its LockstepClock; the clock given in must outlive it.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/net/LockstepClock.h"
+#include "engine/net/Protocol.h"
+
+namespace engine::net {
+
+class OnlineSession {
+public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+    using Clock = std::function<TimePoint()>;
+    // How this game enters a room.
+    using Entry = std::variant<Create, Join, Quick>;
+
+    enum class State {
+        Waiting,  // for a room, for the other player to come, or for the other side's word
+        Playing,
+        Ended,  // the relay said bye, or the other side broke the protocol
+        Lost,   // the connection went away without a word
+    };
+
+    // Silence from the other side for this long shows the waiting text.
+    static constexpr std::chrono::seconds kQuietLimit{3};
+    // A frame blocked this long (three frames of game time) counts as late
+    // input: the delay grows by one frame, once for each frame so blocked.
+    // Time, not tries, so that how often the caller asks does not matter.
+    static constexpr std::chrono::milliseconds kLateAfter{50};
+    static constexpr int kHashEvery = kLockstepFps;
+    // End codes of the session's own, beside the relay's Bye::k* codes.
+    static constexpr std::string_view kFault = "fault";
+    static constexpr std::string_view kLost = "lost";
+    static constexpr std::string_view kWaitingText = "Waiting for the other player\u2026";
+
+    OnlineSession(std::string version, Entry entry, Clock clock);
+
+    // A message from the relay, decoded or as text; text the session cannot
+    // read ends the match (a relay of another protocol version is told
+    // apart, in words).
+    void receive(const Message& message);
+    void receive(std::string_view text);
+    void connectionLost();
+    std::vector<Message> takeOutgoing();
+
+    State state() const;
+    // What to show the player: the waiting text, or why the match ended.
+    std::string text() const;
+    // Why the match ended: a Bye::k* code, kFault or kLost, and the words.
+    const std::optional<Bye>& ending() const { return ending_; }
+    const std::string& room() const { return room_; }
+    bool playing() const { return clock_.has_value(); }
+    // Valid once playing().
+    std::uint64_t seed() const { return seed_; }
+    int side() const { return clock_ ? clock_->localSide() : 0; }
+    int delay() const { return clock_ ? clock_->delay() : 0; }
+    std::int64_t frame() const { return clock_ ? clock_->frame() : 0; }
+    // What brings this game back into its side after a drop; none before the start.
+    std::optional<Rejoin> rejoinMessage() const;
+
+    // The local player's tap on one of its own lanes; ignored unless playing.
+    void tap(int lane);
+    bool canRun() const;
+    // The taps frame() plays, and the session moves on to the next frame;
+    // none when the frame cannot run yet (the caller asks again later).
+    std::optional<std::vector<LockstepTap>> advance();
+    static bool hashDue(std::int64_t frame) { return (frame + 1) % kHashEvery == 0; }
+    void hashAfter(std::int64_t frame, std::uint64_t value);
+    void sendEmoji(int index);
+    // Emoji the other player sent since the last call.
+    std::vector<int> takeEmoji();
+    // The local player leaves the match; the relay's bye follows.
+    void leave();
+
+private:
+    void play(const Message& message);
+    void start(const Start& start);
+    void end(std::string_view code, std::string reason);
+    void send(Message message);
+
+    std::string version_;
+    Entry entry_;
+    Clock now_;
+    std::vector<Message> outgoing_;
+    std::string room_;
+    std::optional<LockstepClock> clock_;
+    std::uint64_t seed_ = 0;
+    std::string key_;
+    std::optional<Bye> ending_;
+    bool lost_ = false;
+    TimePoint lastHeard_{};
+    std::optional<TimePoint> blockedSince_;
+    bool grewForThisBlock_ = false;
+    std::int64_t sentThrough_ = -1;
+    std::vector<int> emoji_;
+};
+
+}  // namespace engine::net

@@ -1,0 +1,296 @@
+// Two games' sessions play through the relay's rules in one process: every
+// message crosses as text, each way, through in-order links with a latency
+// of their own, under one clock the test moves a millisecond at a time.
+#include "engine/net/OnlineSession.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/net/RoomCode.h"
+#include "relay/MemoryRoomStore.h"
+#include "relay/RelayCore.h"
+
+namespace {
+
+namespace net = engine::net;
+using net::OnlineSession;
+using State = OnlineSession::State;
+using namespace std::chrono_literals;
+
+constexpr const char* kVersion = "0.1.0";
+
+// Text in flight one way, in the order it was sent.
+struct Link {
+    struct Letter {
+        int at;
+        std::string text;
+    };
+    std::deque<Letter> letters;
+    bool held = false;  // nothing arrives while held
+
+    void post(int now, int latency, std::string text) {
+        const int after = letters.empty() ? 0 : letters.back().at;
+        letters.push_back({std::max(now + latency, after), std::move(text)});
+    }
+    template <class F>
+    void deliver(int now, F&& to) {
+        while (!held && !letters.empty() && letters.front().at <= now) {
+            const std::string text = std::move(letters.front().text);
+            letters.pop_front();
+            to(text);
+        }
+    }
+};
+
+// One game: its session, its links to and from the relay, and what it played.
+struct Game {
+    Game(relay::ClientId client, std::string version, OnlineSession::Entry entry, const OnlineSession::Clock& clock)
+        : id(client), session(std::move(version), entry, clock) {}
+    relay::ClientId id;
+    OnlineSession session;
+    Link up;
+    Link down;
+    std::optional<int> startedAt;
+    std::map<std::int64_t, std::vector<net::LockstepTap>> played;
+    std::uint64_t hash = 1469598103934665603u;
+};
+
+// A latency drawn for each message: before the start (when the relay
+// measures round trips) and during the match.
+struct Latency {
+    int greeting = 5;
+    int min = 5;
+    int max = 5;
+};
+
+class OnlineSessionTest : public ::testing::Test {
+protected:
+    OnlineSessionTest()
+        : relay_(
+              store_, [this] { return time(); }, [this] { return draws_ += 0x9e3779b9u; }, kVersion) {}
+
+    relay::TimePoint time() const { return relay::TimePoint{} + std::chrono::milliseconds(now_); }
+
+    Game& open(OnlineSession::Entry entry, std::string version = kVersion) {
+        const relay::ClientId id = nextId_++;
+        auto& game = games_[id];
+        game = std::make_unique<Game>(id, std::move(version), entry, [this] { return time(); });
+        relay_.connect(id);
+        flush(*game);
+        return *game;
+    }
+
+    int latency(const Game& game) {
+        if (!game.session.playing()) return latency_.greeting;
+        return std::uniform_int_distribution<int>(latency_.min, latency_.max)(dice_);
+    }
+
+    void flush(Game& game) {
+        for (const net::Message& message : game.session.takeOutgoing()) {
+            game.up.post(now_, latency(game), net::encode(message));
+        }
+    }
+
+    void collect() {
+        for (relay::Delivery& delivery : relay_.takeDeliveries()) {
+            Game& game = *games_.at(delivery.to);
+            game.down.post(now_, latency(game), std::move(delivery.text));
+        }
+    }
+
+    // Frame f of a game is due f/60 s after its start; one behind runs up
+    // to three frames a millisecond. Taps at random on its own lanes.
+    void run(Game& game) {
+        if (!game.session.playing()) return;
+        if (!game.startedAt) game.startedAt = now_;
+        const std::int64_t due = std::int64_t(now_ - *game.startedAt) * net::kLockstepFps / 1000;
+        for (int ran = 0; ran < 3 && game.session.frame() <= due; ++ran) {
+            if (std::uniform_int_distribution<int>(0, 9)(dice_) == 0) {
+                game.session.tap(std::uniform_int_distribution<int>(0, 4)(dice_));
+            }
+            const std::int64_t frame = game.session.frame();
+            const auto taps = game.session.advance();
+            if (!taps) break;
+            game.played[frame] = *taps;
+            for (const net::LockstepTap& tap : *taps)
+                game.hash = (game.hash ^ std::uint64_t(tap.lane + 8 * tap.side)) * 1099511628211u;
+            if (OnlineSession::hashDue(frame)) game.session.hashAfter(frame, game.hash ^ std::uint64_t(frame));
+        }
+    }
+
+    void step() {
+        ++now_;
+        for (auto& entry : games_) {
+            Game& game = *entry.second;
+            game.up.deliver(now_, [&](const std::string& text) { relay_.receive(game.id, text); });
+            collect();
+            game.down.deliver(now_, [&](const std::string& text) { game.session.receive(text); });
+            run(game);
+            flush(game);
+        }
+        if (now_ % 1000 == 0) relay_.tick();
+        collect();
+    }
+
+    void runFor(int ms) {
+        for (int i = 0; i < ms; ++i) step();
+    }
+
+    // Steps until `done` holds, for a second at most.
+    template <class F>
+    void runUntil(F&& done) {
+        for (int i = 0; i < 1000 && !done(); ++i) step();
+    }
+
+    // A game that made a room and one that joined it, their match started.
+    std::pair<Game&, Game&> startMatch() {
+        Game& one = open(net::Create{});
+        runUntil([&] { return !one.session.room().empty(); });
+        Game& two = open(net::Join{one.session.room()});
+        runUntil([&] { return one.session.playing() && two.session.playing(); });
+        EXPECT_TRUE(one.session.playing() && two.session.playing());
+        return {one, two};
+    }
+
+    relay::MemoryRoomStore store_;
+    int now_ = 0;
+    std::uint32_t draws_ = 0;
+    relay::RelayCore relay_;
+    std::map<relay::ClientId, std::unique_ptr<Game>> games_;
+    relay::ClientId nextId_ = 1;
+    Latency latency_;
+    std::mt19937 dice_{7};
+};
+
+TEST_F(OnlineSessionTest, CreateAndJoinOrTwoQuicksStartWithOneSeedAndOppositeSides) {
+    for (const bool quick : {false, true}) {
+        SCOPED_TRACE(quick ? "quick" : "create and join");
+        Game& one = quick ? open(net::Quick{}) : open(net::Create{});
+        runFor(100);
+        ASSERT_EQ(one.session.room().size(), net::RoomCode::kLength);
+        EXPECT_EQ(one.session.state(), State::Waiting);
+        EXPECT_EQ(one.session.text(), OnlineSession::kWaitingText);
+        Game& two = quick ? open(net::Quick{}) : open(net::Join{one.session.room()});
+        runFor(100);
+        ASSERT_TRUE(one.session.playing());
+        ASSERT_TRUE(two.session.playing());
+        EXPECT_EQ(two.session.room(), one.session.room());
+        EXPECT_EQ(one.session.seed(), two.session.seed());
+        EXPECT_EQ(one.session.side(), 1);
+        EXPECT_EQ(two.session.side(), 2);
+        EXPECT_EQ(one.session.state(), State::Playing);
+        const auto rejoin = two.session.rejoinMessage();
+        ASSERT_TRUE(rejoin);
+        EXPECT_EQ(rejoin->code, one.session.room());
+        EXPECT_EQ(rejoin->side, 2);
+        EXPECT_EQ(rejoin->key.size(), net::kKeyLength);
+        one.session.leave();
+        runFor(100);
+        EXPECT_EQ(two.session.ending()->code, net::Bye::kLeft);
+    }
+}
+
+struct LinkCase {
+    const char* name;
+    Latency latency;
+    bool grows;  // the match's links are slower than the round trips measured
+};
+
+class OnlineLinksTest : public OnlineSessionTest, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(OnlineLinksTest, BothGamesPlayTheSameTapsAtTheSameFrames) {
+    latency_ = GetParam().latency;
+    auto [one, two] = startMatch();
+    const int startDelay = one.session.delay();
+    runFor(60'000);
+    ASSERT_EQ(one.session.state(), State::Playing) << one.session.text();
+    ASSERT_EQ(two.session.state(), State::Playing) << two.session.text();
+    const std::int64_t both = std::min(one.session.frame(), two.session.frame());
+    ASSERT_GT(both, 3000) << "the match fell behind";
+    int taps = 0;
+    for (std::int64_t frame = 0; frame < both; ++frame) {
+        ASSERT_EQ(one.played.at(frame), two.played.at(frame)) << "frame " << frame;
+        taps += int(one.played.at(frame).size());
+    }
+    EXPECT_GT(taps, 300);
+    EXPECT_EQ(one.session.delay(), two.session.delay());
+    if (GetParam().grows) {
+        EXPECT_GT(one.session.delay(), startDelay);
+    } else {
+        EXPECT_EQ(one.session.delay(), startDelay);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, OnlineLinksTest,
+                         ::testing::Values(LinkCase{"Steady", {20, 20, 20}, false},
+                                           LinkCase{"SlowerThanMeasured", {5, 40, 90}, true}),
+                         [](const ::testing::TestParamInfo<LinkCase>& link) { return std::string(link.param.name); });
+
+TEST_F(OnlineSessionTest, SilenceShowsTheWaitingTextUntilWordComesAndTheRelaySaysWhoWinsByForfeit) {
+    auto [one, two] = startMatch();
+    runFor(1000);
+    ASSERT_EQ(one.session.state(), State::Playing);
+    two.up.held = true;
+    runFor(2900);
+    EXPECT_EQ(one.session.state(), State::Playing);
+    runFor(200);
+    EXPECT_EQ(one.session.state(), State::Waiting);
+    EXPECT_EQ(one.session.text(), OnlineSession::kWaitingText);
+    two.up.held = false;
+    runFor(200);
+    EXPECT_EQ(one.session.state(), State::Playing);
+    EXPECT_EQ(one.session.text(), "");
+
+    relay_.disconnect(two.id);
+    runFor(21'000);
+    EXPECT_EQ(one.session.state(), State::Ended);
+    ASSERT_TRUE(one.session.ending());
+    EXPECT_EQ(one.session.ending()->code, net::Bye::kForfeit);
+    EXPECT_NE(one.session.text().find("win by forfeit"), std::string::npos);
+}
+
+TEST_F(OnlineSessionTest, EveryEndIsReportedInWords) {
+    struct Case {
+        const char* name;
+        std::string_view code;
+        const char* says;
+        State state;
+    };
+    const auto ended = [](const Game& game, const Case& c) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(game.session.ending());
+        EXPECT_EQ(game.session.ending()->code, c.code);
+        EXPECT_NE(game.session.text().find(c.says), std::string::npos) << game.session.text();
+        EXPECT_EQ(game.session.state(), c.state);
+    };
+
+    Game& stale = open(net::Quick{}, "0.0.9");
+    runFor(50);
+    ended(stale, {"another game version", net::Bye::kVersion, "Update the game", State::Ended});
+
+    auto [one, two] = startMatch();
+    runFor(500);
+    two.session.leave();
+    runFor(50);
+    ended(one, {"the other left", net::Bye::kLeft, "The other player left", State::Ended});
+    ended(two, {"this one left", net::Bye::kLeft, "You left", State::Ended});
+
+    Game& far = open(net::Create{});
+    far.session.receive(std::string_view(R"({"v":2,"type":"welcome","version":"9"})"));
+    ended(far, {"another protocol", net::Bye::kVersion, "protocol 2", State::Ended});
+    Game& cut = open(net::Create{});
+    cut.session.connectionLost();
+    ended(cut, {"connection lost", OnlineSession::kLost, "Connection lost", State::Lost});
+}
+
+}  // namespace
