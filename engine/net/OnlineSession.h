@@ -14,7 +14,8 @@
 //      frames the local player's taps go to tap(), emoji to sendEmoji(),
 //      and after each frame for which hashDue() holds, hashAfter().
 //   4. When the connection drops without a bye, connectionLost().
-// The session owns its LockstepClock; the clock given in must outlive it.
+// The session owns its LockstepClock; whatever the clock function reads
+// must outlive the session.
 #pragma once
 
 #include <chrono>

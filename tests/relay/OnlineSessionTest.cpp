@@ -194,6 +194,9 @@ TEST_F(OnlineSessionTest, CreateAndJoinOrTwoQuicksStartWithOneSeedAndOppositeSid
         EXPECT_EQ(rejoin->code, one.session.room());
         EXPECT_EQ(rejoin->side, 2);
         EXPECT_EQ(rejoin->key.size(), net::kKeyLength);
+        one.session.sendEmoji(3);
+        runFor(100);
+        EXPECT_EQ(two.session.takeEmoji(), std::vector<int>{3});
         one.session.leave();
         runFor(100);
         EXPECT_EQ(two.session.ending()->code, net::Bye::kLeft);
@@ -284,6 +287,15 @@ TEST_F(OnlineSessionTest, EveryEndIsReportedInWords) {
     runFor(50);
     ended(one, {"the other left", net::Bye::kLeft, "The other player left", State::Ended});
     ended(two, {"this one left", net::Bye::kLeft, "You left", State::Ended});
+
+    // A tap for a frame the other side already closed would be played here
+    // and not there: this game leaves, and the relay ends both.
+    auto [three, four] = startMatch();
+    runFor(500);
+    three.session.receive(net::Message(net::Input{0, 1, 2}));
+    runFor(100);
+    ended(three, {"a tap it cannot play", OnlineSession::kFault, "could not", State::Ended});
+    ended(four, {"the other broke off", net::Bye::kLeft, "The other player left", State::Ended});
 
     Game& far = open(net::Create{});
     far.session.receive(std::string_view(R"({"v":2,"type":"welcome","version":"9"})"));
