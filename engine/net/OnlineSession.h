@@ -42,8 +42,10 @@ public:
     enum class State {
         Waiting,  // for a room, for the other player to come, or for the other side's word
         Playing,
-        Ended,  // the relay said bye, or the other side broke the protocol
-        Lost,   // the connection went away without a word
+        // The relay said bye, or the other side broke the lockstep (kFault:
+        // the session has queued a leave, so the relay ends the other match too).
+        Ended,
+        Lost,  // the connection went away without a word
     };
 
     // Silence from the other side for this long shows the waiting text.
