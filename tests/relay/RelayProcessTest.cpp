@@ -233,6 +233,17 @@ void greet(TestGame& game) {
     game.answerPings();
 }
 
+// Both greet, one creates a room and the other joins it; both are started.
+void pairAndStart(TestGame& one, TestGame& two) {
+    greet(one);
+    greet(two);
+    one.say(net::Create{});
+    two.say(net::Join{one.expect<net::Room>().code});
+    two.expect<net::Room>();
+    one.expect<net::Start>();
+    two.expect<net::Start>();
+}
+
 TEST_F(RelayProcessTest, TwoGamesPairByCodeGetOneSeedAndOppositeSidesAndTradeTapsAndEmoji) {
     TestGame one(port_);
     TestGame two(port_);
@@ -282,13 +293,7 @@ TEST_F(RelayProcessTest, AGameOfAnotherVersionIsToldSoInWordsAndClosed) {
 TEST_F(RelayProcessTest, SigtermClosesEveryGameWithAReason) {
     TestGame one(port_);
     TestGame two(port_);
-    greet(one);
-    greet(two);
-    one.say(net::Create{});
-    two.say(net::Join{one.expect<net::Room>().code});
-    two.expect<net::Room>();
-    one.expect<net::Start>();
-    two.expect<net::Start>();
+    pairAndStart(one, two);
     EXPECT_EQ(terminate({&one, &two}), 0);
     for (TestGame* game : {&one, &two}) {
         EXPECT_EQ(game->expect<net::Bye>().code, net::Bye::kShutdown);
@@ -304,13 +309,7 @@ protected:
 TEST_F(JitteryRelayProcessTest, TapsHeldForRandomTimesArriveInTheOrderTheyWereSent) {
     TestGame one(port_);
     TestGame two(port_);
-    greet(one);
-    greet(two);
-    one.say(net::Create{});
-    two.say(net::Join{one.expect<net::Room>().code});
-    two.expect<net::Room>();
-    one.expect<net::Start>();
-    two.expect<net::Start>();
+    pairAndStart(one, two);
     constexpr int kTaps = 40;
     for (int frame = 10; frame < 10 + kTaps; ++frame) one.say(net::Input{frame, frame % 5, 0});
     for (int frame = 10; frame < 10 + kTaps; ++frame) {
