@@ -6,6 +6,7 @@
 #include "game/lanes/LineParentController.h"
 #include "game/lanes/SpawnobjectController.h"
 #include "game/match/GameController.h"
+#include "game/online/OnlineController.h"
 #include "game/services/AdioManager.h"
 #include "game/services/AdmobManager.h"
 #include "game/services/PluginWrapper.h"
@@ -37,6 +38,7 @@ void registerGameTypes(engine::TypeRegistry& registry) {
     AdmobManager::registerType(registry);
     PluginWrapper::registerType(registry);
     UIController::registerType(registry);
+    OnlineController::registerType(registry);
     MatchFeedback::registerType(registry);
     HowToCard::registerType(registry);
     ButtonRow::registerType(registry);

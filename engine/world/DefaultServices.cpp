@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/net/Transport.h"
 #include "engine/services/AppServices.h"
 #include "engine/services/AudioOutput.h"
 #include "engine/services/Input.h"
@@ -34,6 +35,7 @@ DefaultServices::DefaultServices(const WorldOptions& options) : chosen_(options)
     chosen_.app = pick<HeadlessAppServices>(options.app, ownApp_);
     chosen_.ads = pick<ScriptedAdvertising>(options.ads, ownAds_);
     chosen_.java = pick<UnavailableJavaBridge>(options.java, ownJava_);
+    chosen_.network = pick<net::NoNetwork>(options.network, ownNetwork_);
 }
 
 DefaultServices::~DefaultServices() = default;

@@ -1,7 +1,7 @@
 // The services a world runs on: for each, the one its options give, or else
 // a headless one made and owned here (the engine's types in a registry of
 // their own, a capturing log, scripted input, settings in memory, recording
-// audio, headless app services, scripted ads, no Java bridge).
+// audio, headless app services, scripted ads, no Java bridge, no network).
 #pragma once
 
 #include <memory>
@@ -27,6 +27,7 @@ public:
     AppServices& app() const { return *chosen_.app; }
     Advertising& ads() const { return *chosen_.ads; }
     JavaBridge& java() const { return *chosen_.java; }
+    net::Network& network() const { return *chosen_.network; }
 
 private:
     std::unique_ptr<TypeRegistry> ownRegistry_;
@@ -37,6 +38,7 @@ private:
     std::unique_ptr<AppServices> ownApp_;
     std::unique_ptr<Advertising> ownAds_;
     std::unique_ptr<JavaBridge> ownJava_;
+    std::unique_ptr<net::Network> ownNetwork_;
     // The options with every service filled in.
     WorldOptions chosen_;
 };

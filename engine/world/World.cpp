@@ -50,6 +50,30 @@ void World::step(double realSeconds) {
     runFrame();
 }
 
+void World::tick(double realSeconds) {
+    if (gate_ == nullptr) {
+        step(realSeconds);
+        return;
+    }
+    runGatedFrames(realSeconds);
+    if (render_) render_(*this);
+}
+
+void World::runGatedFrames(double realSeconds) {
+    const double frame = gate_->frameSeconds();
+    gateAccumulator_ += std::clamp(realSeconds, 0.0, maxFrameTime_);
+    renderHeld_ = true;
+    for (int ran = 0; gate_ != nullptr && ran < kMaxFramesPerTick; ++ran) {
+        const bool due = gateAccumulator_ + kStepEpsilon >= frame;
+        if (!due && gate_->framesBehind() <= 0) break;
+        if (!gate_->mayRunFrame()) break;
+        if (due) gateAccumulator_ -= frame;
+        step(frame);
+    }
+    renderHeld_ = false;
+    gateAccumulator_ = std::min(gateAccumulator_, frame);
+}
+
 void World::advanceClock(double realSeconds) {
     ++clock_.frameCount;
     const double real = std::clamp(realSeconds, 0.0, maxFrameTime_);
@@ -60,14 +84,14 @@ void World::advanceClock(double realSeconds) {
 }
 
 void World::runFrame() {
-    ui_->processInput(input().beginFrame());  // 1. input
-    runStartHooks();                          // 2. before-first-frame hooks
-    runPhysics();                             // 3. fixed physics steps
-    runUpdateHooks();                         // 4. frame hooks
-    routines_->resumeDue();                   // 5. timed routines
-    tweens_->advance(clock_.deltaTime);       // 6. tweens
-    if (render_) render_(*this);              // 7. render
-    flushDestroyed();                         // 8. end of frame
+    ui_->processInput(input().beginFrame());      // 1. input
+    runStartHooks();                              // 2. before-first-frame hooks
+    runPhysics();                                 // 3. fixed physics steps
+    runUpdateHooks();                             // 4. frame hooks
+    routines_->resumeDue();                       // 5. timed routines
+    tweens_->advance(clock_.deltaTime);           // 6. tweens
+    if (render_ && !renderHeld_) render_(*this);  // 7. render
+    flushDestroyed();                             // 8. end of frame
     routines_->compact();
 }
 

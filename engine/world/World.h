@@ -14,6 +14,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/ServiceRegistry.h"
 #include "engine/world/DefaultServices.h"
+#include "engine/world/FrameGate.h"
 #include "engine/world/WorldOptions.h"
 
 namespace engine {
@@ -56,6 +57,18 @@ public:
     // times the time scale.
     void step(double realSeconds);
 
+    // One display frame of `realSeconds`, as the windowed runners call it:
+    // one step() of that time, or, while a frame gate is installed, the
+    // gate's fixed frames that are due and allowed (at most
+    // kMaxFramesPerTick, rendering only after the last) and a render on its
+    // own when none may run, so a waiting field stays drawn. Time that could
+    // not run is not banked beyond one frame: the gate says how far behind
+    // the match is.
+    void tick(double realSeconds);
+    static constexpr int kMaxFramesPerTick = 240;
+    void setFrameGate(FrameGate* gate) { gate_ = gate; }
+    FrameGate* frameGate() const { return gate_; }
+
     const FrameClock& clock() const { return clock_; }
     double deltaTime() const { return clock_.deltaTime; }
     double unscaledDeltaTime() const { return clock_.unscaledDeltaTime; }
@@ -86,6 +99,7 @@ public:
     AppServices& app() { return defaults_->app(); }
     Advertising& ads() { return defaults_->ads(); }
     JavaBridge& java() { return defaults_->java(); }
+    net::Network& network() { return defaults_->network(); }
     Screen& screen() { return screen_; }
 
     // ----- Game services -------------------------------------------------------
@@ -106,6 +120,8 @@ private:
     void advanceClock(double realSeconds);
     // Phases 1 to 8 of a frame, on the clock as it stands.
     void runFrame();
+    // The gate's frames of one tick, none of them rendered.
+    void runGatedFrames(double realSeconds);
     void runPhysics();
 
     // Destroyed in reverse: the modules, then the game services, then the
@@ -121,6 +137,9 @@ private:
     double physicsAccumulator_ = 0.0;
     double maxFrameTime_ = 0.1;
     std::function<void(World&)> render_;
+    bool renderHeld_ = false;
+    FrameGate* gate_ = nullptr;
+    double gateAccumulator_ = 0.0;
 
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<TweenManager> tweens_;

@@ -15,6 +15,9 @@ class JavaBridge;
 class Log;
 class SettingsStore;
 class TypeRegistry;
+namespace net {
+class Network;
+}
 
 // Services a world uses. Each one left null is replaced by the world's own
 // headless implementation (see DefaultServices). The caller keeps ownership
@@ -29,6 +32,7 @@ struct WorldOptions {
     AppServices* app = nullptr;
     Advertising* ads = nullptr;
     JavaBridge* java = nullptr;
+    net::Network* network = nullptr;
     Screen screen{};
 };
 

@@ -13,6 +13,7 @@
 
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -24,6 +25,11 @@ struct GameEvent {
         matchDecided,  // after matchOver: who lost, for the results and counts
         fieldReset,    // the match's field was cleared
         goal,          // a sheep scored against a side
+        // The online match (game/online/OnlineController.h):
+        onlinePhase,  // its phase changed (connecting, waiting with a code, over)
+        onlineStart,  // its first frame runs now: open the field for `side`
+        onlineEmoji,  // the other player sent emoji `emoji`
+        onlineQuiet,  // the other device fell quiet (`text` to show) or spoke again (`text` empty)
     };
     Kind kind = Kind::matchOver;
     // Who posted it (the match controller, a sheep); none once it is gone.
@@ -37,6 +43,12 @@ struct GameEvent {
     float barTo = 0.0f;
     engine::ObjectRef dropLabel;
     int points = 0;
+    // onlineStart: this device's side (1 or 2).
+    int side = 0;
+    // onlineEmoji: which reaction.
+    int emoji = -1;
+    // onlineQuiet: the waiting text, or empty.
+    std::string text;
 
     static GameEvent of(Kind kind, engine::Component& sender) {
         GameEvent event;

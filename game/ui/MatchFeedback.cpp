@@ -166,6 +166,11 @@ void MatchFeedback::hear(const GameEvent& event) {
             hideAndRemove(fireworks.get());
             showPointsLeft(false);
             break;
+        case GameEvent::Kind::onlinePhase:
+        case GameEvent::Kind::onlineStart:
+        case GameEvent::Kind::onlineEmoji:
+        case GameEvent::Kind::onlineQuiet:
+            break;
     }
 }
 

@@ -325,6 +325,10 @@ void UIController::listenToTheMatch() {
                 self->clearAfterReset();
                 break;
             case GameEvent::Kind::goal:
+            case GameEvent::Kind::onlinePhase:
+            case GameEvent::Kind::onlineStart:
+            case GameEvent::Kind::onlineEmoji:
+            case GameEvent::Kind::onlineQuiet:
                 break;
         }
     });

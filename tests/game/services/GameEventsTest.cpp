@@ -30,6 +30,11 @@ std::string nameOf(Kind kind) {
             return "reset";
         case Kind::goal:
             return "goal";
+        case Kind::onlinePhase:
+        case Kind::onlineStart:
+        case Kind::onlineEmoji:
+        case Kind::onlineQuiet:
+            return "online";
     }
     return "?";
 }

@@ -1,0 +1,105 @@
+// The online match: one side of a match played by lockstep with another
+// device through the relay. It opens the connection, enters a room, holds
+// the world to the lockstep's fixed frames (as its frame gate) once the
+// match starts, routes this device's lane taps to the relay and plays both
+// sides' taps on the frames the clock gives, sends the state hash, and
+// ends the match as the relay or the field says.
+//
+// The screens reach it as world.service<OnlineController>() and hear it
+// through the world's GameEvents (online* kinds). It owns the connection
+// and the session; they go with it, and so does its frame gate.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/net/OnlineSession.h"
+#include "engine/world/FrameGate.h"
+
+namespace engine {
+class TypeRegistry;
+namespace net {
+class Transport;
+}
+}  // namespace engine
+
+class OnlineController : public engine::Behaviour, public engine::FrameGate {
+public:
+    enum class Phase {
+        idle,        // no online match
+        connecting,  // to the relay, or into a room
+        waiting,     // in a room (its code known once created), for the other player
+        playing,     // the match runs (or waits for the other device's taps)
+        over,        // it ended; the screens show why
+    };
+    // How an online match ended, for this device.
+    enum class Result { none, won, lost };
+
+    // The configuration key of the relay's address, and the one used when
+    // neither it, --relay nor ?relay= gives one.
+    static constexpr const char* kRelayKey = "relayUrl";
+    static constexpr const char* kDefaultRelay = "ws://localhost:8081";
+    // Settings keys of the online counts (kept apart from the other modes').
+    static constexpr const char* kOnlineWinsKey = "onlineWins";
+    static constexpr const char* kOnlineLossesKey = "onlineLosses";
+
+    void onCreate() override;
+    void onUpdate() override;
+    void onDisable() override;
+
+    // The home screen's online card. Each starts from idle or over, and
+    // does nothing in the other phases.
+    void QuickMatch();
+    void CreateRoom();
+    // The code as typed: letters of either case; anything that is not a
+    // room code ends at once with the reason.
+    void JoinRoom(const std::string& code);
+    // The waiting card's Cancel: leaves the room, back to idle.
+    void CancelOnline();
+    // The leave prompt's yes during a match: the match counts as a loss.
+    void LeaveMatch();
+    // This player's emoji reaction; the other device shows it too.
+    void SendEmoji(int index);
+    // Back to idle once the screens are done with an ended match.
+    void Dismiss();
+
+    Phase phase() const { return phase_; }
+    Result result() const { return result_; }
+    // 1 or 2 once the match starts, else 0.
+    int localSide() const;
+    // The room's code once the relay gave one, else empty.
+    const std::string& roomCode() const;
+    int delay() const;
+    // The waiting text while the other device is quiet, or why the match
+    // ended; empty otherwise.
+    std::string statusText() const;
+    // A link that opens the game in this room (the page's address with
+    // ?room=CODE); empty before the code is known.
+    std::string joinLink() const;
+
+    // Where the relay is; set by the runner (--relay, ?relay=) or from the
+    // configuration. Takes effect at the next connection.
+    void setRelayUrl(std::string url) { relayUrl_ = std::move(url); }
+    const std::string& relayUrl() const { return relayUrl_; }
+    // The page's own address for joinLink() (the web build sets it).
+    void setPageAddress(std::string address) { pageAddress_ = std::move(address); }
+
+    // engine::FrameGate
+    double frameSeconds() const override;
+    bool mayRunFrame() override;
+    std::int64_t framesBehind() const override;
+
+    static void registerType(engine::TypeRegistry& registry);
+
+private:
+    void connect(engine::net::OnlineSession::Entry entry);
+
+    Phase phase_ = Phase::idle;
+    Result result_ = Result::none;
+    std::string relayUrl_ = kDefaultRelay;
+    std::string pageAddress_;
+    std::unique_ptr<engine::net::Transport> transport_;
+    std::unique_ptr<engine::net::OnlineSession> session_;
+};
