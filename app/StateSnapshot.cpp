@@ -146,6 +146,8 @@ const char* modeName(SelectStage mode) {
             return "computer";
         case SelectStage::local:
             return "local";
+        case SelectStage::online:
+            return "online";
         case SelectStage::none:
             break;
     }
