@@ -18,6 +18,8 @@ std::unique_ptr<GameSession> GameSession::open(const RunnerOptions& options, con
         return nullptr;
     }
 
+    if (!options.online.relay.empty()) config.relayUrl = options.online.relay;
+
     const engine::DataFolder folder = engine::openDataFolder(options.dataDir);
     if (!folder.ok()) {
         err << "kelvora: " << folder.error << '\n';

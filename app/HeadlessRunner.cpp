@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/GameSession.h"
+#include "app/HeadlessOnline.h"
 #include "app/InputRecorder.h"
 #include "app/PrintingLog.h"
 #include "app/ScriptPlayer.h"
@@ -33,13 +34,26 @@ int HeadlessRunner::run(std::istream& script, std::ostream& out, std::ostream& e
     if (!session) return kRunFailed;
 
     engine::World& world = session->world();
+    std::optional<HeadlessOnline> online;
+    bool onlineFailed = false;
+    if (options_.online.entry != OnlineOptions::Entry::none) {
+        online.emplace(world, options_.online);
+        if (!online->start(out, err)) return kRunOffline;
+    }
     ScriptPlayer player(world, input, options_.fps, [&](double seconds) {
         if (stopSignals && StopSignals::raised()) return false;
-        world.step(seconds);
+        if (online) {
+            if (!online->step(seconds, err)) {
+                onlineFailed = true;
+                return false;
+            }
+        } else {
+            world.step(seconds);
+        }
         if (recorder) recorder->endFrame(seconds, world.screen());
         return !app.quitRequested();
     });
     const int status = player.play(script, out, err);
     if (recorder) recorder->finish(world);
-    return status;
+    return onlineFailed ? kRunOffline : status;
 }

@@ -3,6 +3,16 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
+
+// How the headless runner plays online (app/HeadlessOnline.h).
+struct OnlineOptions {
+    enum class Entry { none, create, join, quick };
+    Entry entry = Entry::none;
+    std::string code;  // join
+    // The relay's address; empty: the configuration's.
+    std::string relay;
+};
 
 struct RunnerOptions {
     std::filesystem::path scene;
@@ -13,6 +23,7 @@ struct RunnerOptions {
     std::filesystem::path record;
     std::uint64_t seed = 1;
     int fps = 60;
+    OnlineOptions online;
 };
 
 // Exit statuses of a run.
@@ -22,3 +33,4 @@ inline constexpr int kRunBadScript = 2;  // a script line that is not a command,
 // A flag that is unknown, lacks its value or has a bad one: the same status.
 inline constexpr int kRunBadCommandLine = kRunBadScript;
 inline constexpr int kRunNoDisplay = 3;  // no window could be opened
+inline constexpr int kRunOffline = 4;    // the online match could not start (no relay, no room, no one came)

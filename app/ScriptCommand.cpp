@@ -94,8 +94,10 @@ std::optional<ScriptCommand> ScriptCommand::parse(std::string_view text, int lin
     c.line = line;
     const std::string& name = w[0];
     constexpr std::int64_t kMaxInt = std::numeric_limits<int>::max();
-    if (name == "run") {
-        arity(w, 1, 1, line, "run SECONDS");
+    if (name == "run" && w.size() == 2 && w[1] == "over") {
+        c.kind = Kind::RunOver;
+    } else if (name == "run") {
+        arity(w, 1, 1, line, "run SECONDS | run over");
         c.kind = Kind::Run;
         c.seconds = number(w[1], line, "a number of seconds");
         if (c.seconds < 0.0) fail(line, "expected a number of seconds that is not negative");
@@ -121,10 +123,12 @@ std::optional<ScriptCommand> ScriptCommand::parse(std::string_view text, int lin
         c.handler = w[1];
         c.index = w.size() == 3 ? static_cast<int>(whole(w[2], line, "a button index from 0", 0, kMaxInt)) : 0;
     } else if (name == "lane") {
-        arity(w, 2, 2, line, "lane SIDE N");
+        // `lane N` taps this player's own side: side 1, or online the side
+        // the relay gave.
+        arity(w, 1, 2, line, "lane [SIDE] N");
         c.kind = Kind::Lane;
-        c.side = static_cast<int>(whole(w[1], line, "side 1 or 2", 1, 2));
-        c.index = static_cast<int>(whole(w[2], line, "a lane index from 0", 0, kMaxInt));
+        c.side = w.size() == 3 ? static_cast<int>(whole(w[1], line, "side 1 or 2", 1, 2)) : ScriptCommand::kOwnSide;
+        c.index = static_cast<int>(whole(w.back(), line, "a lane index from 0", 0, kMaxInt));
     } else if (name == "tap") {
         arity(w, 2, 2, line, "tap X Y");
         c.kind = Kind::Tap;

@@ -21,6 +21,7 @@ struct ScriptCommand {
     // input and screen size that frame saw.
     enum class Kind {
         Run,
+        RunOver,  // until the match is over (at most a day)
         Sleep,
         Frames,
         Click,
@@ -41,11 +42,12 @@ struct ScriptCommand {
     enum class Key { back, background };
     Kind kind = Kind::State;
     int line = 0;
-    double seconds = 0.0;      // run, sleep, step
-    std::int64_t frames = 0;   // frames
-    std::string handler;       // click
-    int index = 0;             // click (which button), lane (which lane)
-    int side = 1;              // lane
+    double seconds = 0.0;     // run, sleep, step
+    std::int64_t frames = 0;  // frames
+    std::string handler;      // click
+    int index = 0;            // click (which button), lane (which lane)
+    int side = 1;             // lane: 1, 2 or kOwnSide
+    static constexpr int kOwnSide = 0;
     engine::Vec2 point{0.0f};  // tap, press, release, in layout units
     int pointer = 0;           // press, release
     Key key = Key::back;       // key

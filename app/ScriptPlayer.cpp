@@ -16,6 +16,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/world/World.h"
 #include "game/match/GameController.h"
+#include "game/online/OnlineController.h"
 
 int ScriptPlayer::play(std::istream& script, std::ostream& out, std::ostream& err, int firstLine) {
     int lineNumber = firstLine - 1;
@@ -37,6 +38,8 @@ bool ScriptPlayer::perform(const ScriptCommand& command, int lineNumber, std::os
         case ScriptCommand::Kind::Run:
             // Whole frames; a fraction of a frame left over is not run.
             return runFrames(static_cast<std::int64_t>(command.seconds * fps_ + 1e-9));
+        case ScriptCommand::Kind::RunOver:
+            return runUntilOver();
         case ScriptCommand::Kind::Sleep:
             // Real time for what the platform does in the background (an ad
             // loading); no frame runs meanwhile.
@@ -95,6 +98,21 @@ bool ScriptPlayer::runFrames(std::int64_t frames) {
     return goOn;
 }
 
+bool ScriptPlayer::runUntilOver() {
+    const std::int64_t limit = static_cast<std::int64_t>(ScriptCommand::kMaxSeconds) * fps_;
+    for (std::int64_t i = 0; i < limit && !matchOver(); ++i) {
+        if (!stepFrame()) return false;
+    }
+    return true;
+}
+
+bool ScriptPlayer::matchOver() const {
+    const OnlineController* online = world_.service<OnlineController>();
+    if (online != nullptr && online->phase() == OnlineController::Phase::over) return true;
+    const GameController* game = world_.service<GameController>();
+    return game != nullptr && game->IsGameover;
+}
+
 bool ScriptPlayer::tapAndStep(const engine::SceneObject& object) {
     input_.tap(engine::UiSystem::tapPoint(object));
     return stepFrame();
@@ -112,13 +130,18 @@ const engine::SceneObject& ScriptPlayer::buttonToClick(const ScriptCommand& comm
 
 const engine::SceneObject& ScriptPlayer::laneToTap(const ScriptCommand& command, int lineNumber) const {
     const GameController* game = world_.service<GameController>();
-    const MatchState::Side& side = command.side == 1 ? MatchState::kPlayer1Side : MatchState::kPlayer2Side;
+    int sideNumber = command.side;
+    if (sideNumber == ScriptCommand::kOwnSide) {
+        const OnlineController* online = world_.service<OnlineController>();
+        sideNumber = online != nullptr && online->localSide() != 0 ? online->localSide() : 1;
+    }
+    const MatchState::Side& side = sideNumber == 1 ? MatchState::kPlayer1Side : MatchState::kPlayer2Side;
     const auto* lanes = game != nullptr ? &(game->*side.lanes) : nullptr;
     const engine::SceneObject* lane = lanes != nullptr && static_cast<std::size_t>(command.index) < lanes->size()
                                           ? (*lanes)[static_cast<std::size_t>(command.index)].get()
                                           : nullptr;
     if (lane == nullptr) {
-        throw ScriptError("script line " + std::to_string(lineNumber) + ": side " + std::to_string(command.side) +
+        throw ScriptError("script line " + std::to_string(lineNumber) + ": side " + std::to_string(sideNumber) +
                           " has no lane " + std::to_string(command.index));
     }
     return *lane;

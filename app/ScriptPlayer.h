@@ -37,6 +37,9 @@ private:
     bool stepFrame();
     // Whole frames of 1/fps while the step function allows.
     bool runFrames(std::int64_t frames);
+    // Frames until the match is over, at most a day of them.
+    bool runUntilOver();
+    bool matchOver() const;
     // A tap on the object's centre, then one frame.
     bool tapAndStep(const engine::SceneObject& object);
     // The shown button of the command's click handler and index, or a script error.

@@ -4,6 +4,7 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string_view>
 
 #include <CLI/CLI.hpp>
@@ -94,6 +95,22 @@ int play(int argc, char** argv, std::chrono::steady_clock::time_point started) {
     cli.add_option("--screenshot", screenshot,
                    "Write the window as a PNG after the script ends (or after the first frame) and exit");
     cli.add_flag("--timings", desktop.timings, "Print the start-up time and the CPU cost of the frames");
+    OnlineOptions& online = options.online;
+    cli.add_option("--relay", online.relay,
+                   "The relay of online matches, ws://HOST:PORT (default: the configuration's)")
+        ->check([](const std::string& url) {
+            return url.rfind("ws://", 0) == 0 || url.rfind("wss://", 0) == 0
+                       ? std::string()
+                       : "--relay wants a ws:// or wss:// address";
+        });
+    bool create = false;
+    bool quick = false;
+    auto* createOption = cli.add_flag("--create", create, "With --headless: make an online room and print its code");
+    auto* joinOption = cli.add_option("--join", online.code, "With --headless: join the online room of that code")
+                           ->excludes(createOption);
+    cli.add_flag("--quick", quick, "With --headless: play the next player who waits for an online match")
+        ->excludes(createOption)
+        ->excludes(joinOption);
     std::string record;
     cli.add_option("--record", record, "Write what the player does to FILE, as a script that replays the match");
     try {
@@ -106,6 +123,9 @@ int play(int argc, char** argv, std::chrono::steady_clock::time_point started) {
         std::cerr << "kelvora: --seed wants a whole number from 0 to 18446744073709551615, not \"" << seed << "\"\n";
         return kRunBadCommandLine;
     }
+    if (create) online.entry = OnlineOptions::Entry::create;
+    if (!online.code.empty()) online.entry = OnlineOptions::Entry::join;
+    if (quick) online.entry = OnlineOptions::Entry::quick;
     if (!scene.empty()) options.scene = scene;
     options.dataDir = dataDir;
     options.record = record;
@@ -131,6 +151,9 @@ int play(int argc, char** argv, std::chrono::steady_clock::time_point started) {
     }
     if (!headless) return DesktopRunner(desktop).run(input, std::cout, std::cerr);
     if (matches > 0) return MatchBot(options, matches, mode).run(std::cout, std::cerr);
+    // Online without a script: the match plays to its end, then its state.
+    std::istringstream wholeMatch("run over\nrun 3\nstate\n");
+    if (input == nullptr && online.entry != OnlineOptions::Entry::none) input = &wholeMatch;
     if (input == nullptr) {
         std::cerr << "kelvora: --headless needs --script FILE (or --script - for standard input) or --matches N\n";
         return kRunBadCommandLine;

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/world/World.h"
 #include "game/SceneParts.h"
+#include "game/lanes/LaneTapRoute.h"
 #include "game/lanes/SpawnobjectController.h"
 #include "game/match/GameController.h"
 #include "game/sheep/SheepController.h"
@@ -54,12 +55,27 @@ ObjectRef waitingSheep(const LineController& lane) {
     return sheep;
 }
 
+// A tap on a lane's button. Online, this device's taps go to the other
+// device first and play later, on both at the same frame; its own lane
+// lights up at once all the same, so the wait is felt as little as possible.
 void laneTap(LineController& self, const Side& side, const ObjectRef& laneRef) {
+    LaneTapRoute* route = self.world().service<LaneTapRoute>();
+    if (route != nullptr && route->takesTaps()) {
+        if (route->routeTap(side, laneRef)) self.CreateLineObjAnimation(laneRef->name(), laneRef);
+        return;
+    }
+    self.PlayTap(side, laneRef, true);
+}
+
+}  // namespace
+
+void LineController::PlayTap(const Side& side, const ObjectRef& laneRef, bool highlight) {
+    LineController& self = *this;
     GameController* match = self.world().service<GameController>();
     SceneObject* lane = laneRef.get();
     if (match == nullptr || lane == nullptr) return;
 
-    self.CreateLineObjAnimation(lane->name(), laneRef);
+    if (highlight) self.CreateLineObjAnimation(lane->name(), laneRef);
 
     match->IsFirstClick = 1;
     if (UIController* ui = self.world().service<UIController>()) self.world().destroy(ui->handCloneObj);
@@ -87,6 +103,8 @@ void laneTap(LineController& self, const Side& side, const ObjectRef& laneRef) {
     }
     if (spawnPoint->IsColidedParentNotSame) self.startRoutine(self.NoSpaceTextAnim(laneRef));
 }
+
+namespace {
 
 // The world's match controller makes the sheep.
 void generateSheep(const Side& side, const ObjectRef& laneRef) {
@@ -156,7 +174,7 @@ void LineController::CreateLineObjAnimation(const std::string& laneName, const O
     if (laneImage == nullptr) return;
     engine::World& world = this->world();
 
-    if (match->selectstage == SelectStage::local) {
+    if (match->twoPlayers()) {
         const SceneObject* sideRoot = lane && lane->parent() != nullptr ? lane->parent()->parent() : nullptr;
         const bool player2 = sideRoot != nullptr && sideRoot->name() == part::kPlayer2;
         SceneObject* holder = laneImage->find(player2 ? part::kPlayer2 : part::kPlayer1);

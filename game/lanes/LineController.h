@@ -9,6 +9,7 @@
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Routine.h"
 #include "game/lanes/LaneState.h"
+#include "game/match/MatchState.h"
 
 namespace engine {
 class TypeRegistry;
@@ -27,6 +28,11 @@ public:
     // Button handlers; the lane passes itself.
     void LineClick(const ObjectRef& lane);
     void P2_LineClick(const ObjectRef& lane);
+    // What a tap on this lane does to the match, for the side that made it;
+    // the online match calls it at the frame the tap plays, lighting the lane
+    // only where the tap was not lit already. Call it on the lane's own
+    // controller (its routines run there).
+    void PlayTap(const MatchState::Side& side, const ObjectRef& lane, bool highlight);
     void GeneratePlayer1Sheep(const ObjectRef& lane);
     void GeneratePlayer2Sheep(const ObjectRef& lane);
     // By value: the routine outlives the caller's argument.

@@ -468,7 +468,7 @@ void GameController::LoadedSheepMoving(ObjectRef sheep, ObjectRef lane) {
     setShown(waiting->find(part::kSheepFigure), true);
     if (line != nullptr) line->spawnObj.clear();
     const bool queueMoves = !side.queueOnlyInLocalMatch ||
-                            (selectstage == SelectStage::local && this->*side.selectedLane && this->*side.queueReady);
+                            (twoPlayers() && this->*side.selectedLane && this->*side.queueReady);
     if (queueMoves) slideAndRefill(*this, side);
 }
 

@@ -61,6 +61,8 @@ struct MatchState {
 
     // Fields, in declaration order; all but templist come from the scene.
     SelectStage selectstage = SelectStage::computer;
+    // Whether people play both sides (on this device or two), not the game.
+    bool twoPlayers() const { return selectstage == SelectStage::local || selectstage == SelectStage::online; }
     engine::ComponentRef<AdioManager> adioManager;
     TemplateRef lineParentprefab;
     ObjectRef ClickedLineObjectRef;

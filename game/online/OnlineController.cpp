@@ -1,9 +1,49 @@
 #include "game/online/OnlineController.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/net/InputDelay.h"
+#include "engine/net/Protocol.h"
+#include "engine/net/RoomCode.h"
 #include "engine/net/Transport.h"
+#include "engine/services/SettingsStore.h"
 #include "engine/world/World.h"
+#include "game/lanes/LineController.h"
+#include "game/match/GameController.h"
+#include "game/match/MatchPicture.h"
+#include "game/services/GameConfig.h"
+
+namespace net = engine::net;
+
+namespace {
+
+constexpr const char* kConnectionLost = "Connection lost";
+constexpr const char* kOtherLeft = "The other player left the match.";
+constexpr const char* kOtherStayedAway = "The other player did not come back.";
+constexpr const char* kNotACode = "A room code is six letters and digits, such as K7MPQ3.";
+
+net::OnlineSession::TimePoint steadyNow() {
+    return std::chrono::steady_clock::now();
+}
+
+// FNV-1a over the match's picture: the same text on both devices while they
+// play the same match, and a different value as soon as they do not.
+std::uint64_t hashOf(const std::string& text) {
+    std::uint64_t value = 14695981039346656037ull;
+    for (const unsigned char c : text) {
+        value ^= c;
+        value *= 1099511628211ull;
+    }
+    return value;
+}
+
+}  // namespace
 
 void OnlineController::registerType(engine::TypeRegistry& registry) {
     registry.add<OnlineController>("OnlineController");
@@ -11,51 +51,282 @@ void OnlineController::registerType(engine::TypeRegistry& registry) {
 
 void OnlineController::onCreate() {
     world().services().provide(*this, engine::ServiceRegistry::Claim::keepFirst);
+    if (world().service<OnlineController>() != this) return;
+    world().services().provideAs<LaneTapRoute>(*this, engine::ServiceRegistry::Claim::keepFirst);
+    const engine::ComponentRef<OnlineController> self(this);
+    world().services().get<GameEvents>().subscribe(*this, [self](const GameEvent& event) {
+        if (self && event.kind == GameEvent::Kind::matchDecided) self->matchDecided(event.player2Lost);
+    });
 }
-void OnlineController::onUpdate() {}
+
+void OnlineController::onUpdate() {
+    // While the match runs, the frame gate does the pumping, before each frame.
+    if (phase_ == Phase::connecting || phase_ == Phase::waiting) pump();
+}
+
 void OnlineController::onDisable() {
     if (world().frameGate() == this) world().setFrameGate(nullptr);
+    if (transport_) transport_->close();
 }
+
+// ----- The home screen's card ---------------------------------------------------
 
 void OnlineController::QuickMatch() {
-    connect(engine::net::Quick{});
+    connect(net::Quick{});
 }
+
 void OnlineController::CreateRoom() {
-    connect(engine::net::Create{});
+    connect(net::Create{});
 }
+
 void OnlineController::JoinRoom(const std::string& code) {
-    connect(engine::net::Join{code});
+    if (phase_ != Phase::idle && phase_ != Phase::over) return;
+    const auto normal = net::RoomCode::normalise(code);
+    if (!normal) {
+        session_.reset();
+        transport_.reset();
+        return finish(Result::none, kNotACode);
+    }
+    connect(net::Join{*normal});
 }
-void OnlineController::CancelOnline() {}
-void OnlineController::LeaveMatch() {}
-void OnlineController::SendEmoji(int) {}
-void OnlineController::Dismiss() {}
+
+void OnlineController::connect(net::OnlineSession::Entry entry) {
+    if (phase_ != Phase::idle && phase_ != Phase::over) return;
+    result_ = Result::none;
+    endWords_.clear();
+    frame_ = 0;
+    hashedThrough_ = -1;
+    quiet_ = false;
+    lostConnection_ = false;
+    const std::string& url = relayUrl_.empty() ? GameConfig::of(world()).relayUrl : relayUrl_;
+    transport_ = world().network().connect(url);
+    session_ = std::make_unique<net::OnlineSession>(KELVORA_VERSION, std::move(entry), steadyNow);
+    setPhase(Phase::connecting);
+    pump();
+}
+
+void OnlineController::CancelOnline() {
+    if (phase_ != Phase::connecting && phase_ != Phase::waiting) return;
+    session_->leave();
+    flush();
+    transport_->close();
+    session_.reset();
+    transport_.reset();
+    setPhase(Phase::idle);
+}
+
+void OnlineController::LeaveMatch() {
+    if (phase_ != Phase::playing) return;
+    session_->leave();
+    flush();
+    finish(Result::lost, "");
+}
+
+void OnlineController::SendEmoji(int index) {
+    if (phase_ != Phase::playing) return;
+    session_->sendEmoji(index);
+    flush();
+}
+
+void OnlineController::Dismiss() {
+    if (phase_ != Phase::over) return;
+    if (transport_) transport_->close();
+    session_.reset();
+    transport_.reset();
+    setPhase(Phase::idle);
+}
+
+// ----- What the screens read ------------------------------------------------------
 
 int OnlineController::localSide() const {
-    return session_ ? session_->side() : 0;
+    return session_ && session_->playing() ? session_->side() : 0;
 }
+
 const std::string& OnlineController::roomCode() const {
     static const std::string none;
     return session_ ? session_->room() : none;
 }
+
 int OnlineController::delay() const {
-    return session_ ? session_->delay() : 0;
+    return session_ && session_->playing() ? session_->delay() : 0;
 }
+
 std::string OnlineController::statusText() const {
-    return {};
-}
-std::string OnlineController::joinLink() const {
+    if (phase_ == Phase::over) return endWords_;
+    if (phase_ == Phase::playing && quiet_) return std::string(net::OnlineSession::kWaitingText);
     return {};
 }
 
+std::string OnlineController::joinLink() const {
+    const std::string& code = roomCode();
+    if (code.empty()) return {};
+    return pageAddress_.empty() ? code : pageAddress_ + "?room=" + code;
+}
+
+// ----- The match ------------------------------------------------------------------
+
+bool OnlineController::routeTap(const MatchState::Side& side, const engine::ObjectRef& lane) {
+    const MatchState::Side* own = localSideRow();
+    const GameController* match = world().service<GameController>();
+    if (own != &side || match == nullptr || !session_) return false;
+    const std::vector<engine::ObjectRef>& lanes = match->*side.lanes;
+    const auto it = std::find(lanes.begin(), lanes.end(), lane);
+    if (it == lanes.end()) return false;
+    session_->tap(static_cast<int>(it - lanes.begin()));
+    flush();
+    return true;
+}
+
 double OnlineController::frameSeconds() const {
-    return 1.0 / engine::net::kLockstepFps;
+    return 1.0 / net::kLockstepFps;
 }
+
 bool OnlineController::mayRunFrame() {
-    return false;
+    pump();
+    if (phase_ != Phase::playing) return false;
+    sendHashDue();
+    auto taps = session_->advance();
+    flush();
+    if (!taps) return false;
+    if (frame_ == 0) beginMatch();
+    playTaps(*taps);
+    ++frame_;
+    return true;
 }
+
+bool OnlineController::waitForNetwork(std::chrono::milliseconds limit) {
+    if (!transport_ || transport_->status() == net::Transport::Status::Closed) return false;
+    transport_->wait(limit);
+    return true;
+}
+
 std::int64_t OnlineController::framesBehind() const {
     return 0;
 }
 
-void OnlineController::connect(engine::net::OnlineSession::Entry) {}
+void OnlineController::beginMatch() {
+    // Both devices start the match from the same seed, whatever each drew
+    // from the world's randomness before.
+    world().random().setSeed(session_->seed());
+    GameEvent start = GameEvent::of(GameEvent::Kind::onlineStart, *this);
+    start.side = session_->side();
+    post(std::move(start));
+}
+
+void OnlineController::playTaps(const std::vector<net::LockstepTap>& taps) {
+    const GameController* match = world().service<GameController>();
+    if (match == nullptr) return;
+    for (const net::LockstepTap& tap : taps) {
+        const MatchState::Side& side = tap.side == 2 ? MatchState::kPlayer2Side : MatchState::kPlayer1Side;
+        const std::vector<engine::ObjectRef>& lanes = match->*side.lanes;
+        if (tap.lane < 0 || static_cast<std::size_t>(tap.lane) >= lanes.size()) continue;
+        const engine::ObjectRef lane = lanes[static_cast<std::size_t>(tap.lane)];
+        LineController* line = lane ? lane->getComponent<LineController>() : nullptr;
+        // This device lit its own lane when the tap was made.
+        if (line != nullptr) line->PlayTap(side, lane, tap.side != session_->side());
+    }
+}
+
+// The state after frame f is hashed just before frame f + 1 runs: the same
+// moment on both devices, whatever ran between on either.
+void OnlineController::sendHashDue() {
+    const std::int64_t last = frame_ - 1;
+    if (last < 0 || last <= hashedThrough_ || !net::OnlineSession::hashDue(last)) return;
+    hashedThrough_ = last;
+    session_->hashAfter(last, hashOf(pictureOfMatch(world())));
+}
+
+void OnlineController::matchDecided(bool player2Lost) {
+    if (phase_ != Phase::playing || !session_) return;
+    const bool lost = player2Lost == (session_->side() == 2);
+    session_->leave();
+    flush();
+    finish(lost ? Result::lost : Result::won, "");
+}
+
+// ----- The connection -------------------------------------------------------------
+
+void OnlineController::pump() {
+    if (!session_ || !transport_) return;
+    for (const std::string& text : transport_->receive()) session_->receive(text);
+    if (transport_->status() == net::Transport::Status::Closed) session_->connectionLost();
+    flush();
+    followSession();
+}
+
+void OnlineController::flush() {
+    if (!session_ || !transport_) return;
+    for (const net::Message& message : session_->takeOutgoing()) transport_->send(net::encode(message));
+}
+
+void OnlineController::followSession() {
+    if (phase_ == Phase::over || phase_ == Phase::idle) return;
+    for (const int emoji : session_->takeEmoji()) {
+        GameEvent event = GameEvent::of(GameEvent::Kind::onlineEmoji, *this);
+        event.emoji = emoji;
+        post(std::move(event));
+    }
+    const auto& ending = session_->ending();
+    if (ending && !session_->canRun()) {
+        const std::string& code = ending->code;
+        if (phase_ == Phase::playing && (code == net::Bye::kLeft || code == net::Bye::kForfeit)) {
+            return finish(Result::won, code == net::Bye::kForfeit ? kOtherStayedAway : kOtherLeft);
+        }
+        const bool lost = code == net::OnlineSession::kLost || code == net::Bye::kShutdown;
+        lostConnection_ = lost;
+        return finish(Result::none, lost ? std::string(kConnectionLost) : ending->reason);
+    }
+    if (phase_ == Phase::connecting && !session_->room().empty()) setPhase(Phase::waiting);
+    if (phase_ != Phase::playing && session_->playing()) {
+        world().setFrameGate(this);
+        setPhase(Phase::playing);
+    }
+    const bool quiet = phase_ == Phase::playing && session_->state() == net::OnlineSession::State::Waiting;
+    if (quiet != quiet_) {
+        quiet_ = quiet;
+        GameEvent event = GameEvent::of(GameEvent::Kind::onlineQuiet, *this);
+        event.text = statusText();
+        post(std::move(event));
+    }
+}
+
+void OnlineController::finish(Result result, std::string words) {
+    if (world().frameGate() == this) world().setFrameGate(nullptr);
+    result_ = result;
+    endWords_ = std::move(words);
+    if (quiet_) {
+        quiet_ = false;
+        post(GameEvent::of(GameEvent::Kind::onlineQuiet, *this));
+    }
+    if (transport_) transport_->close();
+    count(result);
+    setPhase(Phase::over);
+}
+
+void OnlineController::count(Result result) {
+    if (result == Result::none) return;
+    engine::SettingsStore& settings = world().settings();
+    const char* key = result == Result::won ? kOnlineWinsKey : kOnlineLossesKey;
+    const int stored = settings.getInt(key, 0);
+    settings.setInt(key, stored < std::numeric_limits<std::int32_t>::max() ? stored + 1 : stored);
+}
+
+void OnlineController::setPhase(Phase phase) {
+    phase_ = phase;
+    post(GameEvent::of(GameEvent::Kind::onlinePhase, *this));
+}
+
+void OnlineController::post(GameEvent event) {
+    world().services().get<GameEvents>().post(std::move(event));
+}
+
+const MatchState::Side* OnlineController::localSideRow() const {
+    switch (localSide()) {
+        case 1:
+            return &MatchState::kPlayer1Side;
+        case 2:
+            return &MatchState::kPlayer2Side;
+        default:
+            return nullptr;
+    }
+}

@@ -10,13 +10,19 @@
 // and the session; they go with it, and so does its frame gate.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/net/OnlineSession.h"
 #include "engine/world/FrameGate.h"
+#include "game/lanes/LaneTapRoute.h"
+#include "game/match/MatchState.h"
+#include "game/services/GameEvents.h"
 
 namespace engine {
 class TypeRegistry;
@@ -25,7 +31,7 @@ class Transport;
 }
 }  // namespace engine
 
-class OnlineController : public engine::Behaviour, public engine::FrameGate {
+class OnlineController : public engine::Behaviour, public engine::FrameGate, public LaneTapRoute {
 public:
     enum class Phase {
         idle,        // no online match
@@ -37,10 +43,6 @@ public:
     // How an online match ended, for this device.
     enum class Result { none, won, lost };
 
-    // The configuration key of the relay's address, and the one used when
-    // neither it, --relay nor ?relay= gives one.
-    static constexpr const char* kRelayKey = "relayUrl";
-    static constexpr const char* kDefaultRelay = "ws://localhost:8081";
     // Settings keys of the online counts (kept apart from the other modes').
     static constexpr const char* kOnlineWinsKey = "onlineWins";
     static constexpr const char* kOnlineLossesKey = "onlineLosses";
@@ -79,14 +81,27 @@ public:
     // ?room=CODE); empty before the code is known.
     std::string joinLink() const;
 
-    // Where the relay is; set by the runner (--relay, ?relay=) or from the
-    // configuration. Takes effect at the next connection.
+    // Where the relay is: the configuration's "relayUrl" (which --relay and
+    // ?relay= replace), unless set here. Takes effect at the next connection.
     void setRelayUrl(std::string url) { relayUrl_ = std::move(url); }
     const std::string& relayUrl() const { return relayUrl_; }
     // The page's own address for joinLink() (the web build sets it).
     void setPageAddress(std::string address) { pageAddress_ = std::move(address); }
 
-    // engine::FrameGate
+    // LaneTapRoute: during the match, a tap on this device's own lanes goes
+    // to the relay (the lane lights at once; the tap plays later, on both
+    // devices), and one on the other side's lanes does nothing.
+    bool takesTaps() const override { return phase_ == Phase::playing; }
+    bool routeTap(const MatchState::Side& side, const engine::ObjectRef& lane) override;
+    // For a runner paced by the network (the headless one): blocks up to
+    // `limit` for the connection's news; false when there is no connection.
+    bool waitForNetwork(std::chrono::milliseconds limit);
+    // Whether the match ended because the connection went away.
+    bool lostConnection() const { return lostConnection_; }
+    // Frames of the match run on this device so far.
+    std::int64_t matchFrame() const { return frame_; }
+
+    // engine::FrameGate: true commits the frame, which the world runs next.
     double frameSeconds() const override;
     bool mayRunFrame() override;
     std::int64_t framesBehind() const override;
@@ -95,11 +110,33 @@ public:
 
 private:
     void connect(engine::net::OnlineSession::Entry entry);
+    // The connection's news in, the session's messages out, and what they
+    // change: the phase, the quiet text, the other player's emoji.
+    void pump();
+    void flush();
+    void followSession();
+    void beginMatch();
+    void playTaps(const std::vector<engine::net::LockstepTap>& taps);
+    void sendHashDue();
+    // The field decided the match.
+    void matchDecided(bool player2Lost);
+    // The match is over for this device: `words` say why (empty when the
+    // field decided it), `result` is counted.
+    void finish(Result result, std::string words);
+    void count(Result result);
+    void setPhase(Phase phase);
+    void post(GameEvent event);
+    const MatchState::Side* localSideRow() const;
 
     Phase phase_ = Phase::idle;
     Result result_ = Result::none;
-    std::string relayUrl_ = kDefaultRelay;
+    std::string relayUrl_;
     std::string pageAddress_;
+    std::string endWords_;
     std::unique_ptr<engine::net::Transport> transport_;
     std::unique_ptr<engine::net::OnlineSession> session_;
+    std::int64_t frame_ = 0;
+    std::int64_t hashedThrough_ = -1;
+    bool quiet_ = false;
+    bool lostConnection_ = false;
 };

@@ -33,6 +33,13 @@ bool isQualifiedClassName(std::string_view name) {
     return parts >= 2;
 }
 
+bool isRelayAddress(std::string_view address) {
+    for (std::string_view scheme : {"wss://", "ws://"}) {
+        if (address.size() > scheme.size() && address.substr(0, scheme.size()) == scheme) return true;
+    }
+    return false;
+}
+
 bool isWebAddress(std::string_view address) {
     for (std::string_view scheme : {"https://", "http://"}) {
         if (address.size() > scheme.size() && address.substr(0, scheme.size()) == scheme) return true;
@@ -90,6 +97,10 @@ GameConfig GameConfig::parse(std::string_view text, std::string_view source) {
     config.pluginClassName = reader.text("pluginClassName");
     if (!isQualifiedClassName(config.pluginClassName)) {
         reader.fail("\"pluginClassName\" must be a fully qualified Java class name such as org.example.Plugin");
+    }
+    if (root.contains("relayUrl")) {
+        config.relayUrl = reader.text("relayUrl");
+        if (!isRelayAddress(config.relayUrl)) reader.fail("\"relayUrl\" must be a ws:// or wss:// address");
     }
     return config;
 }

@@ -2,7 +2,7 @@
 // file shipped with the game (assets/config.json):
 //
 //   { "adUnitIdInterstitial": "...", "playLink": "https://...",
-//     "pluginClassName": "org.example.Plugin" }
+//     "pluginClassName": "org.example.Plugin", "relayUrl": "ws://host:port" }
 //
 // The program loads the file once and applies it to the world before the
 // scene is loaded: apply() makes it the world's configuration, which the
@@ -31,6 +31,9 @@ struct GameConfig {
     std::string playLink;
     // The fully qualified name of the app's Android plugin class.
     std::string pluginClassName;
+    // The relay of online matches (a ws:// or wss:// address); optional.
+    std::string relayUrl = std::string(kDefaultRelayUrl);
+    static constexpr std::string_view kDefaultRelayUrl = "ws://localhost:8081";
 
     // Throws GameConfigError naming the file and what is wrong with it.
     static GameConfig load(const std::filesystem::path& file);

@@ -26,6 +26,11 @@ TEST(ScriptCommand, ReadsEveryCommand) {
     const auto lane = ScriptCommand::parse("lane 2 4", 1);
     EXPECT_EQ(lane->side, 2);
     EXPECT_EQ(lane->index, 4);
+    // Without a side: the player's own (side 1, or the online match's).
+    const auto own = ScriptCommand::parse("lane 3", 1);
+    EXPECT_EQ(own->side, ScriptCommand::kOwnSide);
+    EXPECT_EQ(own->index, 3);
+    EXPECT_EQ(ScriptCommand::parse("run over", 1)->kind, ScriptCommand::Kind::RunOver);
     const auto tap = ScriptCommand::parse("tap -120.5 300", 1);
     EXPECT_FLOAT_EQ(tap->point.x, -120.5f);
     EXPECT_FLOAT_EQ(tap->point.y, 300.0f);
@@ -83,14 +88,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"release -1 0 0", "expected a pointer id from 0, found \"-1\""},
                       BadLine{"key home", "expected the key \"back\" or \"background\", found \"home\""},
                       BadLine{"screen 0 960", "expected a width in pixels from 1, found \"0\""},
-                      BadLine{"run", "usage: run SECONDS"},
+                      BadLine{"run", "usage: run SECONDS | run over"},
                       BadLine{"run soon", "expected a number of seconds, found \"soon\""},
                       BadLine{"run -1", "expected a number of seconds that is not negative"},
                       BadLine{"sleep 61", "expected a number of seconds from 0 to 60"},
                       BadLine{"frames 2.5", "expected a whole number of frames, found \"2.5\""},
                       BadLine{"click", "usage: click HANDLER [N]"},
                       BadLine{"click Home -1", "expected a button index from 0, found \"-1\""},
-                      BadLine{"lane 3 0", "expected side 1 or 2, found \"3\""}, BadLine{"lane 1", "usage: lane SIDE N"},
+                      BadLine{"lane 3 0", "expected side 1 or 2, found \"3\""}, BadLine{"lane", "usage: lane [SIDE] N"},
                       BadLine{"tap 1", "usage: tap X Y"}, BadLine{"tap 1 nan", "expected a layout y, found \"nan\""},
                       BadLine{"state now", "usage: state"}));
 
