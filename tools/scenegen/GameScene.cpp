@@ -915,6 +915,7 @@ json buildGameScene() {
     json scene;
     json& objects = scene["objects"];
     objects.push_back(serviceObject("GameController", "gameController", gameController()));
+    objects.push_back(serviceObject("Online", "online", {{"type", "OnlineController"}}));
     json clips = json::array();
     for (const char* clip : kClips) clips.push_back(clip);
     objects.push_back(serviceObject("Audio", "audio", {{"type", "AdioManager"}, {"audioClipList", clips}}));

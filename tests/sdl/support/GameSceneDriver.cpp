@@ -40,7 +40,12 @@ std::size_t countShown(const engine::World& world) {
 
 GameSceneDriver::GameSceneDriver(std::uint64_t seed) : GameSceneDriver(seed, input_) {}
 
-GameSceneDriver::GameSceneDriver(std::uint64_t seed, engine::Input& input)
+GameSceneDriver::GameSceneDriver(std::uint64_t seed, engine::Input& input) : GameSceneDriver(seed, input, nullptr) {}
+
+GameSceneDriver::GameSceneDriver(std::uint64_t seed, engine::net::Network& network)
+    : GameSceneDriver(seed, input_, &network) {}
+
+GameSceneDriver::GameSceneDriver(std::uint64_t seed, engine::Input& input, engine::net::Network* network)
     : outsideInput_(&input == &input_ ? nullptr : &input),
       world({.seed = seed,
              .registry = registered(registry_),
@@ -48,7 +53,8 @@ GameSceneDriver::GameSceneDriver(std::uint64_t seed, engine::Input& input)
              .input = &input,
              .settings = &settings_,
              .audio = &audio_,
-             .app = &app_}) {
+             .app = &app_,
+             .network = network}) {
     // The behaviours read the configuration as they are made.
     GameConfig::load(kAssets / "config.json").apply(world);
     engine::loadScene(world, kAssets / "scene.json");
@@ -57,7 +63,7 @@ GameSceneDriver::GameSceneDriver(std::uint64_t seed, engine::Input& input)
 GameSceneDriver::~GameSceneDriver() = default;
 
 void GameSceneDriver::step(int frames) {
-    for (int i = 0; i < frames; ++i) world.step(kFrame);
+    for (int i = 0; i < frames; ++i) world.tick(kFrame);
 }
 
 bool GameSceneDriver::click(std::string_view handler) {

@@ -16,6 +16,10 @@
 #include "engine/services/SettingsStore.h"
 #include "engine/world/World.h"
 
+namespace engine::net {
+class Network;
+}
+
 namespace sdl_test {
 
 class GameSceneDriver {
@@ -26,11 +30,14 @@ public:
     // driver, in place of the driver's own taps: click() and tapLane() then
     // tap nothing and return false.
     GameSceneDriver(std::uint64_t seed, engine::Input& input);
+    // Online matches connect through `network`, which must outlive the driver.
+    GameSceneDriver(std::uint64_t seed, engine::net::Network& network);
     ~GameSceneDriver();
     GameSceneDriver(const GameSceneDriver&) = delete;
     GameSceneDriver& operator=(const GameSceneDriver&) = delete;
 
     static constexpr double kFrame = 1.0 / 60.0;
+    // Display frames: one world frame each, or online what the lockstep allows.
     void step(int frames = 1);
     void stepSeconds(double seconds) { step(static_cast<int>(seconds / kFrame + 0.5)); }
     // Taps the first shown button bound to the click handler; false if none.
@@ -49,6 +56,8 @@ public:
     bool shown(std::string_view path) const;
 
 private:
+    GameSceneDriver(std::uint64_t seed, engine::Input& input, engine::net::Network* network);
+
     engine::TypeRegistry registry_;
     engine::CapturingLog log_;
     engine::ScriptedInput input_;

@@ -1,0 +1,101 @@
+// Two worlds of the game's own scene play one online match through the
+// relay's rules in this process: each runs the whole match, only taps cross,
+// and both must end on the same field with opposite results.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/services/SettingsStore.h"
+#include "game/match/GameController.h"
+#include "game/match/MatchPicture.h"
+#include "game/online/LoopbackRelay.h"
+#include "game/online/OnlineController.h"
+#include "game/services/GameEvents.h"
+#include "game/ui/UIController.h"
+#include "sdl/support/GameSceneDriver.h"
+
+namespace {
+
+using online_test::LoopbackRelay;
+using sdl_test::GameSceneDriver;
+using Phase = OnlineController::Phase;
+using Result = OnlineController::Result;
+
+constexpr int kLanes = 5;
+constexpr int kMaxFrames = 60 * 60 * 10;
+
+// The screens start the match when the online match says so.
+// TODO(online screens): the home screen's online card does this itself.
+void startMatchesOnOnlineStart(GameSceneDriver& d) {
+    engine::World& world = d.world;
+    world.services().get<GameEvents>().subscribe(
+        *world.service<UIController>(), [&world](const GameEvent& event) {
+            if (event.kind != GameEvent::Kind::onlineStart) return;
+            world.service<UIController>()->LocalBtnClick();
+            world.service<GameController>()->selectstage = SelectStage::online;
+        });
+}
+
+struct Device {
+    explicit Device(LoopbackRelay& relay, std::uint64_t seed) : d(seed, relay) {
+        d.step();
+        startMatchesOnOnlineStart(d);
+    }
+    OnlineController& online() { return *d.world.service<OnlineController>(); }
+    GameSceneDriver d;
+};
+
+class OnlineMatchTest : public ::testing::Test {
+protected:
+    // Display frames on both devices, the relay's news carried between.
+    void frames(int count, const std::function<void(int)>& each = {}) {
+        for (int i = 0; i < count; ++i) {
+            relay.pump();
+            if (each) each(i);
+            a.d.step();
+            relay.pump();
+            b.d.step();
+        }
+    }
+    void pairUp() {
+        a.online().CreateRoom();
+        frames(10);
+        ASSERT_EQ(a.online().phase(), Phase::waiting);
+        ASSERT_EQ(a.online().roomCode().size(), 6u);
+        b.online().JoinRoom(a.online().roomCode());
+        frames(10);
+        ASSERT_EQ(a.online().phase(), Phase::playing);
+        ASSERT_EQ(b.online().phase(), Phase::playing);
+    }
+    bool bothOver() { return a.online().phase() == Phase::over && b.online().phase() == Phase::over; }
+
+    LoopbackRelay relay;
+    // Different seeds: the match's draws come from the relay's seed alone.
+    Device a{relay, 11};
+    Device b{relay, 22};
+};
+
+TEST_F(OnlineMatchTest, TwoDevicesPlayOneSeededMatchToTheSameEndWithOppositeResults) {
+    pairUp();
+    EXPECT_EQ(a.online().localSide(), 1);
+    EXPECT_EQ(b.online().localSide(), 2);
+    int framesRun = 0;
+    for (; framesRun < kMaxFrames && !bothOver(); framesRun += 20) {
+        frames(20, [&](int i) {
+            // Each player taps its own lanes (side 2 on its own device).
+            if (i == 0) a.d.tapLane(1, (framesRun / 20 * 2) % kLanes);
+            if (i == 10) b.d.tapLane(2, (framesRun / 20 * 3) % kLanes);
+        });
+    }
+    ASSERT_TRUE(bothOver()) << "no end after " << framesRun << " frames";
+    EXPECT_EQ(pictureOfMatch(a.d.world), pictureOfMatch(b.d.world));
+    EXPECT_EQ(a.online().matchFrame(), b.online().matchFrame());
+    EXPECT_NE(a.online().result(), Result::none);
+    EXPECT_NE(a.online().result(), b.online().result());
+    const char* aKey = a.online().result() == Result::won ? OnlineController::kOnlineWinsKey
+                                                          : OnlineController::kOnlineLossesKey;
+    EXPECT_EQ(a.d.world.settings().getInt(aKey, 0), 1);
+}
+
+}  // namespace
