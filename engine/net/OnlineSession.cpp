@@ -60,7 +60,7 @@ void OnlineSession::connectionLost() {
 }
 
 bool OnlineSession::reconnect() {
-    if (comeback_ != Comeback::Dropped) return false;
+    if (!reconnecting()) return false;
     comeback_ = Comeback::Asked;
     outgoing_.clear();
     send(Hello{version_});

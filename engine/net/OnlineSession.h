@@ -82,7 +82,7 @@ public:
     // before the relay takes this game back, the match ends Lost.
     void connectionLost();
     // Whether the game should open a new connection and call reconnect().
-    bool reconnecting() const { return comeback_ == Comeback::Dropped; }
+    bool reconnecting() const { return comeback_ == Comeback::Dropped && !ending_; }
     // Queues the hello, then the rejoin once the relay welcomes it; what was
     // queued for the old connection is dropped. False, and nothing queued,
     // unless reconnecting().
