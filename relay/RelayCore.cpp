@@ -172,9 +172,10 @@ void RelayCore::rejoin(ClientId id, Client& client, const net::Rejoin& back) {
     for (const LoggedInput& logged : store_.inputs(back.code)) {
         send(id, net::Input{logged.frame, logged.lane, logged.side});
     }
+    // Both sides' frames, always, so the game knows where the log ends and
+    // which of its own frames are closed; frame 0 never holds a tap.
     for (int side = 1; side <= 2; ++side) {
-        const std::int64_t upTo = room->upTo[seatOf(side)];
-        if (upTo >= 0) send(id, net::Frames{upTo, side});
+        send(id, net::Frames{std::max<std::int64_t>(room->upTo[seatOf(side)], 0), side});
     }
 }
 

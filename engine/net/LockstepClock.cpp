@@ -14,6 +14,12 @@ LockstepClock::LockstepClock(int localSide, int delay, std::int64_t startFrame)
     remoteThrough_ = startFrame + frames - 1;
 }
 
+LockstepClock LockstepClock::replay(int localSide, int delay) {
+    LockstepClock clock(localSide, delay, 0);
+    clock.remoteThrough_ = kMinDelay - 1;
+    return clock;
+}
+
 int LockstepClock::delayAt(std::int64_t tapFrame) const {
     // Two proposals may cross: the larger delay holds from each one's frame,
     // so the delay never shrinks and both sides compute the same one.
@@ -25,14 +31,14 @@ int LockstepClock::delayAt(std::int64_t tapFrame) const {
 }
 
 LockstepTap LockstepClock::tap(int lane) {
-    const LockstepTap made{frame_ + delay(), localSide_, lane};
+    const LockstepTap made{std::max(frame_ + delay(), localClosed_ + 1), localSide_, lane};
     pending_.push_back(made);
     return made;
 }
 
 std::int64_t LockstepClock::localThrough() const {
     // Every later tap plays after this frame, as the delay never shrinks.
-    return frame_ + delay() - 1;
+    return std::max(frame_ + delay() - 1, localClosed_);
 }
 
 bool LockstepClock::receive(const LockstepTap& tap) {
@@ -43,6 +49,18 @@ bool LockstepClock::receive(const LockstepTap& tap) {
 
 void LockstepClock::remoteThrough(std::int64_t frame) {
     remoteThrough_ = std::max(remoteThrough_, frame);
+}
+
+bool LockstepClock::logged(const LockstepTap& tap) {
+    if (tap.side != localSide_) return receive(tap);
+    if (tap.frame <= localClosed_) return false;
+    pending_.push_back(tap);
+    return true;
+}
+
+void LockstepClock::closedThrough(int side, std::int64_t frame) {
+    if (side != localSide_) return remoteThrough(frame);
+    localClosed_ = std::max(localClosed_, frame);
 }
 
 std::optional<DelayChange> LockstepClock::growDelay(int frames) {

@@ -47,6 +47,11 @@ public:
     // `localSide` is 1 or 2; `delay` is clamped to kMinDelay..kMaxDelay; the
     // match's first frame is `startFrame`.
     LockstepClock(int localSide, int delay, std::int64_t startFrame = 0);
+    // The clock of a match replayed from frame 0 after a rejoin, at the
+    // delay the match has reached: the relay's log comes in through
+    // logged() and closedThrough(). The delay may have grown since the
+    // start, so only the frames before kMinDelay are free of taps unsaid.
+    static LockstepClock replay(int localSide, int delay);
 
     int localSide() const { return localSide_; }
     // The frame that runs next.
@@ -54,7 +59,8 @@ public:
     // The delay of a tap made now.
     int delay() const { return delayAt(frame_); }
 
-    // A tap of this device, made now: it plays at frame() + delay(). Send it.
+    // A tap of this device, made now: it plays at frame() + delay(), or
+    // just past the frames this side closed before a rejoin. Send it.
     LockstepTap tap(int lane);
     // Up to which frame every tap of this side is given: send it as "no tap
     // up to frame F" after the taps.
@@ -65,6 +71,15 @@ public:
     bool receive(const LockstepTap& tap);
     // The other side's "no tap up to frame F"; an older one changes nothing.
     void remoteThrough(std::int64_t frame);
+    std::int64_t remoteThrough() const { return remoteThrough_; }
+
+    // A tap of either side from the relay's log. Refused (false) when its
+    // side had closed that frame already.
+    bool logged(const LockstepTap& tap);
+    // A side's logged "no tap up to frame F": the other side's is
+    // remoteThrough(); this side's holds the taps this device makes from
+    // now on past it, as the relay and the other device closed those frames.
+    void closedThrough(int side, std::int64_t frame);
 
     // Proposes a delay of `frames` (more than the current one, at most
     // kMaxDelay) from the first tap frame whose "no tap" the other side
@@ -92,6 +107,8 @@ private:
     // The other side's "no tap up to"; this side's follows from the frame
     // and the delay.
     std::int64_t remoteThrough_;
+    // This side's frames closed before a rejoin, from the relay's log.
+    std::int64_t localClosed_ = -1;
     // Taps not yet played, in the order each side made them.
     std::vector<LockstepTap> pending_;
     // The delay from each change on, oldest first; the first is the start's.

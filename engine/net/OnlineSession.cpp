@@ -1,5 +1,6 @@
 #include "engine/net/OnlineSession.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace engine::net {
@@ -14,6 +15,7 @@ void OnlineSession::receive(const Message& message) {
     if (ending_ || std::holds_alternative<Pong>(message)) return;
     if (const auto* bye = std::get_if<Bye>(&message)) return end(bye->code, bye->reason);
     if (std::holds_alternative<Welcome>(message)) {
+        if (comeback_ == Comeback::Asked) return send(*rejoinMessage());
         return std::visit([this](const auto& entry) { send(entry); }, entry_);
     }
     if (const auto* room = std::get_if<Room>(&message)) {
@@ -21,6 +23,7 @@ void OnlineSession::receive(const Message& message) {
         return;
     }
     if (const auto* begin = std::get_if<Start>(&message)) {
+        if (comeback_ == Comeback::Asked) return restart(*begin);
         if (clock_) return end(kFault, "The relay started the match a second time.");
         return start(*begin);
     }
@@ -45,9 +48,23 @@ void OnlineSession::receive(std::string_view text) {
 }
 
 void OnlineSession::connectionLost() {
-    if (ending_) return;
+    if (ending_ || comeback_ == Comeback::Dropped) return;
+    // The relay ends the room after the other's leave: nothing to come back to.
+    if (otherLeft_) return end(Bye::kLeft, "The other player left the match.");
+    if (clock_ && comeback_ != Comeback::Asked) {
+        comeback_ = Comeback::Dropped;
+        return;
+    }
     lost_ = true;
     end(kLost, "Connection lost");
+}
+
+bool OnlineSession::reconnect() {
+    if (!reconnecting()) return false;
+    comeback_ = Comeback::Asked;
+    outgoing_.clear();
+    send(Hello{version_});
+    return true;
 }
 
 std::vector<Message> OnlineSession::takeOutgoing() {
@@ -56,13 +73,15 @@ std::vector<Message> OnlineSession::takeOutgoing() {
 
 OnlineSession::State OnlineSession::state() const {
     if (ending_) return lost_ ? State::Lost : State::Ended;
-    if (!clock_ || now_() - lastHeard_ >= kQuietLimit) return State::Waiting;
+    if (!clock_ || comeback_ != Comeback::None || now_() - lastHeard_ >= kQuietLimit) return State::Waiting;
     return State::Playing;
 }
 
 std::string OnlineSession::text() const {
     switch (state()) {
         case State::Waiting:
+            // A drop the game noticed before the silence showed waits as quietly.
+            if (clock_ && now_() - lastHeard_ < kQuietLimit) return {};
             return std::string(kWaitingText);
         case State::Playing:
             return {};
@@ -79,17 +98,20 @@ std::optional<Rejoin> OnlineSession::rejoinMessage() const {
 }
 
 void OnlineSession::tap(int lane) {
-    if (!clock_ || ending_) return;
+    if (!clock_ || ending_ || otherLeft_ || comeback_ != Comeback::None) return;
     const LockstepTap made = clock_->tap(lane);
     send(Input{made.frame, lane, int(kAbsent)});
 }
 
 bool OnlineSession::canRun() const {
-    return clock_ && !ending_ && clock_->canRun();
+    return clock_ && comeback_ == Comeback::None && clock_->canRun();
 }
 
 std::optional<std::vector<LockstepTap>> OnlineSession::advance() {
-    if (!clock_ || ending_) return std::nullopt;
+    if (!clock_ || comeback_ != Comeback::None) return std::nullopt;
+    // The other device may have closed frames it ran before the end: they
+    // run here too, and nothing more is said.
+    if (ending_) return clock_->canRun() ? std::optional(clock_->advance()) : std::nullopt;
     if (!clock_->canRun()) {
         const TimePoint now = now_();
         if (!blockedSince_) blockedSince_ = now;
@@ -110,12 +132,21 @@ std::optional<std::vector<LockstepTap>> OnlineSession::advance() {
     return taps;
 }
 
+std::int64_t OnlineSession::framesBehind() const {
+    if (!canRun()) return 0;
+    const std::int64_t known = clock_->remoteThrough() - clock_->frame() + 1;
+    if (ending_ || catchingUp()) return known;
+    // Running right up to the other's last word would only stall at once:
+    // what is left of its lead once the delay is taken off is the lag.
+    return std::max<std::int64_t>(0, known - 1 - clock_->delay());
+}
+
 void OnlineSession::hashAfter(std::int64_t frame, std::uint64_t value) {
-    if (clock_ && !ending_) send(Hash{frame, value});
+    if (clock_ && !ending_ && comeback_ == Comeback::None) send(Hash{frame, value});
 }
 
 void OnlineSession::sendEmoji(int index) {
-    if (clock_ && !ending_) send(Emoji{index, int(kAbsent)});
+    if (clock_ && !ending_ && comeback_ == Comeback::None) send(Emoji{index, int(kAbsent)});
 }
 
 std::vector<int> OnlineSession::takeEmoji() {
@@ -123,16 +154,22 @@ std::vector<int> OnlineSession::takeEmoji() {
 }
 
 void OnlineSession::leave() {
-    if (!lost_) send(Leave{int(kAbsent)});
+    if (ending_) return;
+    if (comeback_ == Comeback::Dropped || comeback_ == Comeback::Asked) return end(Bye::kLeft, "You left the match.");
+    send(Leave{int(kAbsent)});
 }
 
 void OnlineSession::play(const Message& message) {
     lastHeard_ = now_();
     if (const auto* tap = std::get_if<Input>(&message)) {
-        if (!clock_->receive({tap->frame, tap->side, tap->lane})) {
+        const LockstepTap made{tap->frame, tap->side, tap->lane};
+        // This side's own taps come back only in the log of a rejoin.
+        const bool known = comeback_ == Comeback::Logging ? clock_->logged(made) : clock_->receive(made);
+        if (!known) {
             end(kFault, "The other game sent a tap for frame " + std::to_string(tap->frame) + " it could not make.");
         }
     } else if (const auto* batch = std::get_if<Frames>(&message)) {
+        if (batch->side == side()) return logged(*batch);
         clock_->remoteThrough(batch->upTo);
     } else if (const auto* change = std::get_if<Delay>(&message)) {
         if (!clock_->receiveDelay({change->from, change->frames})) {
@@ -141,8 +178,11 @@ void OnlineSession::play(const Message& message) {
         }
     } else if (const auto* emoji = std::get_if<Emoji>(&message)) {
         emoji_.push_back(emoji->index);
+    } else if (std::holds_alternative<Leave>(message)) {
+        // The relay's bye follows, which ends the match; a tap made now
+        // could no longer reach the other side.
+        otherLeft_ = true;
     }
-    // A leave is followed by the relay's bye, which ends the match.
 }
 
 void OnlineSession::start(const Start& begin) {
@@ -151,6 +191,32 @@ void OnlineSession::start(const Start& begin) {
     key_ = begin.key;
     lastHeard_ = now_();
     sentThrough_ = clock_->localThrough();
+    starts_ = 1;
+}
+
+void OnlineSession::restart(const Start& begin) {
+    if (begin.side != side() || begin.seed != seed_) {
+        return end(kFault, "The relay took this game back into another match.");
+    }
+    clock_.emplace(LockstepClock::replay(begin.side, begin.delay));
+    key_ = begin.key;
+    replayEnd_ = begin.startFrame;
+    lastHeard_ = now_();
+    blockedSince_.reset();
+    grewForThisBlock_ = false;
+    comeback_ = Comeback::Logging;
+    ++starts_;
+}
+
+void OnlineSession::logged(const Frames& batch) {
+    // The relay gives this side's own frames only in the log, after every
+    // logged tap: from here on this side's taps land past them.
+    if (comeback_ != Comeback::Logging) {
+        return end(kFault, "The relay sent this game's own frames out of turn.");
+    }
+    clock_->closedThrough(batch.side, batch.upTo);
+    sentThrough_ = clock_->localThrough();
+    comeback_ = Comeback::None;
 }
 
 void OnlineSession::end(std::string_view code, std::string reason) {

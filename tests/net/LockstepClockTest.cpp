@@ -33,6 +33,32 @@ TEST(LockstepClockTest, TheFirstDelayFramesRunWithoutAWordThenTheOtherSideIsAwai
     EXPECT_TRUE(clock.canRun());
 }
 
+TEST(LockstepClockTest, AReplayTakesBothSidesLoggedTapsAndHoldsNewOnesPastItsClosedFrames) {
+    // The match began at delay 2 and grew to 6: taps from the start's delay
+    // on are in the log, below the delay the replay runs at.
+    LockstepClock clock = LockstepClock::replay(1, 6);
+    EXPECT_TRUE(clock.logged({2, 2, 1}));
+    EXPECT_TRUE(clock.logged({3, 1, 4}));
+    EXPECT_TRUE(clock.logged({45, 1, 0})) << "made before the drop, past the frames it closed";
+    clock.closedThrough(2, 30);
+    clock.closedThrough(1, 40);
+    EXPECT_FALSE(clock.logged({40, 1, 2})) << "a frame its side closed";
+    EXPECT_EQ(clock.localThrough(), 40);
+    EXPECT_EQ(clock.tap(3), (LockstepTap{41, 1, 3}));
+
+    clock.advance();
+    clock.advance();
+    EXPECT_EQ(clock.advance(), (std::vector<LockstepTap>{{2, 2, 1}}));
+    EXPECT_EQ(clock.advance(), (std::vector<LockstepTap>{{3, 1, 4}}));
+    while (clock.canRun()) clock.advance();
+    EXPECT_EQ(clock.frame(), 31);
+    clock.remoteThrough(50);
+    while (clock.frame() < 41) clock.advance();
+    EXPECT_EQ(clock.advance(), (std::vector<LockstepTap>{{41, 1, 3}}));
+    // Past its closed frames, a tap plays after the delay again.
+    EXPECT_EQ(clock.tap(0).frame, clock.frame() + 6);
+}
+
 TEST(LockstepClockTest, ADelayOutsideTheBoundsIsClamped) {
     EXPECT_EQ(LockstepClock(1, 0).delay(), LockstepClock::kMinDelay);
     EXPECT_EQ(LockstepClock(2, 40).delay(), LockstepClock::kMaxDelay);

@@ -52,7 +52,10 @@ struct Link {
     }
 };
 
-// One game: its session, its links to and from the relay, and what it played.
+constexpr std::uint64_t kHashStart = 1469598103934665603u;
+
+// One game: its session, its links to and from the relay, and what it played
+// since the match last started (and before, when it started again).
 struct Game {
     Game(relay::ClientId client, std::string version, OnlineSession::Entry entry, const OnlineSession::Clock& clock)
         : id(client), session(std::move(version), entry, clock) {}
@@ -60,9 +63,13 @@ struct Game {
     OnlineSession session;
     Link up;
     Link down;
-    std::optional<int> startedAt;
+    int starts = 0;
+    int startedAt = 0;
+    std::int64_t paced = 0;  // frames run at the display's pace since the start
     std::map<std::int64_t, std::vector<net::LockstepTap>> played;
-    std::uint64_t hash = 1469598103934665603u;
+    std::map<std::int64_t, std::vector<net::LockstepTap>> before;
+    std::uint64_t hash = kHashStart;
+    bool paused = false;  // the game runs no frames
 };
 
 // A latency drawn for each message: before the start (when the relay
@@ -108,23 +115,40 @@ protected:
         }
     }
 
-    // Frame f of a game is due f/60 s after its start; one behind runs up
-    // to three frames a millisecond. Taps at random on its own lanes.
+    // A match that starts (again) runs from frame 0, at the display's pace
+    // from now.
+    void begin(Game& game) {
+        game.starts = game.session.startCount();
+        game.before = std::exchange(game.played, {});
+        game.hash = kHashStart;
+        game.startedAt = now_;
+        game.paced = 0;
+    }
+
+    // The display's pace: the n-th frame is due n/60 s after the start, and
+    // one behind runs up to three frames a millisecond; the session's
+    // framesBehind() more run at once. Taps at random on its own lanes, at
+    // the display's pace. A game whose field ended (endAt_) leaves.
     void run(Game& game) {
-        if (!game.session.playing()) return;
-        if (!game.startedAt) game.startedAt = now_;
-        const std::int64_t due = std::int64_t(now_ - *game.startedAt) * net::kLockstepFps / 1000;
-        for (int ran = 0; ran < 3 && game.session.frame() <= due; ++ran) {
-            if (std::uniform_int_distribution<int>(0, 9)(dice_) == 0) {
+        if (!game.session.playing() || game.paused) return;
+        if (game.session.startCount() != game.starts) begin(game);
+        const std::int64_t due = std::int64_t(now_ - game.startedAt) * net::kLockstepFps / 1000;
+        const std::int64_t paced = std::clamp<std::int64_t>(due + 1 - game.paced, 0, 3);
+        const std::int64_t budget = paced + game.session.framesBehind();
+        for (std::int64_t ran = 0; ran < budget; ++ran) {
+            if (endAt_ && game.session.frame() > *endAt_) break;
+            if (ran < paced && std::uniform_int_distribution<int>(0, 9)(dice_) == 0) {
                 game.session.tap(std::uniform_int_distribution<int>(0, 4)(dice_));
             }
             const std::int64_t frame = game.session.frame();
             const auto taps = game.session.advance();
             if (!taps) break;
+            if (ran < paced) ++game.paced;
             game.played[frame] = *taps;
             for (const net::LockstepTap& tap : *taps)
                 game.hash = (game.hash ^ std::uint64_t(tap.lane + 8 * tap.side)) * 1099511628211u;
             if (OnlineSession::hashDue(frame)) game.session.hashAfter(frame, game.hash ^ std::uint64_t(frame));
+            if (endAt_ && frame == *endAt_) game.session.leave();
         }
     }
 
@@ -162,6 +186,41 @@ protected:
         return {one, two};
     }
 
+    // The game's connection goes, and what was in flight with it.
+    void drop(Game& game) {
+        relay_.disconnect(game.id);
+        game.up.letters.clear();
+        game.down.letters.clear();
+        game.session.connectionLost();
+    }
+
+    // The game comes back on a new connection.
+    void reconnect(Game& game) {
+        ASSERT_TRUE(game.session.reconnecting());
+        auto entry = games_.extract(game.id);
+        game.id = entry.key() = nextId_++;
+        games_.insert(std::move(entry));
+        relay_.connect(game.id);
+        ASSERT_TRUE(game.session.reconnect());
+        flush(game);
+    }
+
+    // Every frame both games ran, played alike on both; the frames compared.
+    std::int64_t expectSamePlay(const Game& one, const Game& two) {
+        const std::int64_t both = std::min(one.session.frame(), two.session.frame());
+        for (std::int64_t frame = 0; frame < both; ++frame) {
+            EXPECT_EQ(one.played.at(frame), two.played.at(frame)) << "frame " << frame;
+            if (one.played.at(frame) != two.played.at(frame)) break;
+        }
+        return both;
+    }
+
+    static int tapCount(const std::map<std::int64_t, std::vector<net::LockstepTap>>& played) {
+        int taps = 0;
+        for (const auto& [frame, now] : played) taps += int(now.size());
+        return taps;
+    }
+
     relay::MemoryRoomStore store_;
     int now_ = 0;
     std::uint32_t draws_ = 0;
@@ -170,6 +229,8 @@ protected:
     relay::ClientId nextId_ = 1;
     Latency latency_;
     std::mt19937 dice_{7};
+    // The frame on which the field ends, when the test plays to an end.
+    std::optional<std::int64_t> endAt_;
 };
 
 TEST_F(OnlineSessionTest, CreateAndJoinOrTwoQuicksStartWithOneSeedAndOppositeSides) {
@@ -286,6 +347,8 @@ TEST_F(OnlineSessionTest, EveryEndIsReportedInWords) {
     two.session.leave();
     runFor(50);
     ended(one, {"the other left", net::Bye::kLeft, "The other player left", State::Ended});
+    EXPECT_TRUE(one.session.otherLeft());
+    EXPECT_FALSE(one.session.canRun()) << "a match given up runs out of frames here";
     ended(two, {"this one left", net::Bye::kLeft, "You left", State::Ended});
 
     // A tap for a frame the other side already closed would be played here
@@ -303,6 +366,127 @@ TEST_F(OnlineSessionTest, EveryEndIsReportedInWords) {
     Game& cut = open(net::Create{});
     cut.session.connectionLost();
     ended(cut, {"connection lost", OnlineSession::kLost, "Connection lost", State::Lost});
+}
+
+TEST_F(OnlineSessionTest, AGameThatDropsAndComesBackReplaysFromFrameZeroAndPlaysOnInStep) {
+    auto [one, two] = startMatch();
+    runFor(10'000);
+    drop(two);
+    ASSERT_TRUE(two.session.reconnecting());
+    EXPECT_EQ(two.session.state(), State::Waiting);
+    EXPECT_EQ(two.session.text(), "") << "the drop shows no waiting text before 3 s of silence";
+    runFor(4'000);
+    EXPECT_EQ(one.session.state(), State::Waiting);
+    EXPECT_EQ(two.session.text(), OnlineSession::kWaitingText);
+    const std::int64_t stalledAt = one.session.frame();
+    reconnect(two);
+    runFor(20'000);
+
+    ASSERT_EQ(one.session.state(), State::Playing) << one.session.text();
+    ASSERT_EQ(two.session.state(), State::Playing) << two.session.text();
+    EXPECT_EQ(one.session.startCount(), 1);
+    EXPECT_EQ(two.session.startCount(), 2);
+    EXPECT_FALSE(two.session.catchingUp());
+    // The replay caught up with the other game, which then caught up with the
+    // time the stall had cost: both run at the lockstep's pace again.
+    const std::int64_t both = expectSamePlay(one, two);
+    EXPECT_GT(both, stalledAt + 19 * net::kLockstepFps);
+    // Every frame this game ran before the drop replayed with the same taps.
+    ASSERT_GT(tapCount(two.before), 50);
+    for (const auto& [frame, taps] : two.before) {
+        ASSERT_EQ(two.played.at(frame), taps) << "frame " << frame;
+    }
+    EXPECT_GT(tapCount(two.played), tapCount(two.before));
+    EXPECT_EQ(one.session.delay(), two.session.delay());
+}
+
+TEST_F(OnlineSessionTest, ATapMadeDuringTheReplayLandsPastTheFramesItsSideHadClosed) {
+    auto [one, two] = startMatch();
+    runFor(5'000);
+    drop(two);
+    two.session.tap(1);
+    EXPECT_TRUE(two.session.takeOutgoing().empty()) << "away from the relay, a tap is dropped";
+    runFor(500);
+    two.paused = true;
+    reconnect(two);
+    runUntil([&] { return two.session.startCount() == 2 && two.session.state() == State::Playing; });
+    ASSERT_TRUE(two.session.catchingUp());
+    ASSERT_EQ(two.session.frame(), 0);
+    const std::int64_t closed = store_.find(two.session.room())->upTo[1];
+    EXPECT_GE(two.session.framesBehind(), closed);
+
+    two.session.tap(3);
+    const std::vector<net::Message> out = two.session.takeOutgoing();
+    ASSERT_EQ(out.size(), 1u);
+    ASSERT_TRUE(std::holds_alternative<net::Input>(out.front()));
+    const std::int64_t frame = std::get<net::Input>(out.front()).frame;
+    EXPECT_EQ(frame, closed + 1);
+    two.up.post(now_, latency(two), net::encode(out.front()));
+    two.paused = false;
+    runFor(3'000);
+
+    ASSERT_EQ(two.session.state(), State::Playing) << two.session.text();
+    ASSERT_GT(expectSamePlay(one, two), frame);
+    const auto& there = one.played.at(frame);
+    EXPECT_NE(std::find(there.begin(), there.end(), net::LockstepTap{frame, 2, 3}), there.end());
+}
+
+TEST_F(OnlineSessionTest, TheGameThatReachesTheEndSecondStillRunsTheFramesTheOtherClosed) {
+    endAt_ = 1200;
+    auto [one, two] = startMatch();
+    for (int ms = 0; ms < 60'000 && two.session.frame() <= *endAt_ - two.session.delay(); ++ms) step();
+    // The second game falls behind by all the delay allows; the first runs
+    // the last frame, sees the field end and leaves.
+    two.paused = true;
+    runUntil([&] { return two.session.state() == State::Ended; });
+    ASSERT_EQ(one.session.frame(), *endAt_ + 1);
+    ASSERT_LT(two.session.frame(), *endAt_);
+    EXPECT_EQ(two.session.ending()->code, net::Bye::kLeft);
+    EXPECT_TRUE(two.session.otherLeft());
+    EXPECT_FALSE(one.session.otherLeft());
+    EXPECT_TRUE(two.session.canRun());
+    EXPECT_GT(two.session.framesBehind(), 0);
+
+    two.paused = false;
+    runFor(100);
+    EXPECT_EQ(two.session.frame(), *endAt_ + 1);
+    EXPECT_EQ(expectSamePlay(one, two), *endAt_ + 1);
+}
+
+TEST_F(OnlineSessionTest, AComebackTheRelayRefusesOrThatCannotConnectEndsTheMatch) {
+    {
+        SCOPED_TRACE("back after the other won by forfeit");
+        auto [one, two] = startMatch();
+        runFor(1'000);
+        drop(two);
+        runFor(21'000);
+        EXPECT_EQ(one.session.ending()->code, net::Bye::kForfeit);
+        reconnect(two);
+        runFor(200);
+        ASSERT_TRUE(two.session.ending());
+        EXPECT_EQ(two.session.ending()->code, net::Bye::kNoRoom);
+        EXPECT_EQ(two.session.state(), State::Ended);
+    }
+    {
+        SCOPED_TRACE("the new connection drops before the relay answers");
+        auto [one, two] = startMatch();
+        runFor(1'000);
+        drop(two);
+        reconnect(two);
+        drop(two);
+        EXPECT_FALSE(two.session.reconnecting());
+        EXPECT_EQ(two.session.state(), State::Lost);
+        EXPECT_EQ(two.session.text(), "Connection lost");
+    }
+    {
+        SCOPED_TRACE("the player leaves while away");
+        auto [one, two] = startMatch();
+        runFor(1'000);
+        drop(two);
+        two.session.leave();
+        EXPECT_EQ(two.session.ending()->code, net::Bye::kLeft);
+        EXPECT_FALSE(two.session.reconnecting());
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -233,15 +234,23 @@ void greet(TestGame& game) {
     game.answerPings();
 }
 
+struct Paired {
+    std::string code;
+    net::Start one;
+    net::Start two;
+};
+
 // Both greet, one creates a room and the other joins it; both are started.
-void pairAndStart(TestGame& one, TestGame& two) {
+Paired pairAndStart(TestGame& one, TestGame& two) {
     greet(one);
     greet(two);
     one.say(net::Create{});
-    two.say(net::Join{one.expect<net::Room>().code});
+    Paired paired{one.expect<net::Room>().code, {}, {}};
+    two.say(net::Join{paired.code});
     two.expect<net::Room>();
-    one.expect<net::Start>();
-    two.expect<net::Start>();
+    paired.one = one.expect<net::Start>();
+    paired.two = two.expect<net::Start>();
+    return paired;
 }
 
 TEST_F(RelayProcessTest, TwoGamesPairByCodeGetOneSeedAndOppositeSidesAndTradeTapsAndEmoji) {
@@ -299,6 +308,30 @@ TEST_F(RelayProcessTest, SigtermClosesEveryGameWithAReason) {
         EXPECT_EQ(game->expect<net::Bye>().code, net::Bye::kShutdown);
         EXPECT_EQ(game->closeReason(), "shutdown");
     }
+}
+
+TEST_F(RelayProcessTest, AGameWhoseConnectionDroppedComesBackToTheRoomsLogAndPlaysOn) {
+    auto one = std::make_unique<TestGame>(port_);
+    TestGame two(port_);
+    const Paired match = pairAndStart(*one, two);
+    one->say(net::Input{10, 2, 0});
+    one->say(net::Frames{12, 0});
+    two.expect<net::Input>();
+    two.expect<net::Frames>();
+    one.reset();  // the connection drops without a word
+    two.say(net::Input{14, 1, 0});
+
+    TestGame back(port_);
+    greet(back);
+    back.say(net::Rejoin{match.code, 1, match.one.key});
+    EXPECT_EQ(back.expect<net::Room>().code, match.code);
+    EXPECT_EQ(back.expect<net::Start>(), (net::Start{match.one.seed, 1, match.one.delay, 0, match.one.key}));
+    EXPECT_EQ(back.expect<net::Input>(), (net::Input{10, 2, 1}));
+    EXPECT_EQ(back.expect<net::Input>(), (net::Input{14, 1, 2}));
+    EXPECT_EQ(back.expect<net::Frames>(), (net::Frames{12, 1}));
+    EXPECT_EQ(back.expect<net::Frames>(), (net::Frames{0, 2})) << "a side that closed no frames yet says 0";
+    back.say(net::Input{15, 3, 0});
+    EXPECT_EQ(two.expect<net::Input>(), (net::Input{15, 3, 1}));
 }
 
 class JitteryRelayProcessTest : public RelayProcessTest {
