@@ -98,8 +98,7 @@ void OnlineController::connect(net::OnlineSession::Entry entry) {
     hashedThrough_ = -1;
     quiet_ = false;
     lostConnection_ = false;
-    const std::string& url = relayUrl_.empty() ? GameConfig::of(world()).relayUrl : relayUrl_;
-    transport_ = world().network().connect(url);
+    transport_ = world().network().connect(relayUrl());
     session_ = std::make_unique<net::OnlineSession>(KELVORA_VERSION, std::move(entry), steadyNow);
     setPhase(Phase::connecting);
     pump();
@@ -137,6 +136,10 @@ void OnlineController::Dismiss() {
 }
 
 // ----- What the screens read ------------------------------------------------------
+
+std::string OnlineController::relayUrl() const {
+    return relayUrl_.empty() ? GameConfig::of(world()).relayUrl : relayUrl_;
+}
 
 int OnlineController::localSide() const {
     return session_ && session_->playing() ? session_->side() : 0;
@@ -201,7 +204,7 @@ bool OnlineController::waitForNetwork(std::chrono::milliseconds limit) {
 }
 
 std::int64_t OnlineController::framesBehind() const {
-    return 0;
+    return phase_ == Phase::playing && session_ ? session_->framesBehind() : 0;
 }
 
 void OnlineController::beginMatch() {
@@ -247,11 +250,22 @@ void OnlineController::matchDecided(bool player2Lost) {
 // ----- The connection -------------------------------------------------------------
 
 void OnlineController::pump() {
-    if (!session_ || !transport_) return;
+    if (!session_ || !transport_ || phase_ == Phase::over) return;
     for (const std::string& text : transport_->receive()) session_->receive(text);
-    if (transport_->status() == net::Transport::Status::Closed) session_->connectionLost();
+    if (transport_->status() == net::Transport::Status::Closed) connectionDropped();
     flush();
     followSession();
+}
+
+// A connection that drops ends the match here as lost, counted for no one.
+// The session could ask the relay for this side back and replay the match
+// from its first frame, but the field cannot yet be set back to that frame
+// in place; the relay gives the other player the match after its wait.
+void OnlineController::connectionDropped() {
+    session_->connectionLost();
+    if (!session_->reconnecting()) return;
+    lostConnection_ = true;
+    finish(Result::none, kConnectionLost);
 }
 
 void OnlineController::flush() {
@@ -267,10 +281,13 @@ void OnlineController::followSession() {
         post(std::move(event));
     }
     const auto& ending = session_->ending();
+    // After the other side's leave, the frames it closed still run here: a
+    // match that ended on its field ends on this one at the same frame.
     if (ending && !session_->canRun()) {
         const std::string& code = ending->code;
-        if (phase_ == Phase::playing && (code == net::Bye::kLeft || code == net::Bye::kForfeit)) {
-            return finish(Result::won, code == net::Bye::kForfeit ? kOtherStayedAway : kOtherLeft);
+        if (phase_ == Phase::playing && code == net::Bye::kForfeit) return finish(Result::won, kOtherStayedAway);
+        if (phase_ == Phase::playing && code == net::Bye::kLeft && session_->otherLeft()) {
+            return finish(Result::won, kOtherLeft);
         }
         const bool lost = code == net::OnlineSession::kLost || code == net::Bye::kShutdown;
         lostConnection_ = lost;

@@ -84,7 +84,7 @@ public:
     // Where the relay is: the configuration's "relayUrl" (which --relay and
     // ?relay= replace), unless set here. Takes effect at the next connection.
     void setRelayUrl(std::string url) { relayUrl_ = std::move(url); }
-    const std::string& relayUrl() const { return relayUrl_; }
+    std::string relayUrl() const;
     // The page's own address for joinLink() (the web build sets it).
     void setPageAddress(std::string address) { pageAddress_ = std::move(address); }
 
@@ -114,6 +114,7 @@ private:
     // change: the phase, the quiet text, the other player's emoji.
     void pump();
     void flush();
+    void connectionDropped();
     void followSession();
     void beginMatch();
     void playTaps(const std::vector<engine::net::LockstepTap>& taps);

@@ -29,12 +29,11 @@ constexpr int kMaxFrames = 60 * 60 * 10;
 // TODO(online screens): the home screen's online card does this itself.
 void startMatchesOnOnlineStart(GameSceneDriver& d) {
     engine::World& world = d.world;
-    world.services().get<GameEvents>().subscribe(
-        *world.service<UIController>(), [&world](const GameEvent& event) {
-            if (event.kind != GameEvent::Kind::onlineStart) return;
-            world.service<UIController>()->LocalBtnClick();
-            world.service<GameController>()->selectstage = SelectStage::online;
-        });
+    world.services().get<GameEvents>().subscribe(*world.service<UIController>(), [&world](const GameEvent& event) {
+        if (event.kind != GameEvent::Kind::onlineStart) return;
+        world.service<UIController>()->LocalBtnClick();
+        world.service<GameController>()->selectstage = SelectStage::online;
+    });
 }
 
 struct Device {
@@ -93,9 +92,42 @@ TEST_F(OnlineMatchTest, TwoDevicesPlayOneSeededMatchToTheSameEndWithOppositeResu
     EXPECT_EQ(a.online().matchFrame(), b.online().matchFrame());
     EXPECT_NE(a.online().result(), Result::none);
     EXPECT_NE(a.online().result(), b.online().result());
-    const char* aKey = a.online().result() == Result::won ? OnlineController::kOnlineWinsKey
-                                                          : OnlineController::kOnlineLossesKey;
+    const char* aKey =
+        a.online().result() == Result::won ? OnlineController::kOnlineWinsKey : OnlineController::kOnlineLossesKey;
     EXPECT_EQ(a.d.world.settings().getInt(aKey, 0), 1);
+}
+
+TEST_F(OnlineMatchTest, ARelayThatGoesAwaySendsBothHomeCountedForNoOne) {
+    pairUp();
+    frames(120, [&](int i) {
+        if (i == 30) a.d.tapLane(1, 2);
+    });
+    relay.vanish();
+    frames(2);
+    for (Device* device : {&a, &b}) {
+        EXPECT_EQ(device->online().phase(), Phase::over);
+        EXPECT_EQ(device->online().result(), Result::none);
+        EXPECT_TRUE(device->online().lostConnection());
+        EXPECT_EQ(device->online().statusText(), "Connection lost");
+        EXPECT_EQ(device->d.world.frameGate(), nullptr);
+        EXPECT_FALSE(device->d.world.settings().hasKey(OnlineController::kOnlineWinsKey));
+        EXPECT_FALSE(device->d.world.settings().hasKey(OnlineController::kOnlineLossesKey));
+    }
+}
+
+TEST_F(OnlineMatchTest, APlayerWhoLeavesLosesAndTheOtherWinsOnceItsFieldHasCaughtUp) {
+    pairUp();
+    frames(90);
+    b.online().LeaveMatch();
+    EXPECT_EQ(b.online().result(), Result::lost);
+    frames(5);
+    EXPECT_EQ(a.online().phase(), Phase::over);
+    EXPECT_EQ(a.online().result(), Result::won);
+    EXPECT_EQ(a.online().statusText(), "The other player left the match.");
+    // The field ran every frame the leaver had closed, and no further.
+    EXPECT_GE(a.online().matchFrame(), b.online().matchFrame());
+    EXPECT_EQ(a.d.world.settings().getInt(OnlineController::kOnlineWinsKey, 0), 1);
+    EXPECT_EQ(b.d.world.settings().getInt(OnlineController::kOnlineLossesKey, 0), 1);
 }
 
 }  // namespace
