@@ -220,7 +220,7 @@ int DesktopRunner::run(std::istream* script, std::ostream& out, std::ostream& er
             world.screen().width = box.canvasPixelWidth();
             world.screen().height = box.canvasPixelHeight();
         }
-        world.step(seconds);
+        world.tick(seconds);
         if (recorder) recorder->endFrame(seconds, world.screen());
         if (app.quitRequested()) return false;
         overlays.advance(seconds);

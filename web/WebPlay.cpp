@@ -34,6 +34,6 @@ std::unique_ptr<WebPlay> WebPlay::open(const RunnerOptions& options, const std::
 }
 
 void WebPlay::step(double seconds) {
-    world().step(seconds);
+    world().tick(seconds);
     overlays_.advance(seconds);
 }
