@@ -234,6 +234,8 @@ void OnlineController::playTaps(const std::vector<net::LockstepTap>& taps) {
 // moment on both devices, whatever ran between on either.
 void OnlineController::sendHashDue() {
     const std::int64_t last = frame_ - 1;
+    // A replay's frames were compared the first time they ran.
+    if (session_->catchingUp()) return;
     if (last < 0 || last <= hashedThrough_ || !net::OnlineSession::hashDue(last)) return;
     hashedThrough_ = last;
     session_->hashAfter(last, hashOf(pictureOfMatch(world())));
@@ -257,15 +259,32 @@ void OnlineController::pump() {
     followSession();
 }
 
-// A connection that drops ends the match here as lost, counted for no one.
-// The session could ask the relay for this side back and replay the match
-// from its first frame, but the field cannot yet be set back to that frame
-// in place; the relay gives the other player the match after its wait.
+// A connection that drops during the match is opened again at once, and the
+// session asks the relay for this side back; the match then replays from its
+// first frame (see restartForReplay()). One that cannot be opened again ends
+// the match as lost, counted for no one.
 void OnlineController::connectionDropped() {
     session_->connectionLost();
     if (!session_->reconnecting()) return;
-    lostConnection_ = true;
-    finish(Result::none, kConnectionLost);
+    transport_ = world().network().connect(relayUrl());
+    if (transport_->status() == net::Transport::Status::Closed || !session_->reconnect()) {
+        session_->connectionLost();
+    }
+}
+
+// The relay started the match again from frame 0 (a rejoin): the field goes
+// back to where the match began, as leaving a match does, and the frames run
+// again from the first with every tap the relay logged.
+void OnlineController::restartForReplay() {
+    startsSeen_ = session_->startCount();
+    if (GameController* match = world().service<GameController>()) {
+        match->TweenCancle();
+        for (const MatchState::Side* side : {&MatchState::kPlayer2Side, &MatchState::kPlayer1Side}) {
+            match->ResetScore(match->*side->scoreBar, match->*side->counter, match->*side->dropLabel);
+        }
+    }
+    frame_ = 0;
+    hashedThrough_ = -1;
 }
 
 void OnlineController::flush() {
@@ -295,9 +314,11 @@ void OnlineController::followSession() {
     }
     if (phase_ == Phase::connecting && !session_->room().empty()) setPhase(Phase::waiting);
     if (phase_ != Phase::playing && session_->playing()) {
+        startsSeen_ = session_->startCount();
         world().setFrameGate(this);
         setPhase(Phase::playing);
     }
+    if (phase_ == Phase::playing && session_->startCount() > startsSeen_) restartForReplay();
     const bool quiet = phase_ == Phase::playing && session_->state() == net::OnlineSession::State::Waiting;
     if (quiet != quiet_) {
         quiet_ = quiet;

@@ -115,6 +115,7 @@ private:
     void pump();
     void flush();
     void connectionDropped();
+    void restartForReplay();
     void followSession();
     void beginMatch();
     void playTaps(const std::vector<engine::net::LockstepTap>& taps);
@@ -140,4 +141,5 @@ private:
     std::int64_t hashedThrough_ = -1;
     bool quiet_ = false;
     bool lostConnection_ = false;
+    int startsSeen_ = 0;
 };

@@ -88,6 +88,15 @@ void LoopbackRelay::pump() {
     }
 }
 
+void LoopbackRelay::drop(relay::ClientId id) {
+    const auto it = links_.find(id);
+    if (it == links_.end()) return;
+    it->second->closedByRelay("the network went away");
+    links_.erase(it);
+    core_.disconnect(id);
+    pump();
+}
+
 void LoopbackRelay::vanish() {
     for (auto& [id, link] : links_) link->closedByRelay("the relay went away");
     links_.clear();

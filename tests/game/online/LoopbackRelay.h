@@ -23,6 +23,9 @@ public:
     std::unique_ptr<engine::net::Transport> connect(const std::string& url) override;
     // Delivers what the relay has to say, and lets its clock act (pings, expiry).
     void pump();
+    // One game's connection drops without a word (ids count from 1 in the
+    // order the games connected).
+    void drop(relay::ClientId id);
     // The relay goes away: every connection closes without a word.
     void vanish();
     // Messages each way so far.
