@@ -39,7 +39,6 @@ public:
     static constexpr std::chrono::milliseconds kCloseLinger{250};
     // The relay's own frame limit, so a message it would refuse is never read.
     static constexpr std::size_t kMaxMessageBytes = 4096;
-    static constexpr const char* kClosedByGame = "closed by this game";
 
     explicit BeastTransport(const std::string& url);
     ~BeastTransport() override;

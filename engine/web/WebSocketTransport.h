@@ -23,7 +23,6 @@ namespace engine {
 
 class WebSocketTransport final : public net::Transport {
 public:
-    static constexpr const char* kClosedByGame = "closed by this game";
     // The WebSocket close code of a normal close.
     static constexpr unsigned short kNormalClose = 1000;
 

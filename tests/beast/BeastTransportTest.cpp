@@ -82,7 +82,7 @@ TEST_F(BeastTransportTest, AGreetingSentBeforeTheConnectionOpensIsWelcomedAndThe
 
     game.transport->close();
     EXPECT_EQ(game.transport->status(), Status::Closed);
-    EXPECT_EQ(game.transport->closeReason(), engine::BeastTransport::kClosedByGame);
+    EXPECT_EQ(game.transport->closeReason(), net::Transport::kClosedByGame);
     game.transport->send(net::encode(net::Ping{1}));
     EXPECT_THAT(game.transport->receive(), ::testing::IsEmpty());
 }
