@@ -14,6 +14,7 @@
 #include "app/InputRecorder.h"
 #include "app/PrintingLog.h"
 #include "app/ScriptPlayer.h"
+#include "engine/beast/BeastNetwork.h"
 #include "engine/core/Check.h"
 #include "engine/java/DesktopJavaBridge.h"
 #include "engine/render/DrawList.h"
@@ -181,11 +182,13 @@ int DesktopRunner::run(std::istream* script, std::ostream& out, std::ostream& er
     // then are queued), and house ads drawn as overlays. Both outlive the
     // session.
     const auto java = engine::makeDesktopJavaBridge(app, log);
+    engine::BeastNetwork network;
     const SessionServices services{.log = &log,
                                    .input = recorder ? static_cast<engine::Input*>(recorder.get()) : &input,
                                    .audio = &audio,
                                    .app = &app,
                                    .java = java.get(),
+                                   .network = &network,
                                    .makeAds = [&](engine::SettingsStore& settings,
                                                   const GameConfig& config) -> std::unique_ptr<engine::Advertising> {
                                        return std::make_unique<engine::HouseAdvertising>(

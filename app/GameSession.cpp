@@ -40,7 +40,9 @@ std::unique_ptr<GameSession> GameSession::open(const RunnerOptions& options, con
                                                              .audio = services.audio,
                                                              .app = services.app,
                                                              .ads = session->ads_ ? session->ads_.get() : services.ads,
-                                                             .java = services.java});
+                                                             .java = services.java,
+                                                             .network = services.network,
+                                                             .launch = services.launch});
     // The behaviours read the configured values as they are created, so
     // this comes before the scene.
     config.apply(*session->world_);

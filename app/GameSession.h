@@ -11,6 +11,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/services/Advertising.h"
 #include "engine/services/JsonFileSettingsStore.h"
+#include "engine/services/LaunchOptions.h"
 #include "engine/world/World.h"
 #include "game/services/GameConfig.h"
 
@@ -23,6 +24,9 @@ struct SessionServices {
     engine::AppServices* app = nullptr;
     engine::Advertising* ads = nullptr;
     engine::JavaBridge* java = nullptr;
+    engine::net::Network* network = nullptr;  // none: no network
+    // What the command line or the page's address said of the relay and room.
+    engine::LaunchOptions launch{};
     // Makes the advertising service once the settings are open and the
     // configuration read; none: the world's scripted one.
     std::function<std::unique_ptr<engine::Advertising>(engine::SettingsStore&, const GameConfig&)> makeAds{};

@@ -30,7 +30,8 @@ int HeadlessRunner::run(std::istream& script, std::ostream& out, std::ostream& e
     if (recorder) stopSignals.emplace();
     engine::Input& worldInput = recorder ? static_cast<engine::Input&>(*recorder) : input;
     const auto session = GameSession::open(
-        options_, {.log = &log, .input = &worldInput, .audio = &audio, .app = &app, .java = &plugin}, err);
+        options_,
+        {.log = &log, .input = &worldInput, .audio = &audio, .app = &app, .java = &plugin, .network = network_}, err);
     if (!session) return kRunFailed;
 
     engine::World& world = session->world();

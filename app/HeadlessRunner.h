@@ -6,9 +6,16 @@
 
 #include "app/RunnerOptions.h"
 
+namespace engine::net {
+class Network;
+}
+
 class HeadlessRunner {
 public:
-    explicit HeadlessRunner(RunnerOptions options) : options_(std::move(options)) {}
+    // The network, when given, outlives the runner; none: the world has none
+    // (this file is built for the web's tests too, which choose no backend).
+    explicit HeadlessRunner(RunnerOptions options, engine::net::Network* network = nullptr)
+        : options_(std::move(options)), network_(network) {}
 
     // Reads the script line by line as it goes (so a script can come from a
     // pipe) and writes log and state lines to `out`, errors to `err`.
@@ -16,4 +23,5 @@ public:
 
 private:
     RunnerOptions options_;
+    engine::net::Network* network_;
 };

@@ -12,6 +12,7 @@
 #include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"
 #include "app/MatchBot.h"
+#include "engine/beast/BeastNetwork.h"
 #include "engine/services/InstalledFiles.h"
 
 namespace {
@@ -162,7 +163,8 @@ int play(int argc, char** argv, std::chrono::steady_clock::time_point started) {
         std::cerr << "kelvora: --screenshot needs the window; leave out --headless\n";
         return kRunBadCommandLine;
     }
-    return HeadlessRunner(options).run(*input, std::cout, std::cerr);
+    engine::BeastNetwork network;
+    return HeadlessRunner(options, &network).run(*input, std::cout, std::cerr);
 }
 
 }  // namespace

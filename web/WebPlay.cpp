@@ -4,6 +4,8 @@
 
 #include "engine/render/HouseAdvertising.h"
 #include "engine/render/ToastOverlay.h"
+#include "engine/services/LaunchOptions.h"
+#include "engine/web/PageAddress.h"
 #include "engine/world/World.h"
 
 WebPlay::WebPlay(engine::Log& log)
@@ -14,7 +16,12 @@ std::unique_ptr<WebPlay> WebPlay::open(const RunnerOptions& options, const std::
                                        bool scripted, engine::Log& log, std::ostream& err) {
     std::unique_ptr<WebPlay> play(new WebPlay(log));
     WebPlay& self = *play;
-    SessionServices services{.log = &log, .input = &self.input_, .audio = &self.audio_, .app = &self.app_};
+    SessionServices services{.log = &log,
+                             .input = &self.input_,
+                             .audio = &self.audio_,
+                             .app = &self.app_,
+                             .network = &self.network_,
+                             .launch = engine::LaunchOptions::fromPageAddress(engine::pageAddress())};
     if (scripted) {
         self.switched_.use(self.scriptedInput_);
         services.java = &self.scriptedPlugin_;

@@ -16,6 +16,7 @@
 #include "engine/web/WebAudioOutput.h"
 #include "engine/web/WebInput.h"
 #include "engine/web/WebPluginBridge.h"
+#include "engine/web/WebSocketNetwork.h"
 #include "web/SwitchedInput.h"
 
 class WebPlay {
@@ -48,5 +49,6 @@ private:
     engine::WebAudioOutput audio_;
     engine::WebPluginBridge plugin_{app_};
     engine::StandInPluginBridge scriptedPlugin_{app_};
+    engine::WebSocketNetwork network_;
     std::unique_ptr<GameSession> session_;
 };

@@ -21,6 +21,8 @@ namespace engine::net {
 class Transport {
 public:
     enum class Status { Connecting, Open, Closed };
+    // The reason once the game itself called close().
+    static constexpr const char* kClosedByGame = "closed by this game";
 
     virtual ~Transport() = default;
 

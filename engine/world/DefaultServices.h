@@ -28,6 +28,7 @@ public:
     Advertising& ads() const { return *chosen_.ads; }
     JavaBridge& java() const { return *chosen_.java; }
     net::Network& network() const { return *chosen_.network; }
+    const LaunchOptions& launch() const { return chosen_.launch; }
 
 private:
     std::unique_ptr<TypeRegistry> ownRegistry_;

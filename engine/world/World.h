@@ -100,6 +100,9 @@ public:
     Advertising& ads() { return defaults_->ads(); }
     JavaBridge& java() { return defaults_->java(); }
     net::Network& network() { return defaults_->network(); }
+    // The relay, room and page address the runner was given (all empty when
+    // none was).
+    const LaunchOptions& launch() const { return defaults_->launch(); }
     Screen& screen() { return screen_; }
 
     // ----- Game services -------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/Screen.h"
+#include "engine/services/LaunchOptions.h"
 
 namespace engine {
 
@@ -34,6 +35,8 @@ struct WorldOptions {
     JavaBridge* java = nullptr;
     net::Network* network = nullptr;
     Screen screen{};
+    // Kept by value: what the runner was told about this run.
+    LaunchOptions launch{};
 };
 
 }  // namespace engine

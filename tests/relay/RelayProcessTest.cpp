@@ -3,12 +3,7 @@
 // relay it started.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <deque>
@@ -25,8 +20,7 @@
 
 #include "engine/net/Protocol.h"
 #include "relay/RelayCore.h"
-
-extern char** environ;
+#include "support/RelayProcess.h"
 
 namespace {
 
@@ -162,69 +156,23 @@ private:
 class RelayProcessTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        int out[2];
-        ASSERT_EQ(pipe(out), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<std::string> arguments = {KELVORA_RELAY_BINARY, "--port", "0"};
-        for (const std::string& extra : extraArguments()) arguments.push_back(extra);
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        ASSERT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        output_ = out[0];
-        const std::string line = readLine();
-        const std::string prefix = "relay: listening on ws://127.0.0.1:";
-        ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
-        port_ = static_cast<std::uint16_t>(std::stoi(line.substr(prefix.size())));
+        const std::string failure = relay_.start(extraArguments());
+        ASSERT_EQ(failure, "");
+        port_ = relay_.port();
     }
 
     virtual std::vector<std::string> extraArguments() const { return {}; }
 
-    void TearDown() override {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (output_ >= 0) close(output_);
-    }
-
-    // The relay's first line of output, waited for with a deadline.
-    std::string readLine() {
-        std::string line;
-        const auto deadline = std::chrono::steady_clock::now() + kWait;
-        char c = 0;
-        while (std::chrono::steady_clock::now() < deadline) {
-            pollfd ready{output_, POLLIN, 0};
-            if (poll(&ready, 1, 100) <= 0) continue;
-            if (read(output_, &c, 1) != 1 || c == '\n') break;
-            line += c;
-        }
-        return line;
-    }
-
     // SIGTERM, then the status the relay ended with, or -1 past the deadline.
     // The games keep reading meanwhile, so that they answer the relay's close.
     int terminate(const std::vector<TestGame*>& games) {
-        kill(pid_, SIGTERM);
-        const auto deadline = std::chrono::steady_clock::now() + kWait;
-        int status = 0;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
+        kill(relay_.pid(), SIGTERM);
+        return relay_.waitForExit(kWait, [&] {
             for (TestGame* game : games) game->pump();
-        }
-        return -1;
+        });
     }
 
-    pid_t pid_ = -1;
-    int output_ = -1;
+    RelayProcess relay_;
     std::uint16_t port_ = 0;
 };
 

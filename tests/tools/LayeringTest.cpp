@@ -24,9 +24,9 @@ const fs::path kSourceRoot = fs::path(KELVORA_TEST_DATA_DIR).parent_path();
 // modules before it. The platform backends come last and are peers: none
 // includes another. Each module is a library of its own (CMakeLists.txt)
 // linking the modules it includes; this order is what the linker cannot see.
-const std::vector<std::string> kModuleOrder = {"core",  "net",    "routine", "physics", "services", "ui", "tween",
-                                               "world", "render", "scene",   "sdl",     "java",     "web"};
-const std::set<std::string> kBackends = {"sdl", "java", "web"};
+const std::vector<std::string> kModuleOrder = {"core",  "net",    "routine", "physics", "services", "ui",   "tween",
+                                               "world", "render", "scene",   "sdl",     "beast",    "java", "web"};
+const std::set<std::string> kBackends = {"sdl", "beast", "java", "web"};
 
 struct Include {
     std::string file;    // relative to the source root

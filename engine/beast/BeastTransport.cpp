@@ -1,0 +1,169 @@
+#include "engine/beast/BeastTransport.h"
+
+#include <utility>
+
+#include <boost/asio/buffer.hpp>
+#include <boost/beast/core/bind_handler.hpp>
+#include <boost/beast/core/buffers_to_string.hpp>
+#include <boost/beast/websocket.hpp>
+
+namespace engine {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using Clock = std::chrono::steady_clock;
+
+BeastTransport::BeastTransport(const std::string& url) : resolver_(io_), socket_(io_) {
+    std::string error;
+    const std::optional<WebSocketUrl> parsed = WebSocketUrl::parse(url, error);
+    if (!parsed) {
+        fail(error);
+        return;
+    }
+    url_ = *parsed;
+    if (url_.secure) {
+        fail("secure relay addresses (wss://) are not supported yet: use ws:// for " + url);
+        return;
+    }
+    resolver_.async_resolve(url_.host, url_.port, beast::bind_front_handler(&BeastTransport::onResolve, this));
+}
+
+BeastTransport::~BeastTransport() {
+    if (opened_ && !closeSent_) {
+        closeWanted_ = true;
+        if (!writing_) writeNext();
+    }
+    const auto deadline = Clock::now() + kCloseLinger;
+    while (opened_ && closeWanted_ && !closeDone_ && Clock::now() < deadline) {
+        io_.restart();
+        if (io_.run_one_until(deadline) == 0) break;
+    }
+    beast::error_code ignored;
+    resolver_.cancel();
+    beast::get_lowest_layer(socket_).socket().close(ignored);
+}
+
+void BeastTransport::send(std::string text) {
+    if (status_ == Status::Closed) return;
+    outbox_.push_back(std::move(text));
+    if (opened_ && !writing_) writeNext();
+}
+
+std::vector<std::string> BeastTransport::receive() {
+    io_.restart();
+    io_.poll();
+    return std::exchange(inbox_, {});
+}
+
+void BeastTransport::wait(std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while (inbox_.empty() && status_ != Status::Closed && Clock::now() < deadline) {
+        io_.restart();
+        // None run: the time is up, or nothing is left to wait for.
+        if (io_.run_one_until(deadline) == 0) return;
+    }
+}
+
+void BeastTransport::close() {
+    if (status_ == Status::Closed) return;
+    status_ = Status::Closed;
+    reason_ = kClosedByGame;
+    if (!opened_) {
+        fail(kClosedByGame);
+        return;
+    }
+    // What was sent before goes out first, then the close.
+    closeWanted_ = true;
+    if (!writing_) writeNext();
+}
+
+void BeastTransport::onResolve(beast::error_code error, asio::ip::tcp::resolver::results_type results) {
+    if (status_ == Status::Closed) return;
+    if (error) return fail("could not find the relay's host " + url_.host + ": " + error.message());
+    beast::get_lowest_layer(socket_).expires_after(kConnectTimeout);
+    beast::get_lowest_layer(socket_).async_connect(results,
+                                                   beast::bind_front_handler(&BeastTransport::onConnect, this));
+}
+
+void BeastTransport::onConnect(beast::error_code error, const asio::ip::tcp::endpoint&) {
+    if (status_ == Status::Closed) return;
+    if (error) return fail("could not reach the relay at " + where() + ": " + error.message());
+    // From here the WebSocket's own timeouts apply.
+    beast::get_lowest_layer(socket_).expires_never();
+    socket_.set_option(websocket::stream_base::timeout{kHandshakeTimeout, kIdleTimeout, true});
+    socket_.read_message_max(kMaxMessageBytes);
+    socket_.async_handshake(where(), url_.target, beast::bind_front_handler(&BeastTransport::onHandshake, this));
+}
+
+void BeastTransport::onHandshake(beast::error_code error) {
+    if (status_ == Status::Closed) return;
+    if (error) return fail("the relay at " + where() + " refused the WebSocket handshake: " + error.message());
+    status_ = Status::Open;
+    opened_ = true;
+    read();
+    writeNext();
+}
+
+void BeastTransport::read() {
+    socket_.async_read(buffer_, beast::bind_front_handler(&BeastTransport::onRead, this));
+}
+
+void BeastTransport::onRead(beast::error_code error, std::size_t) {
+    if (error == websocket::error::closed) {
+        const std::string why = socket_.reason().reason.c_str();
+        closeDone_ = true;
+        return fail(why.empty() ? "the relay closed the connection" : "the relay closed the connection: " + why);
+    }
+    if (error) return fail("lost the connection to the relay at " + where() + ": " + error.message());
+    if (status_ == Status::Open) inbox_.push_back(beast::buffers_to_string(buffer_.data()));
+    buffer_.consume(buffer_.size());
+    read();
+}
+
+void BeastTransport::writeNext() {
+    writing_ = false;
+    if (!opened_ || closeSent_) return;
+    if (outbox_.empty()) {
+        if (closeWanted_) startClose();
+        return;
+    }
+    writing_ = true;
+    socket_.text(true);
+    socket_.async_write(asio::buffer(outbox_.front()), beast::bind_front_handler(&BeastTransport::onWrite, this));
+}
+
+void BeastTransport::onWrite(beast::error_code error, std::size_t) {
+    if (!opened_) return;
+    if (error) return fail("lost the connection to the relay at " + where() + ": " + error.message());
+    outbox_.pop_front();
+    writeNext();
+}
+
+void BeastTransport::startClose() {
+    closeSent_ = true;
+    writing_ = true;
+    socket_.async_close(websocket::close_reason(websocket::close_code::normal), [this](beast::error_code) {
+        closeDone_ = true;
+        writing_ = false;
+    });
+}
+
+void BeastTransport::fail(std::string reason) {
+    if (status_ != Status::Closed) {
+        status_ = Status::Closed;
+        reason_ = std::move(reason);
+    }
+    opened_ = false;
+    closeDone_ = true;
+    beast::error_code ignored;
+    resolver_.cancel();
+    beast::get_lowest_layer(socket_).socket().close(ignored);
+}
+
+std::string BeastTransport::where() const {
+    const bool v6 = url_.host.find(':') != std::string::npos;
+    return (v6 ? "[" + url_.host + "]" : url_.host) + ":" + url_.port;
+}
+
+}  // namespace engine
