@@ -12,6 +12,7 @@
 #include "engine/net/Protocol.h"
 #include "engine/net/RoomCode.h"
 #include "engine/net/Transport.h"
+#include "engine/services/LaunchOptions.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/world/World.h"
 #include "game/lanes/LineController.h"
@@ -57,6 +58,15 @@ void OnlineController::onCreate() {
     world().services().get<GameEvents>().subscribe(*this, [self](const GameEvent& event) {
         if (self && event.kind == GameEvent::Kind::matchDecided) self->matchDecided(event.player2Lost);
     });
+}
+
+// How the game was opened: a relay and a room to join from the page's
+// address (or the command line), and the page's own address for the links.
+void OnlineController::onStart() {
+    const engine::LaunchOptions& launch = world().launch();
+    if (!launch.relayUrl.empty() && relayUrl_.empty()) relayUrl_ = launch.relayUrl;
+    if (!launch.pageAddress.empty()) pageAddress_ = launch.pageAddress;
+    if (!launch.joinRoom.empty() && world().service<OnlineController>() == this) JoinRoom(launch.joinRoom);
 }
 
 void OnlineController::onUpdate() {
@@ -267,9 +277,7 @@ void OnlineController::connectionDropped() {
     session_->connectionLost();
     if (!session_->reconnecting()) return;
     transport_ = world().network().connect(relayUrl());
-    if (transport_->status() == net::Transport::Status::Closed || !session_->reconnect()) {
-        session_->connectionLost();
-    }
+    if (session_->reconnect() && transport_->status() == net::Transport::Status::Closed) session_->connectionLost();
 }
 
 // The relay started the match again from frame 0 (a rejoin): the field goes

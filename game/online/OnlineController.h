@@ -48,6 +48,7 @@ public:
     static constexpr const char* kOnlineLossesKey = "onlineLosses";
 
     void onCreate() override;
+    void onStart() override;
     void onUpdate() override;
     void onDisable() override;
 

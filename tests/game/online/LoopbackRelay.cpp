@@ -56,6 +56,7 @@ LoopbackRelay::~LoopbackRelay() {
 }
 
 std::unique_ptr<net::Transport> LoopbackRelay::connect(const std::string&) {
+    if (vanished_) return net::closedTransport("nothing listens there");
     const relay::ClientId id = next_++;
     auto link = std::make_unique<Link>(*this, id);
     links_[id] = link.get();
@@ -98,6 +99,7 @@ void LoopbackRelay::drop(relay::ClientId id) {
 }
 
 void LoopbackRelay::vanish() {
+    vanished_ = true;
     for (auto& [id, link] : links_) link->closedByRelay("the relay went away");
     links_.clear();
 }

@@ -26,7 +26,8 @@ public:
     // One game's connection drops without a word (ids count from 1 in the
     // order the games connected).
     void drop(relay::ClientId id);
-    // The relay goes away: every connection closes without a word.
+    // The relay goes away: every connection closes without a word, and no
+    // new one opens.
     void vanish();
     // Messages each way so far.
     std::size_t messagesIn() const { return messagesIn_; }
@@ -42,6 +43,7 @@ private:
     relay::ClientId next_ = 1;
     std::map<relay::ClientId, Link*> links_;
     std::size_t messagesIn_ = 0;
+    bool vanished_ = false;
 };
 
 }  // namespace online_test

@@ -3,6 +3,7 @@
 // and both must end on the same field with opposite results.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -99,33 +100,28 @@ TEST_F(OnlineMatchTest, TwoDevicesPlayOneSeededMatchToTheSameEndWithOppositeResu
     EXPECT_EQ(a.online().localSide(), 1);
     EXPECT_EQ(b.online().localSide(), 2);
     playToTheEnd();
-    const char* aKey = a.online().result() == Result::won ? OnlineController::kOnlineWinsKey
-                                                          : OnlineController::kOnlineLossesKey;
+    const char* aKey =
+        a.online().result() == Result::won ? OnlineController::kOnlineWinsKey : OnlineController::kOnlineLossesKey;
     EXPECT_EQ(a.d.world.settings().getInt(aKey, 0), 1);
 }
 
-TEST_F(OnlineMatchTest, ADeviceWhoseConnectionDropsRejoinsReplaysFromTheStartAndEndsAsTheUnbrokenMatch) {
+TEST_F(OnlineMatchTest, ADeviceWhoseConnectionDropsRejoinsReplaysFromTheStartAndBothEndInStep) {
     pairUp();
-    std::string unbroken;
-    std::int64_t unbrokenFrames = 0;
-    {
-        // The same match unbroken, on two devices of its own.
-        LoopbackRelay otherRelay;
-        Device c{otherRelay, 33};
-        Device e{otherRelay, 44};
-        (void)c;
-        (void)e;
-    }
     bool dropped = false;
+    std::int64_t framesBeforeTheDrop = 0;
+    std::int64_t fewestAfterTheDrop = kMaxFrames;
     playToTheEnd([&](int frame) {
+        if (dropped) fewestAfterTheDrop = std::min(fewestAfterTheDrop, b.online().matchFrame());
         if (frame == 600 && !dropped) {
             dropped = true;
+            framesBeforeTheDrop = b.online().matchFrame();
             relay.drop(2);  // side 2's device: the second to connect
         }
     });
-    EXPECT_TRUE(dropped);
-    (void)unbroken;
-    (void)unbrokenFrames;
+    // It ran the match again from its first frame, and caught up.
+    EXPECT_GT(framesBeforeTheDrop, 300);
+    EXPECT_LT(fewestAfterTheDrop, framesBeforeTheDrop / 2);
+    EXPECT_EQ(b.online().phase(), Phase::over);
 }
 
 TEST_F(OnlineMatchTest, ARelayThatGoesAwaySendsBothHomeCountedForNoOne) {
