@@ -133,17 +133,27 @@ const char* onlineStateName(const OnlineController& online) {
     return online.lostConnection() ? "lost" : "ended";
 }
 
+json resultName(OnlineController::Result result) {
+    switch (result) {
+        case OnlineController::Result::won:
+            return "won";
+        case OnlineController::Result::lost:
+            return "lost";
+        case OnlineController::Result::none:
+            break;
+    }
+    return nullptr;
+}
+
 void addOnline(engine::World& world, json& s) {
     const OnlineController* online = world.service<OnlineController>();
     if (online == nullptr || online->phase() == OnlineController::Phase::idle) {
         s["online"] = nullptr;
         return;
     }
-    s["online"] = {{"room", online->roomCode()},
-                   {"side", online->localSide()},
-                   {"delay", online->delay()},
-                   {"state", onlineStateName(*online)},
-                   {"frame", online->matchFrame()}};
+    s["online"] = {{"room", online->roomCode()},    {"side", online->localSide()},
+                   {"delay", online->delay()},      {"state", onlineStateName(*online)},
+                   {"frame", online->matchFrame()}, {"result", resultName(online->result())}};
 }
 
 void addAds(engine::World& world, json& s) {

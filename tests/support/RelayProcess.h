@@ -10,19 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "support/ChildProcess.h"
+
 class RelayProcess {
 public:
     static constexpr std::chrono::seconds kWait{5};
 
     // Empty on success, else what went wrong (for the test's failure).
     std::string start(const std::vector<std::string>& extraArguments = {});
-    ~RelayProcess();
 
     std::uint16_t port() const { return port_; }
     std::string url() const { return "ws://127.0.0.1:" + std::to_string(port_); }
-    pid_t pid() const { return pid_; }
+    pid_t pid() const { return child_.pid(); }
     // SIGKILL now, and reaped.
-    void kill();
+    void kill() { child_.kill(); }
     // After a signal the test sent: the exit status (128 + signal when one
     // ended it) once it ends, or -1 past `limit`; `meanwhile` runs between
     // looks, so games can answer the relay's close.
@@ -30,7 +31,7 @@ public:
     int waitForExit(std::chrono::milliseconds limit, Meanwhile meanwhile) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < deadline) {
-            const int status = exitStatus();
+            const int status = child_.exitStatus();
             if (status >= 0) return status;
             meanwhile();
         }
@@ -38,11 +39,6 @@ public:
     }
 
 private:
-    // The status once the process ended (and is reaped), else -1.
-    int exitStatus();
-    std::string readLine();
-
-    pid_t pid_ = -1;
-    int output_ = -1;
+    ChildProcess child_;
     std::uint16_t port_ = 0;
 };
