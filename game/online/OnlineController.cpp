@@ -108,6 +108,8 @@ void OnlineController::connect(net::OnlineSession::Entry entry) {
     hashedThrough_ = -1;
     quiet_ = false;
     lostConnection_ = false;
+    bytesSent_ = 0;
+    bytesReceived_ = 0;
     transport_ = world().network().connect(relayUrl());
     session_ = std::make_unique<net::OnlineSession>(KELVORA_VERSION, std::move(entry), steadyNow);
     setPhase(Phase::connecting);
@@ -263,7 +265,10 @@ void OnlineController::matchDecided(bool player2Lost) {
 
 void OnlineController::pump() {
     if (!session_ || !transport_ || phase_ == Phase::over) return;
-    for (const std::string& text : transport_->receive()) session_->receive(text);
+    for (const std::string& text : transport_->receive()) {
+        bytesReceived_ += text.size();
+        session_->receive(text);
+    }
     if (transport_->status() == net::Transport::Status::Closed) connectionDropped();
     flush();
     followSession();
@@ -297,7 +302,11 @@ void OnlineController::restartForReplay() {
 
 void OnlineController::flush() {
     if (!session_ || !transport_) return;
-    for (const net::Message& message : session_->takeOutgoing()) transport_->send(net::encode(message));
+    for (const net::Message& message : session_->takeOutgoing()) {
+        std::string text = net::encode(message);
+        bytesSent_ += text.size();
+        transport_->send(std::move(text));
+    }
 }
 
 void OnlineController::followSession() {

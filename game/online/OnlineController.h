@@ -99,6 +99,10 @@ public:
     bool waitForNetwork(std::chrono::milliseconds limit);
     // Whether the match ended because the connection went away.
     bool lostConnection() const { return lostConnection_; }
+    // Message bytes (the text of each) sent to and received from the relay
+    // since this match's connection opened.
+    std::uint64_t bytesSent() const { return bytesSent_; }
+    std::uint64_t bytesReceived() const { return bytesReceived_; }
     // Frames of the match run on this device so far.
     std::int64_t matchFrame() const { return frame_; }
 
@@ -143,4 +147,6 @@ private:
     bool quiet_ = false;
     bool lostConnection_ = false;
     int startsSeen_ = 0;
+    std::uint64_t bytesSent_ = 0;
+    std::uint64_t bytesReceived_ = 0;
 };

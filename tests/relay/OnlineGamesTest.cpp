@@ -126,7 +126,9 @@ TEST_F(OnlineGamesTest, TwoProgramsPlayOneMatchToTheSameFieldWithOppositeResults
 }
 
 TEST_F(OnlineGamesTest, UnderJitterOf80To160MillisecondsTheTwoStayInStep) {
-    startRelay({"--test-delay-ms", "40-80"});  // each way: 80-160 ms a round trip
+    // The relay holds each message to a game 80-160 ms: that much between the
+    // two games, and a round trip of as much to each.
+    startRelay({"--test-delay-ms", "80-160"});
     const std::string ending = "state\nquit\n";
     Game one("jitter_one", tapScript(0, 2, 15, 60, ending));
     Game two("jitter_two", "frames 7\n" + tapScript(4, 1, 15, 60, "frames 892\n" + ending));
