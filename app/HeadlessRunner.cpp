@@ -35,21 +35,15 @@ int HeadlessRunner::run(std::istream& script, std::ostream& out, std::ostream& e
     if (!session) return kRunFailed;
 
     engine::World& world = session->world();
-    std::optional<HeadlessOnline> online;
+    // Also runs the frames of a recorded online match that a script replays.
+    HeadlessOnline online(world, options_.online);
     bool onlineFailed = false;
-    if (options_.online.entry != OnlineOptions::Entry::none) {
-        online.emplace(world, options_.online);
-        if (!online->start(out, err)) return kRunOffline;
-    }
+    if (!online.start(out, err)) return kRunOffline;
     ScriptPlayer player(world, input, options_.fps, [&](double seconds) {
         if (stopSignals && StopSignals::raised()) return false;
-        if (online) {
-            if (!online->step(seconds, err)) {
-                onlineFailed = true;
-                return false;
-            }
-        } else {
-            world.step(seconds);
+        if (!online.step(seconds, err)) {
+            onlineFailed = true;
+            return false;
         }
         if (recorder) recorder->endFrame(seconds, world.screen());
         return !app.quitRequested();

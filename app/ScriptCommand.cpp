@@ -1,6 +1,7 @@
 #include "app/ScriptCommand.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -129,6 +130,20 @@ std::optional<ScriptCommand> ScriptCommand::parse(std::string_view text, int lin
         c.kind = Kind::Lane;
         c.side = w.size() == 3 ? static_cast<int>(whole(w[1], line, "side 1 or 2", 1, 2)) : ScriptCommand::kOwnSide;
         c.index = static_cast<int>(whole(w.back(), line, "a lane index from 0", 0, kMaxInt));
+    } else if (name == "online") {
+        arity(w, 2, 2, line, "online SEED SIDE");
+        c.kind = Kind::Online;
+        const auto [end, error] = std::from_chars(w[1].data(), w[1].data() + w[1].size(), c.seed);
+        if (error != std::errc() || end != w[1].data() + w[1].size()) {
+            fail(line, "expected a seed from 0 to 18446744073709551615, found \"" + w[1] + "\"");
+        }
+        c.side = static_cast<int>(whole(w[2], line, "side 1 or 2", 1, 2));
+    } else if (name == "tap-at") {
+        arity(w, 3, 3, line, "tap-at FRAME SIDE LANE");
+        c.kind = Kind::TapAt;
+        c.frames = whole(w[1], line, "a frame from 0", 0, std::numeric_limits<std::int64_t>::max());
+        c.side = static_cast<int>(whole(w[2], line, "side 1 or 2", 1, 2));
+        c.index = static_cast<int>(whole(w[3], line, "a lane index from 0", 0, kMaxInt));
     } else if (name == "tap") {
         arity(w, 2, 2, line, "tap X Y");
         c.kind = Kind::Tap;

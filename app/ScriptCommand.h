@@ -22,6 +22,8 @@ struct ScriptCommand {
     enum class Kind {
         Run,
         RunOver,  // until the match is over (at most a day)
+        Online,   // a recorded online match starts again: seed, side
+        TapAt,    // and one of its taps: frame, side, lane
         Sleep,
         Frames,
         Click,
@@ -46,7 +48,8 @@ struct ScriptCommand {
     std::int64_t frames = 0;  // frames
     std::string handler;      // click
     int index = 0;            // click (which button), lane (which lane)
-    int side = 1;             // lane: 1, 2 or kOwnSide
+    int side = 1;             // lane: 1, 2 or kOwnSide; online, tap-at
+    std::uint64_t seed = 0;   // online
     static constexpr int kOwnSide = 0;
     engine::Vec2 point{0.0f};  // tap, press, release, in layout units
     int pointer = 0;           // press, release

@@ -40,6 +40,10 @@ bool ScriptPlayer::perform(const ScriptCommand& command, int lineNumber, std::os
             return runFrames(static_cast<std::int64_t>(command.seconds * fps_ + 1e-9));
         case ScriptCommand::Kind::RunOver:
             return runUntilOver();
+        case ScriptCommand::Kind::Online:
+        case ScriptCommand::Kind::TapAt:
+            replay(command, lineNumber);
+            return true;
         case ScriptCommand::Kind::Sleep:
             // Real time for what the platform does in the background (an ad
             // loading); no frame runs meanwhile.
@@ -96,6 +100,18 @@ bool ScriptPlayer::runFrames(std::int64_t frames) {
     bool goOn = true;
     for (std::int64_t i = 0; i < frames && goOn; ++i) goOn = stepFrame();
     return goOn;
+}
+
+void ScriptPlayer::replay(const ScriptCommand& command, int lineNumber) {
+    OnlineController* online = world_.service<OnlineController>();
+    if (online == nullptr) {
+        throw ScriptError("script line " + std::to_string(lineNumber) + ": this scene has no online match");
+    }
+    if (command.kind == ScriptCommand::Kind::Online) {
+        online->ReplayMatch(command.seed, command.side);
+    } else {
+        online->ReplayTap({command.frames, command.side, command.index});
+    }
 }
 
 bool ScriptPlayer::runUntilOver() {

@@ -37,6 +37,8 @@ private:
     bool stepFrame();
     // Whole frames of 1/fps while the step function allows.
     bool runFrames(std::int64_t frames);
+    // A recorded online match's start or one of its taps.
+    void replay(const ScriptCommand& command, int lineNumber);
     // Frames until the match is over, at most a day of them.
     bool runUntilOver();
     bool matchOver() const;

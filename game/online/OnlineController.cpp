@@ -102,6 +102,8 @@ void OnlineController::JoinRoom(const std::string& code) {
 
 void OnlineController::connect(net::OnlineSession::Entry entry) {
     if (phase_ != Phase::idle && phase_ != Phase::over) return;
+    replay_.reset();
+    outOfStep_ = false;
     result_ = Result::none;
     endWords_.clear();
     frame_ = 0;
@@ -141,6 +143,7 @@ void OnlineController::SendEmoji(int index) {
 
 void OnlineController::Dismiss() {
     if (phase_ != Phase::over) return;
+    replay_.reset();
     if (transport_) transport_->close();
     session_.reset();
     transport_.reset();
@@ -154,6 +157,7 @@ std::string OnlineController::relayUrl() const {
 }
 
 int OnlineController::localSide() const {
+    if (replay_) return replay_->side;
     return session_ && session_->playing() ? session_->side() : 0;
 }
 
@@ -197,6 +201,7 @@ double OnlineController::frameSeconds() const {
 }
 
 bool OnlineController::mayRunFrame() {
+    if (replay_) return replayFrame();
     pump();
     if (phase_ != Phase::playing) return false;
     sendHashDue();
@@ -215,6 +220,54 @@ bool OnlineController::waitForNetwork(std::chrono::milliseconds limit) {
     return true;
 }
 
+// ----- Replaying a recorded match -----------------------------------------------
+
+void OnlineController::ReplayMatch(std::uint64_t seed, int side) {
+    if (phase_ != Phase::idle && phase_ != Phase::over) return;
+    session_.reset();
+    transport_.reset();
+    replay_ = Replay{seed, side == 2 ? 2 : 1, {}};
+    result_ = Result::none;
+    endWords_.clear();
+    frame_ = 0;
+    world().setFrameGate(this);
+    setPhase(Phase::playing);
+}
+
+void OnlineController::ReplayTap(const net::LockstepTap& tap) {
+    if (replay_ && tap.frame >= frame_) replay_->taps.push_back(tap);
+}
+
+bool OnlineController::replayFrame() {
+    if (phase_ != Phase::playing) return false;
+    if (frame_ == 0) beginMatch();
+    std::vector<net::LockstepTap> taps;
+    for (const net::LockstepTap& tap : replay_->taps) {
+        if (tap.frame == frame_) taps.push_back(tap);
+    }
+    // Side 1's taps first, each side's in the order made, as the clock gives them.
+    std::stable_sort(taps.begin(), taps.end(), [](const auto& a, const auto& b) { return a.side < b.side; });
+    playTaps(taps);
+    ++frame_;
+    return true;
+}
+
+std::string OnlineController::recording() const {
+    std::string text = "# kelvora " KELVORA_VERSION " online match, room " + roomCode() + ", played as side " +
+                       std::to_string(localSide()) + "; replay it with\n#   kelvora --headless --script FILE\n";
+    text += "online " + std::to_string(matchSeed()) + " " + std::to_string(localSide()) + "\n";
+    for (const net::LockstepTap& tap : played_) {
+        text += "tap-at " + std::to_string(tap.frame) + " " + std::to_string(tap.side) + " " +
+                std::to_string(tap.lane) + "\n";
+    }
+    return text + "frames " + std::to_string(frame_) + "\nstate\n";
+}
+
+std::uint64_t OnlineController::matchSeed() const {
+    if (replay_) return replay_->seed;
+    return session_ ? session_->seed() : 0;
+}
+
 std::int64_t OnlineController::framesBehind() const {
     return phase_ == Phase::playing && session_ ? session_->framesBehind() : 0;
 }
@@ -222,9 +275,10 @@ std::int64_t OnlineController::framesBehind() const {
 void OnlineController::beginMatch() {
     // Both devices start the match from the same seed, whatever each drew
     // from the world's randomness before.
-    world().random().setSeed(session_->seed());
+    world().random().setSeed(matchSeed());
+    played_.clear();
     GameEvent start = GameEvent::of(GameEvent::Kind::onlineStart, *this);
-    start.side = session_->side();
+    start.side = localSide();
     post(std::move(start));
 }
 
@@ -238,7 +292,8 @@ void OnlineController::playTaps(const std::vector<net::LockstepTap>& taps) {
         const engine::ObjectRef lane = lanes[static_cast<std::size_t>(tap.lane)];
         LineController* line = lane ? lane->getComponent<LineController>() : nullptr;
         // This device lit its own lane when the tap was made.
-        if (line != nullptr) line->PlayTap(side, lane, tap.side != session_->side());
+        if (line != nullptr) line->PlayTap(side, lane, tap.side != localSide());
+        played_.push_back(tap);
     }
 }
 
@@ -254,9 +309,9 @@ void OnlineController::sendHashDue() {
 }
 
 void OnlineController::matchDecided(bool player2Lost) {
-    if (phase_ != Phase::playing || !session_) return;
-    const bool lost = player2Lost == (session_->side() == 2);
-    session_->leave();
+    if (phase_ != Phase::playing) return;
+    const bool lost = player2Lost == (localSide() == 2);
+    if (session_) session_->leave();
     flush();
     finish(lost ? Result::lost : Result::won, "");
 }
@@ -336,6 +391,7 @@ void OnlineController::followSession() {
         setPhase(Phase::playing);
     }
     if (phase_ == Phase::playing && session_->startCount() > startsSeen_) restartForReplay();
+    if (ending && ending->code == net::Bye::kOutOfStep) outOfStep_ = true;
     const bool quiet = phase_ == Phase::playing && session_->state() == net::OnlineSession::State::Waiting;
     if (quiet != quiet_) {
         quiet_ = quiet;

@@ -106,6 +106,18 @@ public:
     // Frames of the match run on this device so far.
     std::int64_t matchFrame() const { return frame_; }
 
+    // A recorded match played again with no connection, as this device
+    // played it: the seed, this device's side, then every tap with the frame
+    // it played at (before that frame runs). The frames then run as fast as
+    // the runner asks.
+    void ReplayMatch(std::uint64_t seed, int side);
+    void ReplayTap(const engine::net::LockstepTap& tap);
+    // The match as played so far, as a script that replays it offline
+    // (`online SEED SIDE`, one `tap-at FRAME SIDE LANE` a tap, the frames).
+    std::string recording() const;
+    // Whether the relay ended the match because the two fell out of step.
+    bool outOfStep() const { return outOfStep_; }
+
     // engine::FrameGate: true commits the frame, which the world runs next.
     double frameSeconds() const override;
     bool mayRunFrame() override;
@@ -134,6 +146,14 @@ private:
     void setPhase(Phase phase);
     void post(GameEvent event);
     const MatchState::Side* localSideRow() const;
+    bool replayFrame();
+    std::uint64_t matchSeed() const;
+
+    struct Replay {
+        std::uint64_t seed = 0;
+        int side = 1;
+        std::vector<engine::net::LockstepTap> taps;
+    };
 
     Phase phase_ = Phase::idle;
     Result result_ = Result::none;
@@ -147,6 +167,9 @@ private:
     bool quiet_ = false;
     bool lostConnection_ = false;
     int startsSeen_ = 0;
+    std::optional<Replay> replay_;
+    std::vector<engine::net::LockstepTap> played_;
+    bool outOfStep_ = false;
     std::uint64_t bytesSent_ = 0;
     std::uint64_t bytesReceived_ = 0;
 };

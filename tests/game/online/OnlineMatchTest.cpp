@@ -4,9 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/HeadlessRunner.h"
+#include "app/RunnerOptions.h"
 #include "engine/services/SettingsStore.h"
 #include "game/match/GameController.h"
 #include "game/match/MatchPicture.h"
@@ -15,9 +22,11 @@
 #include "game/services/GameEvents.h"
 #include "game/ui/UIController.h"
 #include "sdl/support/GameSceneDriver.h"
+#include "services/TempFolder.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using online_test::LoopbackRelay;
 using sdl_test::GameSceneDriver;
 using Phase = OnlineController::Phase;
@@ -71,6 +80,7 @@ protected:
     void playToTheEnd(const std::function<void(int)>& each = {});
     bool bothOver() { return a.online().phase() == Phase::over && b.online().phase() == Phase::over; }
 
+    TempFolder temp;
     LoopbackRelay relay;
     // Different seeds: the match's draws come from the relay's seed alone.
     Device a{relay, 11};
@@ -103,6 +113,27 @@ TEST_F(OnlineMatchTest, TwoDevicesPlayOneSeededMatchToTheSameEndWithOppositeResu
     const char* aKey =
         a.online().result() == Result::won ? OnlineController::kOnlineWinsKey : OnlineController::kOnlineLossesKey;
     EXPECT_EQ(a.d.world.settings().getInt(aKey, 0), 1);
+
+    // Each device's recording replays offline to the same field, at the same frame.
+    for (Device* device : {&a, &b}) {
+        RunnerOptions options;
+        options.scene = fs::path(KELVORA_ASSET_DIR) / "scene.json";
+        options.dataDir = temp / ("replay" + std::to_string(device->online().localSide()));
+        std::istringstream script(device->online().recording() + "run over\nstate\n");
+        std::ostringstream out;
+        std::ostringstream err;
+        ASSERT_EQ(HeadlessRunner(options).run(script, out, err), kRunOk) << err.str();
+        const std::string text = out.str();
+        const auto at = text.rfind("\nstate ");
+        ASSERT_NE(at, std::string::npos) << text;
+        const auto replayed = nlohmann::json::parse(text.substr(at + 7, text.find('\n', at + 1) - at - 7));
+        const auto played = nlohmann::json::parse(pictureOfMatch(device->d.world));
+        EXPECT_EQ(replayed["mode"], "online");
+        EXPECT_TRUE(replayed["gameOver"].get<bool>());
+        for (const auto& [key, value] : played.items()) EXPECT_EQ(replayed.at(key), value) << key;
+        EXPECT_EQ(replayed["online"]["frame"], device->online().matchFrame());
+        EXPECT_EQ(replayed["online"]["result"], device->online().result() == Result::won ? "won" : "lost");
+    }
 }
 
 TEST_F(OnlineMatchTest, ADeviceWhoseConnectionDropsRejoinsReplaysFromTheStartAndBothEndInStep) {
