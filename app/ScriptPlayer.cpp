@@ -96,7 +96,7 @@ bool ScriptPlayer::runFrames(std::int64_t frames) {
 }
 
 bool ScriptPlayer::tapAndStep(const engine::SceneObject& object) {
-    input_.tap(engine::UiSystem::tapPoint(object));
+    input_.tap(engine::UiSystem::tapPoint(object, world_.screen()));
     return stepFrame();
 }
 

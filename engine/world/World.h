@@ -101,6 +101,7 @@ public:
     JavaBridge& java() { return defaults_->java(); }
     net::Network& network() { return defaults_->network(); }
     Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
 
     // ----- Game services -------------------------------------------------------
     // The world's own typed services (see ServiceRegistry): they take the
