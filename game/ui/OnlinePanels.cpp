@@ -12,9 +12,9 @@
 #include "engine/ui/Text.h"
 #include "engine/world/World.h"
 #include "game/SceneParts.h"
-#include "game/online/OnlineController.h"
 #include "game/services/GameEvents.h"
 #include "game/services/PluginWrapper.h"
+#include "game/ui/OnlineLink.h"
 #include "game/ui/UIController.h"
 
 namespace {
@@ -120,8 +120,8 @@ void OnlinePanels::onCreate() {
     });
 }
 
-OnlineController* OnlinePanels::controller() {
-    return world().service<OnlineController>();
+OnlineLink& OnlinePanels::link() {
+    return OnlineLink::of(world());
 }
 
 void OnlinePanels::hear(const GameEvent& event) {
@@ -164,9 +164,8 @@ void OnlinePanels::showWaiting(const char* words) {
 }
 
 void OnlinePanels::followPhase() {
-    const OnlineController* online = controller();
-    if (online == nullptr) return;
-    switch (online->phase()) {
+    const OnlineLink& online = link();
+    switch (online.phase()) {
         case OnlineController::Phase::idle:
             asked_ = Asked::nothing;
             side_ = 0;
@@ -175,7 +174,7 @@ void OnlinePanels::followPhase() {
         case OnlineController::Phase::connecting:
         case OnlineController::Phase::waiting:
             if (asked_ == Asked::create) {
-                const std::string& code = online->roomCode();
+                const std::string& code = online.roomCode();
                 setText(roomCode.get(), code.empty() ? kNoCodeYet : code);
                 if (auto* share = shareButton ? shareButton->getComponent<engine::Button>() : nullptr) {
                     share->interactable = !code.empty();
@@ -191,7 +190,7 @@ void OnlinePanels::followPhase() {
         case OnlineController::Phase::over: {
             asked_ = Asked::nothing;
             setShown(quietCard, false);
-            showOnlineResults(online->result());
+            showOnlineResults(online.result());
             // A match decided on the field has its win screen; every other
             // ending says why in words.
             const UIController* ui = world().service<UIController>();
@@ -199,7 +198,7 @@ void OnlinePanels::followPhase() {
                 showCard({});
                 break;
             }
-            const std::string why = online->statusText();
+            const std::string why = online.statusText();
             setText(endText.get(), why.empty() ? kEnded : why);
             showCard(endCard);
             break;
@@ -218,7 +217,7 @@ void OnlinePanels::CloseBtnClick() {
 void OnlinePanels::QuickBtnClick() {
     asked_ = Asked::quick;
     showWaiting(kLookingForPlayer);
-    if (OnlineController* online = controller()) online->QuickMatch();
+    link().QuickMatch();
 }
 
 void OnlinePanels::CreateBtnClick() {
@@ -226,7 +225,7 @@ void OnlinePanels::CreateBtnClick() {
     setText(roomCode.get(), kNoCodeYet);
     if (auto* share = shareButton ? shareButton->getComponent<engine::Button>() : nullptr) share->interactable = false;
     showCard(roomCard);
-    if (OnlineController* online = controller()) online->CreateRoom();
+    link().CreateRoom();
 }
 
 void OnlinePanels::JoinBtnClick() {
@@ -238,12 +237,12 @@ void OnlinePanels::JoinBtnClick() {
 void OnlinePanels::CancelBtnClick() {
     asked_ = Asked::nothing;
     showCard({});
-    if (OnlineController* online = controller()) online->CancelOnline();
+    link().CancelOnline();
 }
 
 void OnlinePanels::OkBtnClick() {
     showCard({});
-    if (OnlineController* online = controller()) online->Dismiss();
+    link().Dismiss();
     // An ending over the field goes back home, as the win screen's Home does.
     if (UIController* ui = world().service<UIController>(); ui != nullptr && isShown(ui->gamePlayPanal)) {
         ui->HomeBtnClick();
@@ -251,11 +250,10 @@ void OnlinePanels::OkBtnClick() {
 }
 
 void OnlinePanels::ShareBtnClick() {
-    OnlineController* online = controller();
-    const std::string link = online != nullptr ? online->joinLink() : std::string();
-    if (link.empty()) return;
-    if (PluginWrapper* plugin = world().service<PluginWrapper>()) plugin->ShareText(kShareTitle, kShareWords + link);
-    if (world().app().setClipboardText(link)) world().app().showToast(kLinkCopied, kToastSeconds);
+    const std::string address = link().joinLink();
+    if (address.empty()) return;
+    if (PluginWrapper* plugin = world().service<PluginWrapper>()) plugin->ShareText(kShareTitle, kShareWords + address);
+    if (world().app().setClipboardText(address)) world().app().showToast(kLinkCopied, kToastSeconds);
 }
 
 // ----- Code entry ------------------------------------------------------------------
@@ -282,7 +280,7 @@ void OnlinePanels::EnterCodeBtnClick() {
     if (typed_.size() != RoomCode::kLength) return;
     asked_ = Asked::join;
     showWaiting(kJoiningRoom);
-    if (OnlineController* online = controller()) online->JoinRoom(typed_);
+    link().JoinRoom(typed_);
 }
 
 void OnlinePanels::showCode() {

@@ -6,8 +6,8 @@
 // turn on side 2's device, shows the other player's emoji, and puts this
 // device's side and the online counts on the win screen.
 //
-// A scene object carries it. It talks to the match through
-// world.service<OnlineController>() and hears it (and the match) through the
+// A scene object carries it. It talks to the match through its OnlineLink
+// (the world's OnlineController) and hears it (and the match) through the
 // world's GameEvents, subscribed in onCreate and held weakly; it follows the
 // controller's phase whoever started an online match (the web page may join
 // a room by itself). Nothing here touches the world's time scale or its
@@ -27,6 +27,7 @@ class TypeRegistry;
 }
 
 struct GameEvent;
+class OnlineLink;
 
 class OnlinePanels : public engine::Behaviour {
 public:
@@ -89,7 +90,7 @@ private:
     void showCard(const ObjectRef& card);
     void showWaiting(const char* words);
     void showCode();
-    OnlineController* controller();
+    OnlineLink& link();
 
     std::string typed_;
     // What this device asked for last, which picks the card a phase opens.

@@ -17,12 +17,12 @@
 #include "engine/world/World.h"
 #include "game/SceneParts.h"
 #include "game/match/GameController.h"
-#include "game/online/OnlineController.h"
 #include "game/services/AdioManager.h"
 #include "game/services/AdmobManager.h"
 #include "game/services/GameEvents.h"
 #include "game/services/StackManager.h"
 #include "game/ui/HowToCard.h"
+#include "game/ui/OnlineLink.h"
 
 namespace {
 
@@ -444,9 +444,9 @@ void UIController::StartOnlineMatch() {
 void UIController::openTwoSidedField(bool online) {
     GameController* match = world().service<GameController>();
     if (match != nullptr) match->selectstage = online ? SelectStage::online : SelectStage::local;
-    if (isShown(homePanal)) ClosePanal(homePanal);
     OpenPanal(gamePlayPanal);
     OpenPanal(scoreCanvasRef);
+    ClosePanal(homePanal);
     setShown(emojipanal, online);
     setShown(pauseButton, !online);
     if (match != nullptr) {
@@ -494,9 +494,8 @@ void UIController::HomeBtnClick() {
     // Home from an online match: the match is done with, and the view is
     // this device's own again.
     world().screen().halfTurn = false;
-    if (OnlineController* online = world().service<OnlineController>();
-        online != nullptr && online->phase() == OnlineController::Phase::over) {
-        online->Dismiss();
+    if (OnlineLink& online = OnlineLink::of(world()); online.phase() == OnlineController::Phase::over) {
+        online.Dismiss();
     }
     if (AdmobManager* ads = world().service<AdmobManager>()) ads->ShowInterstitial();
 }
@@ -550,17 +549,18 @@ void UIController::ExitYesBtnClick() {
     // The closes below drop the pause card's record with the rest.
     pauseUnderPrompt_ = false;
     if (isShown(gamePlayPanal)) {
+        // Leaving a running online match ends it first, for both devices,
+        // as a loss; nothing below then touches a match still in step.
+        const bool online = onlineMatch();
+        if (OnlineLink& link = OnlineLink::of(world()); online && link.phase() == OnlineController::Phase::playing) {
+            link.LeaveMatch();
+        }
         if (!StackManager::stackOf(world()).empty()) {
             ClosePanal(peekPanel(world()));
             if (!StackManager::stackOf(world()).empty()) ClosePanal(peekPanel(world()));
         }
         GameController* match = world().service<GameController>();
-        if (onlineMatch()) {
-            if (OnlineController* online = world().service<OnlineController>();
-                online != nullptr && online->phase() == OnlineController::Phase::playing) {
-                online->LeaveMatch();
-            }
-        } else {
+        if (!online) {
             // A paused match is left with time stopped, and the pause screen
             // is closed already, so the home handler would not restart it.
             world().setTimeScale(1.0);
@@ -646,10 +646,9 @@ void UIController::GenerateEmoji(ObjectRef emojiparent) {
         flyEmoji(sprite, 1);
         return;
     }
-    OnlineController* online = world().service<OnlineController>();
     const std::vector<SceneObject*> emojis = emojipanal ? emojipanal->children() : std::vector<SceneObject*>();
     for (std::size_t i = 0; i < emojis.size(); ++i) {
-        if (emojis[i] == emojiparent.get() && online != nullptr) online->SendEmoji(static_cast<int>(i));
+        if (emojis[i] == emojiparent.get()) OnlineLink::of(world()).SendEmoji(static_cast<int>(i));
     }
     flyEmoji(sprite, world().screen().halfTurn ? 2 : 1);
 }
