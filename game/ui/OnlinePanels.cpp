@@ -1,6 +1,7 @@
 #include "game/ui/OnlinePanels.h"
 
 #include <array>
+#include <utility>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
@@ -114,6 +115,7 @@ void OnlinePanels::registerType(engine::TypeRegistry& registry) {
 }
 
 void OnlinePanels::onCreate() {
+    world().services().provide(*this, engine::ServiceRegistry::Claim::keepFirst);
     const engine::ComponentRef<OnlinePanels> self(this);
     world().services().get<GameEvents>().subscribe(*this, [self](const GameEvent& event) {
         if (self) self->hear(event);
@@ -156,6 +158,19 @@ void OnlinePanels::showCard(const ObjectRef& card) {
     for (const ObjectRef* each : {&choiceCard, &roomCard, &codeCard, &waitCard, &endCard}) {
         setShown(*each, *each == card);
     }
+}
+
+const char* OnlinePanels::openCard() const {
+    const std::array<std::pair<const ObjectRef*, const char*>, 5> cards{
+        {{&choiceCard, "choice"}, {&roomCard, "room"}, {&codeCard, "code"}, {&waitCard, "wait"}, {&endCard, "end"}}};
+    for (const auto& [card, name] : cards) {
+        if (isShown(*card)) return name;
+    }
+    return nullptr;
+}
+
+bool OnlinePanels::quietShown() const {
+    return isShown(quietCard);
 }
 
 void OnlinePanels::showWaiting(const char* words) {

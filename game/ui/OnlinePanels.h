@@ -6,7 +6,8 @@
 // turn on side 2's device, shows the other player's emoji, and puts this
 // device's side and the online counts on the win screen.
 //
-// A scene object carries it. It talks to the match through its OnlineLink
+// A scene object carries it; the world's first is world.service<OnlinePanels>()
+// until it is gone. It talks to the match through its OnlineLink
 // (the world's OnlineController) and hears it (and the match) through the
 // world's GameEvents, subscribed in onCreate and held weakly; it follows the
 // controller's phase whoever started an online match (the web page may join
@@ -69,6 +70,10 @@ public:
     // The code entry: a letter of the room codes' alphabet, in either case,
     // while fewer than six are typed; false (and nothing typed) otherwise.
     bool typeLetter(char letter);
+    // The online card shown ("choice", "room", "code", "wait", "end"), or
+    // nullptr; and whether the quiet card is up.
+    const char* openCard() const;
+    bool quietShown() const;
     const std::string& typedCode() const { return typed_; }
     int side() const { return side_; }
 

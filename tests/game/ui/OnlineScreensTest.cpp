@@ -241,6 +241,34 @@ TEST_F(OnlineScreensTest, EmojiGoToTheOtherDeviceAndTheOthersFlyOnTheOtherSide) 
     EXPECT_GT(spawn.child(1)->position().y, 0.0f);
 }
 
+// The counts are the controller's to store; the win screen shows them on
+// this device's card, and says from this side who won.
+TEST_F(OnlineScreensTest, TheWinScreenSaysFromThisSideWhoWonWithTheOnlineCounts) {
+    world().settings().setInt(OnlineController::kOnlineWinsKey, 4);
+    world().settings().setInt(OnlineController::kOnlineLossesKey, 2);
+    startMatch(2);
+    GameController& game = *world().service<GameController>();
+    GameEvent over = GameEvent::of(GameEvent::Kind::matchOver, game);
+    world().services().get<GameEvents>().post(over);
+    GameEvent decided = GameEvent::of(GameEvent::Kind::matchDecided, game);
+    decided.player2Lost = false;
+    world().services().get<GameEvents>().post(decided);
+
+    EXPECT_EQ(words("ScoreCanvas/WinPanal/Player2/PlayerName"), "You");
+    EXPECT_EQ(words("ScoreCanvas/WinPanal/Player2Result"), "You win!");
+    EXPECT_EQ(words("ScoreCanvas/WinPanal/Player1Result"), "Loss");
+    EXPECT_EQ(words("ScoreCanvas/WinPanal/Player2WinBox/player2WinningCount"), "4");
+    EXPECT_EQ(words("ScoreCanvas/WinPanal/Player2LossBox/player2LossingCount"), "2");
+    EXPECT_TRUE(shown("ScoreCanvas/WinPanal/Player2WinBox"));
+    EXPECT_FALSE(shown("ScoreCanvas/WinPanal/Player1WinBox"));
+    EXPECT_FALSE(ui().replayButton->shown());
+    // The other modes' counts are left as they were.
+    for (const char* key :
+         {"player1WinningCount", "player1LossingCount", "player2WinningCount", "player2LossingCount"}) {
+        EXPECT_EQ(world().settings().getInt(key, 0), 0) << key;
+    }
+}
+
 // Side 2 sees its own side at the bottom: a tap on its lane's centre on the
 // screen reaches that lane, and every text on the screen reads upright.
 TEST_F(OnlineScreensTest, SideTwosTurnedViewTapsItsLanesAndReadsUpright) {
