@@ -10,6 +10,7 @@
 #include "engine/services/AppServices.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/world/World.h"
 #include "game/SceneParts.h"
@@ -26,9 +27,10 @@ using engine::net::RoomCode;
 
 namespace part = scene_parts;
 
-constexpr const char* kLookingForPlayer = "Looking for a player";
-constexpr const char* kJoiningRoom = "Joining the room";
-constexpr const char* kConnecting = "Connecting";
+constexpr const char* kLookingForPlayer = "Looking for a player…";
+constexpr const char* kJoiningRoom = "Joining the room…";
+// A button that cannot be used yet is drawn faded.
+constexpr float kDisabledAlpha = 0.45f;
 constexpr const char* kNoCodeYet = "······";
 constexpr const char* kEmptySlot = "_";
 constexpr const char* kEnded = "The match has ended";
@@ -82,6 +84,12 @@ void showCount(const ObjectRef& label, bool shown, int count) {
 
 bool isShown(const ObjectRef& object) {
     return object && object->shown();
+}
+
+void enable(const ObjectRef& button, bool enabled) {
+    if (!button) return;
+    if (auto* b = button->getComponent<engine::Button>()) b->interactable = enabled;
+    if (auto* picture = button->getComponent<engine::Image>()) picture->color.a = enabled ? 1.0f : kDisabledAlpha;
 }
 
 }  // namespace
@@ -191,9 +199,7 @@ void OnlinePanels::followPhase() {
             if (asked_ == Asked::create) {
                 const std::string& code = online.roomCode();
                 setText(roomCode.get(), code.empty() ? kNoCodeYet : code);
-                if (auto* share = shareButton ? shareButton->getComponent<engine::Button>() : nullptr) {
-                    share->interactable = !code.empty();
-                }
+                enable(shareButton, !code.empty());
                 showCard(roomCard);
             } else {
                 showWaiting(asked_ == Asked::quick ? kLookingForPlayer : kJoiningRoom);
@@ -238,7 +244,7 @@ void OnlinePanels::QuickBtnClick() {
 void OnlinePanels::CreateBtnClick() {
     asked_ = Asked::create;
     setText(roomCode.get(), kNoCodeYet);
-    if (auto* share = shareButton ? shareButton->getComponent<engine::Button>() : nullptr) share->interactable = false;
+    enable(shareButton, false);
     showCard(roomCard);
     link().CreateRoom();
 }
@@ -302,9 +308,7 @@ void OnlinePanels::showCode() {
     for (std::size_t i = 0; i < codeSlots.size(); ++i) {
         setText(codeSlots[i].get(), i < typed_.size() ? std::string(1, typed_[i]) : kEmptySlot);
     }
-    if (auto* join = joinButton ? joinButton->getComponent<engine::Button>() : nullptr) {
-        join->interactable = typed_.size() == RoomCode::kLength;
-    }
+    enable(joinButton, typed_.size() == RoomCode::kLength);
 }
 
 // ----- The match ---------------------------------------------------------------------

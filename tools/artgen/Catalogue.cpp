@@ -93,7 +93,7 @@ std::vector<Picture> allPictures() {
     add("pause_panel", 600, 820, panelCard(600, 820, 190, 1));
     add("exit_panel", 760, 480, panelCard(760, 480, 150, 1));
     add("online_panel", 760, 760, panelCard(760, 760, 150, 1));
-    add("code_panel", 840, 1120, panelCard(840, 1120, 150, 1));
+    add("code_panel", 840, 1000, panelCard(840, 1000, 150, 1));
     add("win_card_1", 760, 430, panelCard(760, 430, 125, 1));
     add("win_card_2", 760, 430, panelCard(760, 430, 125, 2));
     add("howto_panel", 840, 1200, panelCard(840, 1200, 150, 1));

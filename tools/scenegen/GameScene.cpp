@@ -747,7 +747,7 @@ json onlineRoom() {
     json code = label("Code", 0.0, 140.0, "", 680.0, 180.0);
     code["components"][1]["fontSize"] = 130.0;
     put(panel, withId(styled(code, kInkText), "onlineRoomCode"));
-    put(panel, onlineWords("onlineRoomHint", -20.0, "Waiting for the other player", 40.0));
+    put(panel, onlineWords("onlineRoomHint", -20.0, "Waiting for the other player…", 40.0));
     put(panel, wordButton("ShareButton", "room_share_button", -165.0, -260.0, "ShareBtnClick", "Share"));
     put(panel, wordButton("CancelButton", "room_cancel_button", 165.0, -260.0, "CancelBtnClick", "Cancel"));
     return panel;
@@ -757,10 +757,10 @@ json onlineRoom() {
 // alphabet and one that takes the last letter back.
 json onlineCode() {
     constexpr double kWidth = 840.0;
-    constexpr double kHeight = 1120.0;
+    constexpr double kHeight = 1000.0;
     json panel = onlineCard("CodeCard", "onlineCode", "Enter the room code", "code_panel", kWidth, kHeight);
     for (int i = 0; i < 6; ++i) {
-        json slot = uiNode("Slot" + std::to_string(i), -300.0 + 120.0 * i, 330.0, 100.0, 120.0);
+        json slot = uiNode("Slot" + std::to_string(i), -300.0 + 120.0 * i, 268.0, 100.0, 120.0);
         json i2 = image("shade");
         i2["color"] = {1.0, 1.0, 1.0, 0.9};
         add(slot, i2);
@@ -772,7 +772,7 @@ json onlineCode() {
     constexpr double kStep = 96.0;
     for (std::size_t i = 0; i <= kAlphabet.size(); ++i) {
         const double x = (static_cast<double>(i % kColumns) - (kColumns - 1) / 2.0) * kStep;
-        const double y = 170.0 - kStep * static_cast<double>(i / kColumns);
+        const double y = 140.0 - kStep * static_cast<double>(i / kColumns);
         const bool del = i == kAlphabet.size();
         const std::string letter = del ? "" : std::string(1, kAlphabet[i]);
         const std::string id = del ? "key_delete" : "key_" + letter;
@@ -786,14 +786,14 @@ json onlineCode() {
         put(key, styled(mark, kInkText));
         put(panel, key);
     }
-    put(panel, wordButton("CancelButton", "code_cancel_button", -165.0, -330.0, "CloseBtnClick", "Cancel"));
-    put(panel, wordButton("JoinButton", "code_join_button", 165.0, -330.0, "EnterCodeBtnClick", "Join"));
+    put(panel, wordButton("CancelButton", "code_cancel_button", -165.0, -340.0, "CloseBtnClick", "Cancel"));
+    put(panel, wordButton("JoinButton", "code_join_button", 165.0, -340.0, "EnterCodeBtnClick", "Join"));
     return panel;
 }
 
 json onlineWait() {
     json panel = onlineCard("WaitCard", "onlineWait", "Online", "online_panel", 760.0, 760.0);
-    put(panel, onlineWords("onlineWaitText", 60.0, "Looking for a player"));
+    put(panel, onlineWords("onlineWaitText", 60.0, "Looking for a player…"));
     put(panel, wordButton("CancelButton", "wait_cancel_button", 0.0, -260.0, "CancelBtnClick", "Cancel"));
     return panel;
 }
@@ -813,7 +813,10 @@ json onlineQuiet() {
     hidden(panel);
     put(panel, backdrop("shade", {0.0, 0.0, 0.0, 0.5}));
     put(panel, card("exit_panel", 0.0, 0.0, 760.0, 480.0));
-    put(panel, onlineWords("onlineQuietText", -20.0, ""));
+    json title = label("Title", 0.0, 165.0, "Online", 680.0, 100.0);
+    title["components"][1]["fontSize"] = 56.0;
+    put(panel, styled(title, kWhiteText));
+    put(panel, onlineWords("onlineQuietText", -30.0, "", 42.0));
     return panel;
 }
 
