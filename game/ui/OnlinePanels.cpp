@@ -227,6 +227,19 @@ void OnlinePanels::followPhase() {
     }
 }
 
+bool OnlinePanels::CloseOnBack() {
+    if (isShown(endCard)) {
+        OkBtnClick();
+    } else if (isShown(roomCard) || isShown(waitCard)) {
+        CancelBtnClick();
+    } else if (isShown(choiceCard) || isShown(codeCard)) {
+        CloseBtnClick();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void OnlinePanels::OnlineBtnClick() {
     showCard(choiceCard);
 }
@@ -320,7 +333,11 @@ void OnlinePanels::startMatch(int side) {
     setShown(quietCard, false);
     side_ = side;
     world().screen().halfTurn = side == 2;
-    if (UIController* ui = world().service<UIController>()) ui->StartOnlineMatch();
+    UIController* ui = world().service<UIController>();
+    if (ui == nullptr) return;
+    // The home screen's exit prompt does not stay over the match.
+    if (isShown(ui->exitPanal)) ui->ExitNoBtnClick();
+    ui->StartOnlineMatch();
 }
 
 void OnlinePanels::showQuiet(const std::string& text) {

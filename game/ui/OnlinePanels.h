@@ -67,6 +67,10 @@ public:
     void CloseBtnClick();
     void OkBtnClick();
 
+    // The back key over an online card answers it as its way out does
+    // (Cancel, or OK); false when no card is open.
+    bool CloseOnBack();
+
     // The code entry: a letter of the room codes' alphabet, in either case,
     // while fewer than six are typed; false (and nothing typed) otherwise.
     bool typeLetter(char letter);

@@ -23,6 +23,7 @@
 #include "game/services/StackManager.h"
 #include "game/ui/HowToCard.h"
 #include "game/ui/OnlineLink.h"
+#include "game/ui/OnlinePanels.h"
 
 namespace {
 
@@ -231,6 +232,7 @@ void UIController::onUpdate() {
 void UIController::answerBackKey() {
     // The back key over the how-to card closes the card and nothing else.
     if (HowToCard* howTo = world().service<HowToCard>(); howTo != nullptr && howTo->CloseOnBack()) return;
+    if (OnlinePanels* online = world().service<OnlinePanels>(); online != nullptr && online->CloseOnBack()) return;
     // As a phone's back key closes a dialog: it answers the prompt "no".
     if (isShown(exitPanal)) {
         ExitNoBtnClick();
@@ -262,8 +264,11 @@ bool UIController::onlineMatch() const {
 
 void UIController::showExitPromptOverMatch() {
     const GameController* match = world().service<GameController>();
-    const bool over = isShown(winPanal) || (match != nullptr && match->IsGameover);
-    const ExitPromptText& wording = over ? kLeaveEndedMatch : (onlineMatch() ? kLeaveOnlineMatch : kLeaveMatch);
+    // An online match may also end off the field (a forfeit, a lost link).
+    const bool online = onlineMatch();
+    const bool onlineOver = online && OnlineLink::of(world()).phase() != OnlineController::Phase::playing;
+    const bool over = isShown(winPanal) || (match != nullptr && match->IsGameover) || onlineOver;
+    const ExitPromptText& wording = over ? kLeaveEndedMatch : (online ? kLeaveOnlineMatch : kLeaveMatch);
     showExitPrompt(wording.question, wording.detail);
     tuckPauseUnderPrompt();
 }

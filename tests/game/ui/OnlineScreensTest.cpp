@@ -172,6 +172,11 @@ TEST_F(OnlineScreensTest, TheWaitingAndEndingCardsOpenFromThePhaseWhoeverStarted
     online.phaseNow = Phase::connecting;
     post(GameEvent::Kind::onlinePhase);
     EXPECT_TRUE(shown(kWait));
+    // The back key answers a card as its way out does.
+    input.pressBackKey();
+    driver.step();
+    EXPECT_FALSE(shown(kWait));
+    EXPECT_FALSE(ui().exitPanal->shown());
 
     online.phaseNow = Phase::over;
     online.status = "That room does not exist";
@@ -182,7 +187,7 @@ TEST_F(OnlineScreensTest, TheWaitingAndEndingCardsOpenFromThePhaseWhoeverStarted
 
     tap(std::string(kEnd) + "/OkButton");
     EXPECT_FALSE(shown(kEnd));
-    EXPECT_THAT(online.calls, ElementsAre("dismiss"));
+    EXPECT_THAT(online.calls, ElementsAre("cancel", "dismiss"));
     EXPECT_TRUE(shown("HomePanal"));
 }
 
@@ -225,6 +230,18 @@ TEST_F(OnlineScreensTest, TheBackKeyOnlineAsksToLeaveAndNeverStopsTime) {
     tap("ScoreCanvas/ExitPanal/YesButton");
     EXPECT_EQ(world().timeScale(), 1.0);
     EXPECT_THAT(online.calls, ElementsAre("leave"));
+    EXPECT_TRUE(ui().homePanal->shown());
+
+    // Over a match that ended off the field the prompt is as over any
+    // finished match, and leaving costs nothing more.
+    online.calls.clear();
+    startMatch(1);
+    online.phaseNow = Phase::over;
+    input.pressBackKey();
+    driver.step();
+    EXPECT_EQ(words("ScoreCanvas/ExitPanal/Detail"), "Back to the home screen.");
+    tap("ScoreCanvas/ExitPanal/YesButton");
+    EXPECT_THAT(online.calls, ElementsAre("dismiss"));
     EXPECT_TRUE(ui().homePanal->shown());
 }
 
