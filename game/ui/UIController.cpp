@@ -465,7 +465,8 @@ void UIController::openTwoSidedField(bool online) {
         match->P2_LoadAllplayer();
     }
     prepareHandPath();
-    GenerateHand();
+    // The hand shows side 1's lanes, which are not side 2's player's own.
+    if (!online) GenerateHand();
     prepareEmojiPath();
 }
 
