@@ -130,7 +130,7 @@ bool ScriptPlayer::matchOver() const {
 }
 
 bool ScriptPlayer::tapAndStep(const engine::SceneObject& object) {
-    input_.tap(engine::UiSystem::tapPoint(object));
+    input_.tap(engine::UiSystem::tapPoint(object, world_.screen()));
     return stepFrame();
 }
 

@@ -23,6 +23,7 @@
 #include "game/services/StackManager.h"
 #include "game/sheep/SheepController.h"
 #include "game/ui/HowToCard.h"
+#include "game/ui/OnlinePanels.h"
 #include "game/ui/PushMark.h"
 #include "game/ui/UIController.h"
 
@@ -77,6 +78,11 @@ void addScreens(const UIController& ui, json& s) {
                    {"exit", shownOf(ui.exitPanal)},   {"scoreCanvas", shownOf(ui.scoreCanvasRef)}};
     const HowToCard* howTo = ui.world().service<HowToCard>();
     s["panels"]["howTo"] = howTo != nullptr ? json(howTo->isOpen()) : json(nullptr);
+    const OnlinePanels* online = ui.world().service<OnlinePanels>();
+    const char* card = online != nullptr ? online->openCard() : nullptr;
+    s["panels"]["online"] = card != nullptr ? json(card) : json(nullptr);
+    s["panels"]["onlineQuiet"] = online != nullptr && online->quietShown();
+    s["panels"]["halfTurn"] = ui.world().screen().halfTurn;
     s["helpPulse"] = howTo != nullptr && howTo->isPulsing();
     const SceneObject* prompt = ui.exitPanal.get();
     s["exitPrompt"] = {textOf(prompt != nullptr ? prompt->find(scene_parts::kExitQuestion) : nullptr),

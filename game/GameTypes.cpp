@@ -18,6 +18,7 @@
 #include "game/ui/HowToCard.h"
 #include "game/ui/KindMark.h"
 #include "game/ui/MatchFeedback.h"
+#include "game/ui/OnlinePanels.h"
 #include "game/ui/PushMark.h"
 #include "game/ui/ScreenAdaption.h"
 #include "game/ui/UIController.h"
@@ -39,6 +40,7 @@ void registerGameTypes(engine::TypeRegistry& registry) {
     PluginWrapper::registerType(registry);
     UIController::registerType(registry);
     OnlineController::registerType(registry);
+    OnlinePanels::registerType(registry);
     MatchFeedback::registerType(registry);
     HowToCard::registerType(registry);
     ButtonRow::registerType(registry);

@@ -20,6 +20,11 @@ struct Screen {
     int width = 1080;
     int height = 1920;
     int sleepTimeout = kSleepTimeoutSystem;
+    // The canvas seen from its other end: drawn and tapped turned half a turn
+    // about its centre, while the scene keeps its own positions. A
+    // rectangle marked upright (RectTransform::upright), and everything under
+    // it, stays as the canvas has it.
+    bool halfTurn = false;
 };
 
 }  // namespace engine

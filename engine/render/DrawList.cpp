@@ -27,7 +27,7 @@ struct Placement {
     float verticalScale;
 };
 
-Placement place(const SceneObject& object, const RectTransform& rect) {
+Placement place(const SceneObject& object, const RectTransform& rect, bool turned) {
     const Mat4 toWorld = object.localToWorld();
     const Vec2 lo = rect.localMin();
     const Vec2 hi = rect.localMax();
@@ -35,7 +35,7 @@ Placement place(const SceneObject& object, const RectTransform& rect) {
     Placement p{};
     for (std::size_t i = 0; i < 4; ++i) {
         const glm::vec4 world = toWorld * glm::vec4(local[i], 0.0f, 1.0f);
-        p.corners[i] = Vec2(world.x, world.y) / kWorldUnitsPerLayoutUnit;
+        p.corners[i] = viewPoint(turned, Vec2(world.x, world.y) / kWorldUnitsPerLayoutUnit);
     }
     // Measured from the placed corners, so any mix of rotation and scale
     // through the parents gives the size the rectangle really covers.
@@ -43,6 +43,15 @@ Placement place(const SceneObject& object, const RectTransform& rect) {
     const glm::vec4 up = toWorld * glm::vec4(0.0f, 1.0f, 0.0f, 0.0f);
     p.verticalScale = glm::length(Vec2(up.x, up.y)) / kWorldUnitsPerLayoutUnit;
     return p;
+}
+
+// In a turned view a label whose top would face down the screen is drawn
+// half a turn about its own centre, so every text reads upright to the one
+// who holds the device, wherever the turn put it.
+std::array<Vec2, 4> labelCorners(const std::array<Vec2, 4>& corners, bool turned) {
+    const bool upsideDown = (corners[3] - corners[0]).y < 0.0f;
+    if (!turned || !upsideDown) return corners;
+    return {corners[2], corners[3], corners[0], corners[1]};
 }
 
 bool visible(const Placement& p, const Color& color) {
@@ -62,7 +71,8 @@ void appendWorld(const World& world, DrawList& list) {
         const auto* image = object->getComponent<Image>();
         const auto* text = object->getComponent<Text>();
         if (image == nullptr && text == nullptr) continue;
-        const Placement p = place(*object, *rect);
+        const bool turned = turnedInView(world.screen(), *object);
+        const Placement p = place(*object, *rect, turned);
 
         if (image != nullptr) {
             DrawItem item;
@@ -83,7 +93,7 @@ void appendWorld(const World& world, DrawList& list) {
             item.color = clampedColor(text->color);
             item.fontSize = text->fontSize * p.verticalScale;
             if (visible(p, item.color) && item.fontSize > 0.0f) {
-                item.corners = p.corners;
+                item.corners = labelCorners(p.corners, turned);
                 item.size = p.size;
                 item.text = text->text;
                 item.alignment = text->alignment;

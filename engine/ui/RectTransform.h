@@ -14,6 +14,10 @@ class RectTransform final : public Component {
 public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 size{100.0f, 100.0f};
+    // Kept as the canvas has it when the view is turned half a turn
+    // (Screen::halfTurn), with every object under it: a dialog over a
+    // turned field.
+    bool upright = false;
 
     Vec2 anchoredPosition() const;
     void setAnchoredPosition(const Vec2& position);
@@ -21,5 +25,16 @@ public:
     Vec2 localMin() const { return -pivot * size; }
     Vec2 localMax() const { return (Vec2(1.0f) - pivot) * size; }
 };
+
+class SceneObject;
+struct Screen;
+
+// Whether the screen shows the object turned half a turn: the view is turned
+// and neither the object nor any object above it is marked upright.
+bool turnedInView(const Screen& screen, const SceneObject& object);
+// A canvas point as the object's layer sees it: the point turned half a turn
+// about the canvas centre when turnedInView, else the point itself. The
+// mapping is its own inverse, so it serves drawing and tapping alike.
+Vec2 viewPoint(bool turned, Vec2 canvasPoint);
 
 }  // namespace engine

@@ -58,7 +58,7 @@ bool rectContains(const SceneObject& object, const RectTransform& rect, Vec2 wor
 
 }  // namespace
 
-UiSystem::UiSystem(SceneGraph& graph) : graph_(graph) {}
+UiSystem::UiSystem(SceneGraph& graph, const Screen& screen) : graph_(graph), screen_(screen) {}
 UiSystem::~UiSystem() = default;
 
 void UiSystem::processInput(const std::vector<PointerEvent>& events) {
@@ -83,12 +83,13 @@ std::vector<SceneObject*> UiSystem::shownInDrawingOrder() const {
 }
 
 SceneObject* UiSystem::hitTest(Vec2 layoutPoint) const {
-    const Vec2 worldPoint = layoutPoint * kWorldUnitsPerLayoutUnit;
     const std::vector<SceneObject*> shown = shownInDrawingOrder();
     for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
         SceneObject& object = **it;
         const RectTransform* rect = object.getComponent<RectTransform>();
-        if (rect != nullptr && receivesTaps(object) && rectContains(object, *rect, worldPoint)) return &object;
+        if (rect == nullptr || !receivesTaps(object)) continue;
+        const Vec2 worldPoint = viewPoint(turnedInView(screen_, object), layoutPoint) * kWorldUnitsPerLayoutUnit;
+        if (rectContains(object, *rect, worldPoint)) return &object;
     }
     return nullptr;
 }
@@ -111,10 +112,14 @@ std::vector<Button*> UiSystem::shownButtonsWithHandler(std::string_view handler)
 }
 
 Vec2 UiSystem::tapPoint(const SceneObject& object) {
+    return tapPoint(object, Screen{});
+}
+
+Vec2 UiSystem::tapPoint(const SceneObject& object, const Screen& screen) {
     const auto* rect = object.getComponent<RectTransform>();
     const Vec2 centre = rect != nullptr ? (rect->localMin() + rect->localMax()) * 0.5f : Vec2(0.0f);
     const glm::vec4 point = object.localToWorld() * glm::vec4(centre, 0.0f, 1.0f);
-    return Vec2(point.x, point.y) / kWorldUnitsPerLayoutUnit;
+    return viewPoint(turnedInView(screen, object), Vec2(point.x, point.y) / kWorldUnitsPerLayoutUnit);
 }
 
 }  // namespace engine

@@ -16,15 +16,18 @@ namespace engine {
 class Button;
 class SceneGraph;
 class SceneObject;
+struct Screen;
 
 // Points are in canvas layout units (origin at the centre, y up); the camera
 // sits at the world origin, so a layout point is a world point divided by
-// kWorldUnitsPerLayoutUnit. Pointers returned here are valid for the current
-// frame only.
+// kWorldUnitsPerLayoutUnit. Points are as the screen shows them: in a view
+// turned half a turn (Screen::halfTurn) a tap hits what is drawn under it.
+// Pointers returned here are valid for the current frame only.
 class UiSystem {
 public:
-    // Hits objects of the graph, which must outlive this.
-    explicit UiSystem(SceneGraph& graph);
+    // Hits objects of the graph as the screen shows them; both must outlive
+    // this.
+    UiSystem(SceneGraph& graph, const Screen& screen);
     ~UiSystem();
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
@@ -50,12 +53,15 @@ public:
     // Shown buttons whose click bindings name the handler, in drawing order.
     std::vector<Button*> shownButtonsWithHandler(std::string_view handler) const;
     // Where a finger presses to tap the object, in layout units: the centre
-    // of its rectangle (its origin when it has none). Whatever lies in front
+    // of its rectangle (its origin when it has none), where the screen shows
+    // it (in a view not turned unless one is given). Whatever lies in front
     // still gets the tap.
     static Vec2 tapPoint(const SceneObject& object);
+    static Vec2 tapPoint(const SceneObject& object, const Screen& screen);
 
 private:
     SceneGraph& graph_;
+    const Screen& screen_;
     // The button each pointer pressed (none when the press clicked nothing).
     std::unordered_map<int, ComponentRef<Button>> pressed_;
 };

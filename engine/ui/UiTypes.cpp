@@ -10,7 +10,8 @@ namespace engine {
 void registerUiTypes(TypeRegistry& registry) {
     registry.add<RectTransform>("RectTransform")
         .field("pivot", &RectTransform::pivot)
-        .field("size", &RectTransform::size);
+        .field("size", &RectTransform::size)
+        .field("upright", &RectTransform::upright);
     registry.add<Image>("Image")
         .field("sprite", &Image::sprite)
         .field("color", &Image::color)

@@ -27,7 +27,7 @@ World::World(const WorldOptions& options, std::unique_ptr<DefaultServices> defau
     routines_ = std::make_unique<RoutineScheduler>(*this, clock_);
     tweens_ = std::make_unique<TweenManager>(*this, clock_);
     physics_ = std::make_unique<PhysicsWorld>(*this);
-    ui_ = std::make_unique<UiSystem>(*this);
+    ui_ = std::make_unique<UiSystem>(*this, screen_);
     setRoutineHost(routines_.get());
     lendModule(*physics_);
 }

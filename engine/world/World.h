@@ -104,6 +104,7 @@ public:
     // none was).
     const LaunchOptions& launch() const { return defaults_->launch(); }
     Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
 
     // ----- Game services -------------------------------------------------------
     // The world's own typed services (see ServiceRegistry): they take the

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
@@ -130,7 +131,11 @@ void MatchFeedback::onUpdate() {
 void MatchFeedback::faceSide2() {
     const MatchState* match = world().service<MatchState>();
     if (match == nullptr) return;
-    const bool upright = match->selectstage == SelectStage::computer;
+    // Online each device shows both sides facing its player: side 1's device
+    // as against the computer, side 2's as the scene has them, for its view
+    // is turned half a turn.
+    const bool online = match->selectstage == SelectStage::online;
+    const bool upright = match->selectstage == SelectStage::computer || (online && !world().screen().halfTurn);
     if (upright == side2Upright_) return;
     side2Upright_ = upright;
     const MatchState::Side& side = MatchState::kPlayer2Side;

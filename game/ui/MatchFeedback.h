@@ -16,7 +16,8 @@
 // match's mode: against the computer the one player holds the phone from
 // side 1's end, so those parts are turned upright (the card's parts half a
 // turn about the card's centre, their homes with them); in a local match they
-// are turned back.
+// are turned back. Online they face this device's player: upright on side
+// 1's device, as the scene has them on side 2's, whose view is turned.
 #pragma once
 
 #include <vector>

@@ -22,6 +22,8 @@
 #include "game/services/GameEvents.h"
 #include "game/services/StackManager.h"
 #include "game/ui/HowToCard.h"
+#include "game/ui/OnlineLink.h"
+#include "game/ui/OnlinePanels.h"
 
 namespace {
 
@@ -56,6 +58,9 @@ struct ExitPromptText {
 constexpr ExitPromptText kLeaveGame{"Leave the game?", "Your wins and losses are kept."};
 constexpr ExitPromptText kLeaveMatch{"Leave the match?", "This match will not count."};
 constexpr ExitPromptText kLeaveEndedMatch{"Leave the match?", "Back to the home screen."};
+constexpr ExitPromptText kLeaveOnlineMatch{"Leave the match?", "It counts as a loss."};
+const Vec3 kFacingSide1{0.0f};
+const Vec3 kFacingSide2{0.0f, 0.0f, 180.0f};
 
 bool isShown(const ObjectRef& object) {
     return object && object->shown();
@@ -183,6 +188,8 @@ void UIController::registerType(engine::TypeRegistry& registry) {
         .field("handPathObj", &UIController::handPathObj)
         .field("handPath", &UIController::handPath)
         .field("halfLineSprite", &UIController::halfLineSprite)
+        .field("pauseButton", &UIController::pauseButton)
+        .field("replayButton", &UIController::replayButton)
         .method("ComputerBtnClick", &UIController::ComputerBtnClick)
         .method("LocalBtnClick", &UIController::LocalBtnClick)
         .method("HomeBtnClick", &UIController::HomeBtnClick)
@@ -225,6 +232,7 @@ void UIController::onUpdate() {
 void UIController::answerBackKey() {
     // The back key over the how-to card closes the card and nothing else.
     if (HowToCard* howTo = world().service<HowToCard>(); howTo != nullptr && howTo->CloseOnBack()) return;
+    if (OnlinePanels* online = world().service<OnlinePanels>(); online != nullptr && online->CloseOnBack()) return;
     // As a phone's back key closes a dialog: it answers the prompt "no".
     if (isShown(exitPanal)) {
         ExitNoBtnClick();
@@ -245,14 +253,22 @@ void UIController::answerBackKey() {
         }
     }
     // A paused match stays paused under the prompt, so that "no" returns to
-    // it as it was.
-    if (world().timeScale() == 0.0 && !matchPaused()) world().setTimeScale(1.0);
+    // it as it was. An online match's time is never touched.
+    if (!onlineMatch() && world().timeScale() == 0.0 && !matchPaused()) world().setTimeScale(1.0);
+}
+
+bool UIController::onlineMatch() const {
+    const GameController* match = world().service<GameController>();
+    return match != nullptr && match->selectstage == SelectStage::online && isShown(gamePlayPanal);
 }
 
 void UIController::showExitPromptOverMatch() {
     const GameController* match = world().service<GameController>();
-    const bool over = isShown(winPanal) || (match != nullptr && match->IsGameover);
-    const ExitPromptText& wording = over ? kLeaveEndedMatch : kLeaveMatch;
+    // An online match may also end off the field (a forfeit, a lost link).
+    const bool online = onlineMatch();
+    const bool onlineOver = online && OnlineLink::of(world()).phase() != OnlineController::Phase::playing;
+    const bool over = isShown(winPanal) || (match != nullptr && match->IsGameover) || onlineOver;
+    const ExitPromptText& wording = over ? kLeaveEndedMatch : (online ? kLeaveOnlineMatch : kLeaveMatch);
     showExitPrompt(wording.question, wording.detail);
     tuckPauseUnderPrompt();
 }
@@ -282,7 +298,10 @@ void UIController::endPause() {
 // in a match already paused, there is nothing to stop.
 void UIController::pauseInBackground() {
     const GameController* match = world().service<GameController>();
-    if (match == nullptr || match->IsGameover || !isShown(gamePlayPanal) || isShown(winPanal) || matchPaused()) return;
+    if (match == nullptr || match->IsGameover || !isShown(gamePlayPanal) || isShown(winPanal) || matchPaused() ||
+        onlineMatch()) {
+        return;
+    }
     pauseMatch();
     tuckPauseUnderPrompt();
 }
@@ -351,12 +370,15 @@ void UIController::showWinScreen(const GameController& match) {
     if (panel == nullptr) return;
     setText(panel->find(part::kWinPlayer1Name), part::kPlayer1);
     setText(panel->find(part::kWinPlayer2Name),
-            match.selectstage == SelectStage::local ? part::kPlayer2 : part::kComputerName);
+            match.selectstage == SelectStage::computer ? part::kComputerName : part::kPlayer2);
+    setShown(replayButton, match.selectstage != SelectStage::online);
 }
 
 // The winner's win count and the loser's loss count go up (in a match
 // against the computer) and are stored.
+// An online match's results and counts are its own (OnlinePanels).
 void UIController::showResults(GameController& match, bool player2Lost) {
+    if (match.selectstage == SelectStage::online) return;
     if (match.selectstage == SelectStage::computer) showCounterBoxes(*this, true);
     for (const ResultSide& side : kResultSides) {
         const bool won = side.player1 == player2Lost;
@@ -395,6 +417,7 @@ void UIController::ComputerBtnClick() {
     playClip(SoundClip::click);
     GameController* match = world().service<GameController>();
     if (match != nullptr) match->selectstage = SelectStage::computer;
+    setShown(pauseButton, true);
     OpenPanal(gamePlayPanal);
     OpenPanal(scoreCanvasRef);
     ClosePanal(homePanal);
@@ -414,12 +437,23 @@ void UIController::ComputerBtnClick() {
 
 void UIController::LocalBtnClick() {
     playClip(SoundClip::click);
+    openTwoSidedField(false);
+}
+
+void UIController::StartOnlineMatch() {
+    openTwoSidedField(true);
+}
+
+// Both sides' lanes take taps; online the match's lane routing decides whose
+// taps they are.
+void UIController::openTwoSidedField(bool online) {
     GameController* match = world().service<GameController>();
-    if (match != nullptr) match->selectstage = SelectStage::local;
+    if (match != nullptr) match->selectstage = online ? SelectStage::online : SelectStage::local;
     OpenPanal(gamePlayPanal);
     OpenPanal(scoreCanvasRef);
     ClosePanal(homePanal);
-    setShown(emojipanal, false);
+    setShown(emojipanal, online);
+    setShown(pauseButton, !online);
     if (match != nullptr) {
         setShown(match->p2_sheepPrefabPos, false);
         for (const ObjectRef& slot : match->p2_LoadSpawnObjList) setShown(slot, true);
@@ -431,7 +465,8 @@ void UIController::LocalBtnClick() {
         match->P2_LoadAllplayer();
     }
     prepareHandPath();
-    GenerateHand();
+    // The hand shows side 1's lanes, which are not side 2's player's own.
+    if (!online) GenerateHand();
     prepareEmojiPath();
 }
 
@@ -462,10 +497,17 @@ void UIController::HomeBtnClick() {
     if (match != nullptr) match->IsFirstClick = 1;
     world().destroy(handCloneObj);
     resetBothScores();
+    // Home from an online match: the match is done with, and the view is
+    // this device's own again.
+    world().screen().halfTurn = false;
+    if (OnlineLink& online = OnlineLink::of(world()); online.phase() == OnlineController::Phase::over) {
+        online.Dismiss();
+    }
     if (AdmobManager* ads = world().service<AdmobManager>()) ads->ShowInterstitial();
 }
 
 void UIController::RePlayBtnClick() {
+    if (onlineMatch()) return;
     playClip(SoundClip::click);
     ClosePanal(winPanal);
     resetBothScores();
@@ -478,6 +520,7 @@ void UIController::RePlayBtnClick() {
 // A decided match cannot be paused: its win screen is coming in.
 void UIController::PauseAndPlayBtnClick() {
     if (const GameController* match = world().service<GameController>(); match != nullptr && match->IsGameover) return;
+    if (onlineMatch()) return;
     playClip(SoundClip::click);
     OpenPanal(pausePanal);
     if (world().timeScale() == 1.0) {
@@ -512,14 +555,23 @@ void UIController::ExitYesBtnClick() {
     // The closes below drop the pause card's record with the rest.
     pauseUnderPrompt_ = false;
     if (isShown(gamePlayPanal)) {
+        // Leaving a running online match ends it first, for both devices,
+        // as a loss; nothing below then touches a match still in step.
+        const bool online = onlineMatch();
+        if (OnlineLink& link = OnlineLink::of(world()); online && link.phase() == OnlineController::Phase::playing) {
+            link.LeaveMatch();
+        }
         if (!StackManager::stackOf(world()).empty()) {
             ClosePanal(peekPanel(world()));
             if (!StackManager::stackOf(world()).empty()) ClosePanal(peekPanel(world()));
         }
-        if (GameController* match = world().service<GameController>()) match->TweenCancle();
-        // A paused match is left with time stopped, and the pause screen is
-        // closed already, so the home handler would not restart it.
-        world().setTimeScale(1.0);
+        GameController* match = world().service<GameController>();
+        if (!online) {
+            // A paused match is left with time stopped, and the pause screen
+            // is closed already, so the home handler would not restart it.
+            world().setTimeScale(1.0);
+        }
+        if (match != nullptr) match->TweenCancle();
         playClip(SoundClip::matchOver);
         HomeBtnClick();
         setShown(exitPanal, false);
@@ -594,19 +646,43 @@ void UIController::HandRingAnim(ObjectRef playerobj) {
 }
 
 void UIController::GenerateEmoji(ObjectRef emojiparent) {
-    const std::vector<Vec3>& path = emojiPath(world());
+    const engine::Image* source = imageOf(emojiparent.get());
+    const Sprite sprite = source != nullptr ? source->sprite : Sprite();
+    if (!onlineMatch()) {
+        flyEmoji(sprite, 1);
+        return;
+    }
+    const std::vector<SceneObject*> emojis = emojipanal ? emojipanal->children() : std::vector<SceneObject*>();
+    for (std::size_t i = 0; i < emojis.size(); ++i) {
+        if (emojis[i] == emojiparent.get()) OnlineLink::of(world()).SendEmoji(static_cast<int>(i));
+    }
+    flyEmoji(sprite, world().screen().halfTurn ? 2 : 1);
+}
+
+void UIController::FlyEmoji(int index, int side) {
+    SceneObject* button = emojipanal && index >= 0 ? emojipanal->child(static_cast<std::size_t>(index)) : nullptr;
+    if (const engine::Image* source = imageOf(button)) flyEmoji(source->sprite, side);
+}
+
+void UIController::flyEmoji(const Sprite& sprite, int side) {
+    std::vector<Vec3> path = emojiPath(world());
     if (!emojiPrefab || !emojiSpawnPoint || path.size() < kMinPathPoints) return;
-    SceneObject& emoji = world().instantiate(*emojiPrefab.get(), emojiSpawnPoint->position());
+    if (side == 2) {
+        for (Vec3& point : path) point = Vec3(-point.x, -point.y, point.z);
+    }
+    const Vec3 spawn = emojiSpawnPoint->position();
+    SceneObject& emoji = world().instantiate(*emojiPrefab.get(), side == 2 ? Vec3(-spawn.x, -spawn.y, spawn.z) : spawn);
     emoji.setParent(emojiSpawnPoint.get());
     emoji.setLocalScale(Vec3(1.0f));
-    const engine::Image* source = imageOf(emojiparent.get());
-    engine::Image* image = imageOf(&emoji);
-    if (image != nullptr && source != nullptr) image->sprite = source->sprite;
+    if (engine::Image* image = imageOf(&emoji)) image->sprite = sprite;
+    // Upright to whoever holds this device, whichever side it flies along.
+    const Vec3 facing = world().screen().halfTurn ? kFacingSide2 : kFacingSide1;
+    emoji.setEulerAngles(facing);
     const ObjectRef copy = emoji.ref();
     // The tween takes its own copy of the points, so a later match start
     // cannot bend a flight that is under way.
-    world().tweens().path(copy, std::span<const Vec3>(path), kEmojiSpeed).onUpdate([copy] {
-        if (copy) copy->setEulerAngles(Vec3(0.0f));
+    world().tweens().path(copy, std::span<const Vec3>(path), kEmojiSpeed).onUpdate([copy, facing] {
+        if (copy) copy->setEulerAngles(facing);
     });
-    if (image != nullptr) world().tweens().alpha(copy, 0.0f, kEmojiFadeSeconds);
+    if (imageOf(&emoji) != nullptr) world().tweens().alpha(copy, 0.0f, kEmojiFadeSeconds);
 }

@@ -81,6 +81,10 @@ public:
     // The hand path: the world positions of the first five handPathObj entries.
     std::vector<engine::Vec3> handPath;
     Sprite halfLineSprite;
+    // Hidden in an online match: neither side can stop the other's time.
+    ObjectRef pauseButton;
+    // The win screen's; hidden after an online match, which ends in the room.
+    ObjectRef replayButton;
 
     void onCreate() override;
     void onStart() override;
@@ -109,8 +113,17 @@ public:
     void GenerateHand();
     void HandAnim();
     void HandRingAnim(ObjectRef playerobj);
-    // Sends one emoji along path with the sprite of the button's image.
+    // Sends one emoji along path with the sprite of the button's image; in
+    // an online match along this device's side, and to the other device.
     void GenerateEmoji(ObjectRef emojiparent);
+    // The emoji panel's emoji `index` along side `side`'s path (side 2's is
+    // side 1's turned half a turn about the centre), facing this device's
+    // player.
+    void FlyEmoji(int index, int side);
+
+    // Opens the field for an online match as the two-player button does, in
+    // the frame the match starts on both devices.
+    void StartOnlineMatch();
 
     static void registerType(engine::TypeRegistry& registry);
 
@@ -120,6 +133,10 @@ private:
     // The back key: closes an open dialog, or raises the exit prompt.
     void answerBackKey();
     void showExitPromptOverMatch();
+    // Whether the field's match is an online one (its time is never stopped).
+    bool onlineMatch() const;
+    void openTwoSidedField(bool online);
+    void flyEmoji(const Sprite& sprite, int side);
     // Whether the match stands paused: its pause card shown, or held under
     // the exit prompt.
     bool matchPaused() const;

@@ -19,6 +19,7 @@ const char* badgeColour(ButtonIcon icon) {
         case ButtonIcon::TwoPlayers:
         case ButtonIcon::No:
             return colour::kRed;
+        case ButtonIcon::Online:
         case ButtonIcon::Play:
         case ButtonIcon::Yes:
         case ButtonIcon::Replay:
@@ -39,6 +40,16 @@ std::string tinyFace(double cx, double cy, double r, const char* wool, const cha
     out += circle(cx - r * 0.3, cy, r * 0.16, filled(colour::kInk));
     out += circle(cx + r * 0.3, cy, r * 0.16, filled(colour::kInk));
     out += ellipse(cx, cy + r * 0.5, r * 0.22, r * 0.12, filled(edge));
+    return out;
+}
+
+// A globe of meridians and parallels: play with someone far away.
+std::string globeIcon(const char* ink) {
+    std::string out = circle(50, 50, 34, stroked(ink, 6));
+    out += ellipse(50, 50, 14, 34, stroked(ink, 5));
+    out += line(16, 50, 84, 50, stroked(ink, 5));
+    out += path("M22 32 Q50 40 78 32", stroked(ink, 4));
+    out += path("M22 68 Q50 60 78 68", stroked(ink, 4));
     return out;
 }
 
@@ -74,6 +85,8 @@ std::string iconArt(ButtonIcon icon) {
             return starIcon(colour::kGold, colour::kGoldDeep);
         case ButtonIcon::Share:
             return shareIcon(colour::kBlue);
+        case ButtonIcon::Online:
+            return globeIcon(white);
         case ButtonIcon::None:
             break;
     }

@@ -8,7 +8,7 @@
 
 namespace art {
 
-enum class ButtonIcon { None, Computer, TwoPlayers, Play, Home, Replay, Yes, No, Pause, Star, Share };
+enum class ButtonIcon { None, Computer, TwoPlayers, Play, Home, Replay, Yes, No, Pause, Star, Share, Online };
 
 // The badge sits at the left, or above the caption when `stacked`.
 std::string captionButton(double w, double h, ButtonIcon icon, bool stacked);

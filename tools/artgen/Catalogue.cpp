@@ -60,6 +60,11 @@ std::vector<Picture> allPictures() {
     // Buttons and icons.
     add("computer_button", 460, 150, captionButton(460, 150, ButtonIcon::Computer, false));
     add("local_button", 460, 150, captionButton(460, 150, ButtonIcon::TwoPlayers, false));
+    add("online_button", 460, 150, captionButton(460, 150, ButtonIcon::Online, false));
+    // The online cards' buttons carry their words alone, and the code
+    // entry's keys a letter each.
+    add("word_button", 300, 130, captionButton(300, 130, ButtonIcon::None, false));
+    add("key_button", 88, 88, roundButton(88, ButtonIcon::None));
     add("resume_button", 360, 140, captionButton(360, 140, ButtonIcon::Play, false));
     add("pause_home_button", 360, 140, captionButton(360, 140, ButtonIcon::Home, false));
     add("win_home_button", 240, 140, captionButton(240, 140, ButtonIcon::Home, true));
@@ -87,6 +92,8 @@ std::vector<Picture> allPictures() {
     add("toast", 600, 120, toast());
     add("pause_panel", 600, 820, panelCard(600, 820, 190, 1));
     add("exit_panel", 760, 480, panelCard(760, 480, 150, 1));
+    add("online_panel", 760, 760, panelCard(760, 760, 150, 1));
+    add("code_panel", 840, 1000, panelCard(840, 1000, 150, 1));
     add("win_card_1", 760, 430, panelCard(760, 430, 125, 1));
     add("win_card_2", 760, 430, panelCard(760, 430, 125, 2));
     add("howto_panel", 840, 1200, panelCard(840, 1200, 150, 1));

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <string>
+#include <string_view>
+
+#include "engine/net/RoomCode.h"
 
 using json = nlohmann::ordered_json;
 
@@ -431,7 +434,7 @@ json card(const std::string& sprite, double x, double y, double w, double h) {
 // Under the mode buttons and above the bottom row, clear of both and of the
 // toast's top band at every window shape.
 json helpButton() {
-    json o = button("HelpButton", "help_button", 0.0, -560.0, "howTo", "Open");
+    json o = button("HelpButton", "help_button", 0.0, -600.0, "howTo", "Open");
     json mark = label("Mark", 0.0, 4.0, "?", 90.0, 90.0);
     mark["components"][1]["fontSize"] = 80.0;
     put(o, styled(mark, kInkText));
@@ -527,11 +530,14 @@ json homePanal() {
                  {"playersOrigionalposition", {"figureStart0", "figureStart1", "figureStart2"}},
                  {"playersAnimposition", {"figures", "figureEnd1", "figureEnd2"}}});
     put(panel, loader);
-    put(panel, captioned(button("ComputerButton", "computer_button", 0.0, -160.0, "ui", "ComputerBtnClick", false,
+    put(panel, captioned(button("ComputerButton", "computer_button", 0.0, -110.0, "ui", "ComputerBtnClick", false,
                                 460.0, 150.0),
                          "Computer"));
-    put(panel, captioned(button("LocalButton", "local_button", 0.0, -360.0, "ui", "LocalBtnClick", false, 460.0, 150.0),
+    put(panel, captioned(button("LocalButton", "local_button", 0.0, -275.0, "ui", "LocalBtnClick", false, 460.0, 150.0),
                          "Two players"));
+    put(panel, captioned(button("OnlineButton", "online_button", 0.0, -440.0, "onlineUi", "OnlineBtnClick", false,
+                                460.0, 150.0),
+                         "Online"));
     // The small buttons' row: where rating cannot act its button is hidden
     // and the others close up about the middle. Placed as with every button
     // shown.
@@ -547,9 +553,18 @@ json homePanal() {
     return panel;
 }
 
+// A rectangle of no size that keeps itself and everything under it as the
+// canvas has it in a view turned half a turn: each player's own controls and
+// dialogs stay where that player reads them.
+json& upright(json& o) {
+    add(o, {{"type", "RectTransform"}, {"size", {0.0, 0.0}}, {"upright", true}});
+    return o;
+}
+
 json emojiPanal() {
     json panel = node("EmojiPanal");
     withId(panel, "emojiPanal");
+    upright(panel);
     hidden(panel);
     for (std::size_t i = 0; i < kEmojis.size(); ++i) {
         // Between the pause button and side 1's queue.
@@ -643,12 +658,14 @@ json winPanal() {
         put(box, withId(styled(count, kInkText), "p" + std::to_string(s) + "_pointsLeft"));
         put(panel, hidden(box));
     }
-    put(panel,
-        captioned(button("HomeButton", "win_home_button", -150.0, 0.0, "ui", "HomeBtnClick", false, 240.0, 140.0),
-                  "Home"));
-    put(panel,
-        captioned(button("ReplayButton", "replay_button", 150.0, 0.0, "ui", "RePlayBtnClick", false, 240.0, 140.0),
-                  "Replay"));
+    json home = captioned(
+        button("HomeButton", "win_home_button", -150.0, 0.0, "ui", "HomeBtnClick", false, 240.0, 140.0), "Home");
+    home["components"][0]["upright"] = true;
+    put(panel, home);
+    json replay = captioned(
+        button("ReplayButton", "replay_button", 150.0, 0.0, "ui", "RePlayBtnClick", false, 240.0, 140.0), "Replay");
+    replay["components"][0]["upright"] = true;
+    put(panel, replay);
     put(panel, marker("Fireworks", "fireworks"));
     return panel;
 }
@@ -656,6 +673,7 @@ json winPanal() {
 json exitPanal() {
     json panel = node("ExitPanal");
     withId(panel, "exitPanal");
+    upright(panel);
     hidden(panel);
     put(panel, backdrop("shade", {0.0, 0.0, 0.0, 0.7}));
     // Between the home screen's title plate and its mode buttons, covering
@@ -676,6 +694,144 @@ json exitPanal() {
                   "Yes"));
     put(panel,
         captioned(button("NoButton", "no_button", 170.0, buttonsY, "ui", "ExitNoBtnClick", false, 260.0, 140.0), "No"));
+    return panel;
+}
+
+// ----- The online cards ----------------------------------------------------------
+
+// A button that says what it does in words, on the online cards.
+json wordButton(const std::string& name, const std::string& id, double x, double y, const std::string& handler,
+                const std::string& caption, const std::string& argument = "") {
+    json o = uiNode(name, x, y, 300.0, 130.0);
+    withId(o, id);
+    add(o, image("word_button", true));
+    add(o, {{"type", "Button"}, {"onClick", {binding("onlineUi", handler, argument)}}});
+    json words = label("Caption", 0.0, 6.0, caption, 270.0, 80.0);
+    words["components"][1]["fontSize"] = 44.0;
+    put(o, styled(words, kInkText));
+    return o;
+}
+
+// A card over a shade that takes every tap beneath it, with its title on
+// the card's band.
+json onlineCard(const std::string& name, const std::string& id, const std::string& title, const std::string& sprite,
+                double w, double h) {
+    json panel = node(name);
+    withId(panel, id);
+    hidden(panel);
+    put(panel, backdrop("shade", {0.0, 0.0, 0.0, 0.7}));
+    put(panel, card(sprite, 0.0, 0.0, w, h));
+    json words = label("Title", 0.0, h / 2.0 - 75.0, title, w - 80.0, 100.0);
+    words["components"][1]["fontSize"] = 56.0;
+    put(panel, styled(words, kWhiteText));
+    return panel;
+}
+
+json onlineWords(const std::string& id, double y, const std::string& content, double fontSize = 46.0) {
+    json words = label("Words", 0.0, y, content, 680.0, 200.0);
+    words["components"][1]["fontSize"] = fontSize;
+    return withId(styled(words, kInkText), id);
+}
+
+json onlineChoice() {
+    json panel = onlineCard("ChoiceCard", "onlineChoice", "Play online", "online_panel", 760.0, 760.0);
+    put(panel, wordButton("QuickButton", "quick_button", 0.0, 150.0, "QuickBtnClick", "Quick match"));
+    put(panel, wordButton("CreateButton", "create_button", 0.0, 5.0, "CreateBtnClick", "Create room"));
+    put(panel, wordButton("JoinButton", "join_button", 0.0, -140.0, "JoinBtnClick", "Join"));
+    put(panel, wordButton("CancelButton", "choice_cancel_button", 0.0, -290.0, "CloseBtnClick", "Cancel"));
+    return panel;
+}
+
+json onlineRoom() {
+    json panel = onlineCard("RoomCard", "onlineRoom", "Your room", "online_panel", 760.0, 760.0);
+    json code = label("Code", 0.0, 140.0, "", 680.0, 180.0);
+    code["components"][1]["fontSize"] = 130.0;
+    put(panel, withId(styled(code, kInkText), "onlineRoomCode"));
+    put(panel, onlineWords("onlineRoomHint", -20.0, "Waiting for the other player…", 40.0));
+    put(panel, wordButton("ShareButton", "room_share_button", -165.0, -260.0, "ShareBtnClick", "Share"));
+    put(panel, wordButton("CancelButton", "room_cancel_button", 165.0, -260.0, "CancelBtnClick", "Cancel"));
+    return panel;
+}
+
+// Six slots for the letters typed, a key for each letter of the room codes'
+// alphabet and one that takes the last letter back.
+json onlineCode() {
+    constexpr double kWidth = 840.0;
+    constexpr double kHeight = 1000.0;
+    json panel = onlineCard("CodeCard", "onlineCode", "Enter the room code", "code_panel", kWidth, kHeight);
+    for (int i = 0; i < 6; ++i) {
+        json slot = uiNode("Slot" + std::to_string(i), -300.0 + 120.0 * i, 268.0, 100.0, 120.0);
+        json i2 = image("shade");
+        i2["color"] = {1.0, 1.0, 1.0, 0.9};
+        add(slot, i2);
+        add(slot, text("", 76.0));
+        put(panel, withId(styled(slot, kInkText), "codeSlot" + std::to_string(i)));
+    }
+    constexpr std::string_view kAlphabet = engine::net::RoomCode::kAlphabet;
+    constexpr int kColumns = 8;
+    constexpr double kStep = 96.0;
+    for (std::size_t i = 0; i <= kAlphabet.size(); ++i) {
+        const double x = (static_cast<double>(i % kColumns) - (kColumns - 1) / 2.0) * kStep;
+        const double y = 140.0 - kStep * static_cast<double>(i / kColumns);
+        const bool del = i == kAlphabet.size();
+        const std::string letter = del ? "" : std::string(1, kAlphabet[i]);
+        const std::string id = del ? "key_delete" : "key_" + letter;
+        json key = uiNode(del ? "DeleteKey" : "Key" + letter, x, y, 88.0, 88.0);
+        withId(key, id);
+        add(key, image("key_button", true));
+        add(key, {{"type", "Button"},
+                  {"onClick", {del ? binding("onlineUi", "DeleteLetter") : binding("onlineUi", "TypeLetter", id)}}});
+        json mark = label("Caption", 0.0, 4.0, del ? "<" : letter, 80.0, 80.0);
+        mark["components"][1]["fontSize"] = 48.0;
+        put(key, styled(mark, kInkText));
+        put(panel, key);
+    }
+    put(panel, wordButton("CancelButton", "code_cancel_button", -165.0, -340.0, "CloseBtnClick", "Cancel"));
+    put(panel, wordButton("JoinButton", "code_join_button", 165.0, -340.0, "EnterCodeBtnClick", "Join"));
+    return panel;
+}
+
+json onlineWait() {
+    json panel = onlineCard("WaitCard", "onlineWait", "Online", "online_panel", 760.0, 760.0);
+    put(panel, onlineWords("onlineWaitText", 60.0, "Looking for a player…"));
+    put(panel, wordButton("CancelButton", "wait_cancel_button", 0.0, -260.0, "CancelBtnClick", "Cancel"));
+    return panel;
+}
+
+json onlineEnd() {
+    json panel = onlineCard("EndCard", "onlineEnd", "Online", "online_panel", 760.0, 760.0);
+    put(panel, onlineWords("onlineEndText", 60.0, ""));
+    put(panel, wordButton("OkButton", "end_ok_button", 0.0, -260.0, "OkBtnClick", "OK"));
+    return panel;
+}
+
+// Over the frozen field while the other device is quiet: no tween moves it,
+// as the world is not stepped then.
+json onlineQuiet() {
+    json panel = node("QuietCard");
+    withId(panel, "onlineQuiet");
+    hidden(panel);
+    put(panel, backdrop("shade", {0.0, 0.0, 0.0, 0.5}));
+    put(panel, card("exit_panel", 0.0, 0.0, 760.0, 480.0));
+    json title = label("Title", 0.0, 165.0, "Online", 680.0, 100.0);
+    title["components"][1]["fontSize"] = 56.0;
+    put(panel, styled(title, kWhiteText));
+    put(panel, onlineWords("onlineQuietText", -30.0, "", 42.0));
+    return panel;
+}
+
+// Last of the canvas, so its cards cover the home screen, the field and the
+// other overlays; upright, as dialogs are, in a turned view.
+json onlinePanal() {
+    json panel = node("OnlinePanal");
+    withId(panel, "onlinePanal");
+    upright(panel);
+    put(panel, onlineChoice());
+    put(panel, onlineRoom());
+    put(panel, onlineCode());
+    put(panel, onlineWait());
+    put(panel, onlineQuiet());
+    put(panel, onlineEnd());
     return panel;
 }
 
@@ -899,7 +1055,18 @@ json uiController() {
             {"handSpawnPoint", "handSpawn"},
             {"handParentRef", "handParent"},
             {"handPathObj", idList("handPoint", kHandPath.size())},
-            {"halfLineSprite", "half_line"}};
+            {"halfLineSprite", "half_line"},
+            {"pauseButton", "pause_button"},
+            {"replayButton", "replay_button"}};
+}
+
+json onlinePanels() {
+    return {
+        {"type", "OnlinePanels"},           {"choiceCard", "onlineChoice"},      {"roomCard", "onlineRoom"},
+        {"codeCard", "onlineCode"},         {"waitCard", "onlineWait"},          {"endCard", "onlineEnd"},
+        {"quietCard", "onlineQuiet"},       {"roomCode", "onlineRoomCode"},      {"waitText", "onlineWaitText"},
+        {"endText", "onlineEndText"},       {"quietText", "onlineQuietText"},    {"codeSlots", idList("codeSlot", 6)},
+        {"joinButton", "code_join_button"}, {"shareButton", "room_share_button"}};
 }
 
 json serviceObject(const std::string& name, const std::string& id, json component) {
@@ -926,6 +1093,8 @@ json buildGameScene() {
     objects.push_back(serviceObject("Slider", "slider", {{"type", "sliderScript"}}));
     objects.push_back(serviceObject("HowTo", "howTo",
                                     {{"type", "HowToCard"}, {"helpButton", "help_button"}, {"card", "howToPanal"}}));
+    objects.push_back(serviceObject("Online", "online", {{"type", "OnlineController"}}));
+    objects.push_back(serviceObject("OnlineUI", "onlineUi", onlinePanels()));
     objects.push_back(serviceObject("Feedback", "feedback",
                                     {{"type", "MatchFeedback"},
                                      {"burstPrefab", "goalBurst"},
@@ -949,6 +1118,7 @@ json buildGameScene() {
     put(canvas, gamePlayPanal());
     put(canvas, homePanal());
     put(canvas, scoreCanvas());
+    put(canvas, onlinePanal());
     objects.push_back(canvas);
 
     json& templates = scene["templates"];

@@ -18,7 +18,7 @@ readonly kSizes=(540x960 1080x1920)
 # The long matches draw every frame in software; with the web pass beside
 # them, a few at once is the machine's share.
 readonly kJobsAtOnce=4
-readonly kAllScreens=(home howto match push goal pause win_after_win win_after_loss exit_home exit_match local housead)
+readonly kAllScreens=(home howto online online_code match push goal pause win_after_win win_after_loss exit_home exit_match local housead)
 
 build="$kRoot/build/default"
 out="/tmp/screens-$(date +%Y-%m-%d)"
