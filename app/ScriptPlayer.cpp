@@ -54,6 +54,10 @@ bool ScriptPlayer::perform(const ScriptCommand& command, int lineNumber, std::os
         case ScriptCommand::Kind::Click:
             return tapAndStep(buttonToClick(command, lineNumber));
         case ScriptCommand::Kind::Lane:
+            // A player's own taps stop with the match: a script of them can
+            // run past its end, whenever that comes, without tapping the win
+            // screen.
+            if (command.side == ScriptCommand::kOwnSide && matchOver()) return stepFrame();
             return tapAndStep(laneToTap(command, lineNumber));
         case ScriptCommand::Kind::Tap:
             input_.tap(command.point);

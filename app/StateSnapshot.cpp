@@ -157,9 +157,14 @@ void addOnline(engine::World& world, json& s) {
         s["online"] = nullptr;
         return;
     }
-    s["online"] = {{"room", online->roomCode()},    {"side", online->localSide()},
-                   {"delay", online->delay()},      {"state", onlineStateName(*online)},
-                   {"frame", online->matchFrame()}, {"result", resultName(online->result())}};
+    s["online"] = {{"room", online->roomCode()},
+                   {"side", online->localSide()},
+                   {"delay", online->delay()},
+                   {"state", onlineStateName(*online)},
+                   {"frame", online->matchFrame()},
+                   {"result", resultName(online->result())},
+                   {"words", online->statusText()},
+                   {"bytes", {{"sent", online->bytesSent()}, {"received", online->bytesReceived()}}}};
 }
 
 void addAds(engine::World& world, json& s) {

@@ -67,6 +67,14 @@ public:
     void tick(double realSeconds);
     static constexpr int kMaxFramesPerTick = 240;
     void setFrameGate(FrameGate* gate) { gate_ = gate; }
+    // Starts the fixed physics steps afresh from the next frame, as in a
+    // world that never ran: a match that must run the same on two devices
+    // calls it at its first frame, so the frames each device ran before
+    // (menus, waiting) leave no trace in when its physics steps fall.
+    void restartFixedSteps() {
+        physicsAccumulator_ = 0.0;
+        gateAccumulator_ = 0.0;
+    }
     FrameGate* frameGate() const { return gate_; }
 
     const FrameClock& clock() const { return clock_; }

@@ -273,9 +273,10 @@ std::int64_t OnlineController::framesBehind() const {
 }
 
 void OnlineController::beginMatch() {
-    // Both devices start the match from the same seed, whatever each drew
-    // from the world's randomness before.
+    // Both devices start the match from the same seed and the same physics
+    // step phase, whatever each drew or ran before.
     world().random().setSeed(matchSeed());
+    world().restartFixedSteps();
     played_.clear();
     GameEvent start = GameEvent::of(GameEvent::Kind::onlineStart, *this);
     start.side = localSide();

@@ -106,8 +106,9 @@ protected:
 
 TEST_F(OnlineGamesTest, TwoProgramsPlayOneMatchToTheSameFieldWithOppositeResults) {
     startRelay({"--test-delay-ms", "2-12"});
-    Game one("one", tapScript(0, 2, 20, 400, kToTheEnd));
-    Game two("two", "frames 10\n" + tapScript(1, 3, 20, 400, kToTheEnd));
+    // Taps for longer than any match lasts: a player's own taps stop at its end.
+    Game one("one", tapScript(0, 2, 20, 2000, kToTheEnd));
+    Game two("two", "frames 10\n" + tapScript(1, 3, 20, 2000, kToTheEnd));
     startBoth(one, two);
     const json a = one.finalState();
     const json b = two.finalState();

@@ -1093,7 +1093,6 @@ json buildGameScene() {
     objects.push_back(serviceObject("Slider", "slider", {{"type", "sliderScript"}}));
     objects.push_back(serviceObject("HowTo", "howTo",
                                     {{"type", "HowToCard"}, {"helpButton", "help_button"}, {"card", "howToPanal"}}));
-    objects.push_back(serviceObject("Online", "online", {{"type", "OnlineController"}}));
     objects.push_back(serviceObject("OnlineUI", "onlineUi", onlinePanels()));
     objects.push_back(serviceObject("Feedback", "feedback",
                                     {{"type", "MatchFeedback"},

@@ -35,21 +35,9 @@ using Result = OnlineController::Result;
 constexpr int kLanes = 5;
 constexpr int kMaxFrames = 60 * 60 * 10;
 
-// The screens start the match when the online match says so.
-// TODO(online screens): the home screen's online card does this itself.
-void startMatchesOnOnlineStart(GameSceneDriver& d) {
-    engine::World& world = d.world;
-    world.services().get<GameEvents>().subscribe(*world.service<UIController>(), [&world](const GameEvent& event) {
-        if (event.kind != GameEvent::Kind::onlineStart) return;
-        world.service<UIController>()->LocalBtnClick();
-        world.service<GameController>()->selectstage = SelectStage::online;
-    });
-}
-
 struct Device {
     explicit Device(LoopbackRelay& relay, std::uint64_t seed) : d(seed, relay) {
         d.step();
-        startMatchesOnOnlineStart(d);
     }
     OnlineController& online() { return *d.world.service<OnlineController>(); }
     GameSceneDriver d;
