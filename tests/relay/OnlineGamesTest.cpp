@@ -132,7 +132,8 @@ TEST_F(OnlineGamesTest, UnderJitterOf80To160MillisecondsTheTwoStayInStep) {
     startRelay({"--test-delay-ms", "80-160"});
     const std::string ending = "state\nquit\n";
     Game one("jitter_one", tapScript(0, 2, 15, 60, ending));
-    Game two("jitter_two", "frames 7\n" + tapScript(4, 1, 15, 60, "frames 892\n" + ending));
+    // 7 + 59 x 15 + 8 frames: both stop at frame 900.
+    Game two("jitter_two", "frames 7\n" + tapScript(4, 1, 15, 59, "frames 8\n" + ending));
     startBoth(one, two);
     const json a = one.finalState();
     const json b = two.finalState();
