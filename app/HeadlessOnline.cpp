@@ -15,6 +15,7 @@ OnlineController* HeadlessOnline::controller() const {
 }
 
 bool HeadlessOnline::start(std::ostream& out, std::ostream& err) {
+    if (options_.entry == OnlineOptions::Entry::none) return true;
     OnlineController* online = controller();
     if (online == nullptr) {
         err << "kelvora: this scene has no online match\n";

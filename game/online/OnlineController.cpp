@@ -54,6 +54,7 @@ void OnlineController::onCreate() {
     world().services().provide(*this, engine::ServiceRegistry::Claim::keepFirst);
     if (world().service<OnlineController>() != this) return;
     world().services().provideAs<LaneTapRoute>(*this, engine::ServiceRegistry::Claim::keepFirst);
+    world().services().provideAs<OnlineLink>(*this, engine::ServiceRegistry::Claim::keepFirst);
     const engine::ComponentRef<OnlineController> self(this);
     world().services().get<GameEvents>().subscribe(*this, [self](const GameEvent& event) {
         if (self && event.kind == GameEvent::Kind::matchDecided) self->matchDecided(event.player2Lost);
@@ -161,9 +162,8 @@ int OnlineController::localSide() const {
     return session_ && session_->playing() ? session_->side() : 0;
 }
 
-const std::string& OnlineController::roomCode() const {
-    static const std::string none;
-    return session_ ? session_->room() : none;
+std::string OnlineController::roomCode() const {
+    return session_ ? session_->room() : std::string();
 }
 
 int OnlineController::delay() const {
@@ -177,7 +177,7 @@ std::string OnlineController::statusText() const {
 }
 
 std::string OnlineController::joinLink() const {
-    const std::string& code = roomCode();
+    const std::string code = roomCode();
     if (code.empty()) return {};
     return pageAddress_.empty() ? code : pageAddress_ + "?room=" + code;
 }

@@ -22,6 +22,7 @@
 #include "engine/world/FrameGate.h"
 #include "game/lanes/LaneTapRoute.h"
 #include "game/match/MatchState.h"
+#include "game/online/OnlineLink.h"
 #include "game/services/GameEvents.h"
 
 namespace engine {
@@ -31,22 +32,8 @@ class Transport;
 }
 }  // namespace engine
 
-class OnlineController : public engine::Behaviour, public engine::FrameGate, public LaneTapRoute {
+class OnlineController : public engine::Behaviour, public engine::FrameGate, public LaneTapRoute, public OnlineLink {
 public:
-    enum class Phase {
-        idle,        // no online match
-        connecting,  // to the relay, or into a room
-        waiting,     // in a room (its code known once created), for the other player
-        playing,     // the match runs (or waits for the other device's taps)
-        over,        // it ended; the screens show why
-    };
-    // How an online match ended, for this device.
-    enum class Result { none, won, lost };
-
-    // Settings keys of the online counts (kept apart from the other modes').
-    static constexpr const char* kOnlineWinsKey = "onlineWins";
-    static constexpr const char* kOnlineLossesKey = "onlineLosses";
-
     void onCreate() override;
     void onStart() override;
     void onUpdate() override;
@@ -54,33 +41,33 @@ public:
 
     // The home screen's online card. Each starts from idle or over, and
     // does nothing in the other phases.
-    void QuickMatch();
-    void CreateRoom();
+    void QuickMatch() override;
+    void CreateRoom() override;
     // The code as typed: letters of either case; anything that is not a
     // room code ends at once with the reason.
-    void JoinRoom(const std::string& code);
+    void JoinRoom(const std::string& code) override;
     // The waiting card's Cancel: leaves the room, back to idle.
-    void CancelOnline();
+    void CancelOnline() override;
     // The leave prompt's yes during a match: the match counts as a loss.
-    void LeaveMatch();
+    void LeaveMatch() override;
     // This player's emoji reaction; the other device shows it too.
-    void SendEmoji(int index);
+    void SendEmoji(int index) override;
     // Back to idle once the screens are done with an ended match.
-    void Dismiss();
+    void Dismiss() override;
 
-    Phase phase() const { return phase_; }
-    Result result() const { return result_; }
+    Phase phase() const override { return phase_; }
+    Result result() const override { return result_; }
     // 1 or 2 once the match starts, else 0.
     int localSide() const;
     // The room's code once the relay gave one, else empty.
-    const std::string& roomCode() const;
+    std::string roomCode() const override;
     int delay() const;
     // The waiting text while the other device is quiet, or why the match
     // ended; empty otherwise.
-    std::string statusText() const;
+    std::string statusText() const override;
     // A link that opens the game in this room (the page's address with
     // ?room=CODE); empty before the code is known.
-    std::string joinLink() const;
+    std::string joinLink() const override;
 
     // Where the relay is: the configuration's "relayUrl" (which --relay and
     // ?relay= replace), unless set here. Takes effect at the next connection.

@@ -14,9 +14,9 @@
 #include "engine/ui/Text.h"
 #include "engine/world/World.h"
 #include "game/SceneParts.h"
+#include "game/online/OnlineLink.h"
 #include "game/services/GameEvents.h"
 #include "game/services/PluginWrapper.h"
-#include "game/ui/OnlineLink.h"
 #include "game/ui/UIController.h"
 
 namespace {
@@ -124,6 +124,7 @@ void OnlinePanels::registerType(engine::TypeRegistry& registry) {
 
 void OnlinePanels::onCreate() {
     world().services().provide(*this, engine::ServiceRegistry::Claim::keepFirst);
+    world().services().provideAs<BackKeyTaker>(*this, engine::ServiceRegistry::Claim::keepFirst);
     const engine::ComponentRef<OnlinePanels> self(this);
     world().services().get<GameEvents>().subscribe(*this, [self](const GameEvent& event) {
         if (self) self->hear(event);
@@ -149,7 +150,7 @@ void OnlinePanels::hear(const GameEvent& event) {
             showOtherEmoji(event.emoji);
             break;
         case GameEvent::Kind::matchOver:
-            showOnlineResults(OnlineController::Result::none);
+            showOnlineResults(OnlineLink::Result::none);
             break;
         case GameEvent::Kind::matchDecided:
             showOnlineResults(decidedFor(event.player2Lost));
@@ -189,13 +190,13 @@ void OnlinePanels::showWaiting(const char* words) {
 void OnlinePanels::followPhase() {
     const OnlineLink& online = link();
     switch (online.phase()) {
-        case OnlineController::Phase::idle:
+        case OnlineLink::Phase::idle:
             asked_ = Asked::nothing;
             side_ = 0;
             showCard({});
             break;
-        case OnlineController::Phase::connecting:
-        case OnlineController::Phase::waiting:
+        case OnlineLink::Phase::connecting:
+        case OnlineLink::Phase::waiting:
             if (asked_ == Asked::create) {
                 const std::string& code = online.roomCode();
                 setText(roomCode.get(), code.empty() ? kNoCodeYet : code);
@@ -205,10 +206,10 @@ void OnlinePanels::followPhase() {
                 showWaiting(asked_ == Asked::quick ? kLookingForPlayer : kJoiningRoom);
             }
             break;
-        case OnlineController::Phase::playing:
+        case OnlineLink::Phase::playing:
             showCard({});
             break;
-        case OnlineController::Phase::over: {
+        case OnlineLink::Phase::over: {
             asked_ = Asked::nothing;
             setShown(quietCard, false);
             showOnlineResults(online.result());
@@ -353,17 +354,17 @@ void OnlinePanels::showOtherEmoji(int index) {
 
 // The win screen from this device's side: its own card says who won and
 // carries the online counts; the other's card only its result.
-OnlineController::Result OnlinePanels::decidedFor(bool player2Lost) const {
-    if (side_ == 0) return OnlineController::Result::none;
+OnlineLink::Result OnlinePanels::decidedFor(bool player2Lost) const {
+    if (side_ == 0) return OnlineLink::Result::none;
     const bool won = (side_ == 1) == player2Lost;
-    return won ? OnlineController::Result::won : OnlineController::Result::lost;
+    return won ? OnlineLink::Result::won : OnlineLink::Result::lost;
 }
 
-void OnlinePanels::showOnlineResults(OnlineController::Result result) {
+void OnlinePanels::showOnlineResults(OnlineLink::Result result) {
     UIController* ui = world().service<UIController>();
     if (ui == nullptr || side_ == 0 || !isShown(ui->winPanal)) return;
-    const bool won = result == OnlineController::Result::won;
-    const bool decided = result != OnlineController::Result::none;
+    const bool won = result == OnlineLink::Result::won;
+    const bool decided = result != OnlineLink::Result::none;
     const engine::SettingsStore& settings = world().settings();
     for (std::size_t i = 0; i < kWinSides.size(); ++i) {
         const WinSide& side = kWinSides[i];
@@ -375,7 +376,7 @@ void OnlinePanels::showOnlineResults(OnlineController::Result result) {
         if (decided) setText(panel->find(side.result), words, sideWon ? kWinColor : kLossColor);
         // Stored by the controller once the match is decided: shown again
         // when its phase says so, should it store them after this.
-        showCount(ui->*side.winningCount, mine && decided, settings.getInt(OnlineController::kOnlineWinsKey, 0));
-        showCount(ui->*side.lossingCount, mine && decided, settings.getInt(OnlineController::kOnlineLossesKey, 0));
+        showCount(ui->*side.winningCount, mine && decided, settings.getInt(OnlineLink::kOnlineWinsKey, 0));
+        showCount(ui->*side.lossingCount, mine && decided, settings.getInt(OnlineLink::kOnlineLossesKey, 0));
     }
 }

@@ -21,7 +21,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/ObjectRef.h"
-#include "game/online/OnlineController.h"
+#include "game/online/OnlineLink.h"
+#include "game/ui/BackKeyTaker.h"
 
 namespace engine {
 class TypeRegistry;
@@ -30,7 +31,7 @@ class TypeRegistry;
 struct GameEvent;
 class OnlineLink;
 
-class OnlinePanels : public engine::Behaviour {
+class OnlinePanels : public engine::Behaviour, public BackKeyTaker {
 public:
     using ObjectRef = engine::ObjectRef;
 
@@ -69,7 +70,7 @@ public:
 
     // The back key over an online card answers it as its way out does
     // (Cancel, or OK); false when no card is open.
-    bool CloseOnBack();
+    bool CloseOnBack() override;
 
     // The code entry: a letter of the room codes' alphabet, in either case,
     // while fewer than six are typed; false (and nothing typed) otherwise.
@@ -92,9 +93,9 @@ private:
     void showQuiet(const std::string& text);
     void showOtherEmoji(int index);
     // The result of a match that side 2 lost or not, for this device.
-    OnlineController::Result decidedFor(bool player2Lost) const;
+    OnlineLink::Result decidedFor(bool player2Lost) const;
     // The win screen's names, and with a result its words and counts.
-    void showOnlineResults(OnlineController::Result result);
+    void showOnlineResults(OnlineLink::Result result);
     // Shows one card (or none) and hides the others.
     void showCard(const ObjectRef& card);
     void showWaiting(const char* words);

@@ -17,13 +17,13 @@
 #include "engine/world/World.h"
 #include "game/SceneParts.h"
 #include "game/match/GameController.h"
+#include "game/online/OnlineLink.h"
 #include "game/services/AdioManager.h"
 #include "game/services/AdmobManager.h"
 #include "game/services/GameEvents.h"
 #include "game/services/StackManager.h"
+#include "game/ui/BackKeyTaker.h"
 #include "game/ui/HowToCard.h"
-#include "game/ui/OnlineLink.h"
-#include "game/ui/OnlinePanels.h"
 
 namespace {
 
@@ -232,7 +232,7 @@ void UIController::onUpdate() {
 void UIController::answerBackKey() {
     // The back key over the how-to card closes the card and nothing else.
     if (HowToCard* howTo = world().service<HowToCard>(); howTo != nullptr && howTo->CloseOnBack()) return;
-    if (OnlinePanels* online = world().service<OnlinePanels>(); online != nullptr && online->CloseOnBack()) return;
+    if (BackKeyTaker* card = world().service<BackKeyTaker>(); card != nullptr && card->CloseOnBack()) return;
     // As a phone's back key closes a dialog: it answers the prompt "no".
     if (isShown(exitPanal)) {
         ExitNoBtnClick();
@@ -266,7 +266,7 @@ void UIController::showExitPromptOverMatch() {
     const GameController* match = world().service<GameController>();
     // An online match may also end off the field (a forfeit, a lost link).
     const bool online = onlineMatch();
-    const bool onlineOver = online && OnlineLink::of(world()).phase() != OnlineController::Phase::playing;
+    const bool onlineOver = online && OnlineLink::of(world()).phase() != OnlineLink::Phase::playing;
     const bool over = isShown(winPanal) || (match != nullptr && match->IsGameover) || onlineOver;
     const ExitPromptText& wording = over ? kLeaveEndedMatch : (online ? kLeaveOnlineMatch : kLeaveMatch);
     showExitPrompt(wording.question, wording.detail);
@@ -500,7 +500,7 @@ void UIController::HomeBtnClick() {
     // Home from an online match: the match is done with, and the view is
     // this device's own again.
     world().screen().halfTurn = false;
-    if (OnlineLink& online = OnlineLink::of(world()); online.phase() == OnlineController::Phase::over) {
+    if (OnlineLink& online = OnlineLink::of(world()); online.phase() == OnlineLink::Phase::over) {
         online.Dismiss();
     }
     if (AdmobManager* ads = world().service<AdmobManager>()) ads->ShowInterstitial();
@@ -558,7 +558,7 @@ void UIController::ExitYesBtnClick() {
         // Leaving a running online match ends it first, for both devices,
         // as a loss; nothing below then touches a match still in step.
         const bool online = onlineMatch();
-        if (OnlineLink& link = OnlineLink::of(world()); online && link.phase() == OnlineController::Phase::playing) {
+        if (OnlineLink& link = OnlineLink::of(world()); online && link.phase() == OnlineLink::Phase::playing) {
             link.LeaveMatch();
         }
         if (!StackManager::stackOf(world()).empty()) {

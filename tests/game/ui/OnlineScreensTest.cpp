@@ -17,7 +17,7 @@
 #include "engine/world/World.h"
 #include "game/match/GameController.h"
 #include "game/services/GameEvents.h"
-#include "game/ui/OnlineLink.h"
+#include "game/online/OnlineLink.h"
 #include "game/ui/OnlinePanels.h"
 #include "game/ui/UIController.h"
 #include "sdl/support/GameSceneDriver.h"
@@ -25,7 +25,7 @@
 namespace {
 
 using engine::SceneObject;
-using Phase = OnlineController::Phase;
+using Phase = OnlineLink::Phase;
 using ::testing::ElementsAre;
 
 // Plays the online match's side: the phase and words a test gives, and a
@@ -33,13 +33,13 @@ using ::testing::ElementsAre;
 class FakeOnline final : public OnlineLink {
 public:
     Phase phaseNow = Phase::idle;
-    OnlineController::Result resultNow = OnlineController::Result::none;
+    OnlineLink::Result resultNow = OnlineLink::Result::none;
     std::string code;
     std::string status;
     std::vector<std::string> calls;
 
     Phase phase() const override { return phaseNow; }
-    OnlineController::Result result() const override { return resultNow; }
+    OnlineLink::Result result() const override { return resultNow; }
     std::string roomCode() const override { return code; }
     std::string statusText() const override { return status; }
     std::string joinLink() const override { return code.empty() ? "" : "http://localhost/?room=" + code; }
@@ -261,8 +261,8 @@ TEST_F(OnlineScreensTest, EmojiGoToTheOtherDeviceAndTheOthersFlyOnTheOtherSide) 
 // The counts are the controller's to store; the win screen shows them on
 // this device's card, and says from this side who won.
 TEST_F(OnlineScreensTest, TheWinScreenSaysFromThisSideWhoWonWithTheOnlineCounts) {
-    world().settings().setInt(OnlineController::kOnlineWinsKey, 4);
-    world().settings().setInt(OnlineController::kOnlineLossesKey, 2);
+    world().settings().setInt(OnlineLink::kOnlineWinsKey, 4);
+    world().settings().setInt(OnlineLink::kOnlineLossesKey, 2);
     startMatch(2);
     GameController& game = *world().service<GameController>();
     GameEvent over = GameEvent::of(GameEvent::Kind::matchOver, game);
