@@ -13,6 +13,7 @@
 
 #include "app/BotPlayer.h"
 #include "app/GameSession.h"
+#include "app/ScratchFolder.h"
 #include "engine/core/Log.h"
 #include "engine/services/AppServices.h"
 #include "engine/services/AudioOutput.h"
@@ -43,25 +44,6 @@ public:
 private:
     std::ostream& err_;
     int failures_ = 0;
-};
-
-// A fresh folder for the bot's settings, removed with its content at the end.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kelvora-bot-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
 };
 
 double rounded(double seconds) {

@@ -12,6 +12,7 @@
 #include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"
 #include "app/MatchBot.h"
+#include "app/OnlineBot.h"
 #include "engine/beast/BeastNetwork.h"
 #include "engine/services/InstalledFiles.h"
 
@@ -80,9 +81,11 @@ int play(int argc, char** argv, std::chrono::steady_clock::time_point started) {
     auto* scriptOption =
         cli.add_option("--script", script, "A script to play instead of the player's input (- for standard input)");
     cli.add_option("--seed", seed, "Seed of the match's random draws, 0 to 2^64 - 1 (default: 1)");
-    auto* matchesOption = cli.add_option("--matches", matches, "With --headless: a bot plays N whole matches")
-                              ->check(CLI::PositiveNumber)
-                              ->excludes(scriptOption);
+    auto* matchesOption =
+        cli.add_option("--matches", matches,
+                       "With --headless: a bot plays N whole matches (online with --relay: quick matches)")
+            ->check(CLI::PositiveNumber)
+            ->excludes(scriptOption);
     cli.add_option("--mode", mode, "With --matches: computer (the bot plays side 1) or local (both sides)")
         ->check(CLI::IsMember({"computer", "local"}))
         ->needs(matchesOption);
@@ -151,6 +154,10 @@ int play(int argc, char** argv, std::chrono::steady_clock::time_point started) {
         return kRunBadCommandLine;
     }
     if (!headless) return DesktopRunner(desktop).run(input, std::cout, std::cerr);
+    if (matches > 0 && !online.relay.empty()) {
+        engine::BeastNetwork network;
+        return OnlineBot(options, matches, network).run(std::cout, std::cerr);
+    }
     if (matches > 0) return MatchBot(options, matches, mode).run(std::cout, std::cerr);
     // Online without a script: the match plays to its end, then its state.
     std::istringstream wholeMatch("run over\nrun 3\nstate\n");

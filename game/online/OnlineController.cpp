@@ -273,6 +273,9 @@ std::int64_t OnlineController::framesBehind() const {
 }
 
 void OnlineController::beginMatch() {
+    // Whatever this device played before (an earlier match, one that ended
+    // mid-way), the match starts on a fresh field.
+    resetField();
     // Both devices start the match from the same seed and the same physics
     // step phase, whatever each drew or ran before.
     world().random().setSeed(matchSeed());
@@ -317,6 +320,17 @@ void OnlineController::matchDecided(bool player2Lost) {
     finish(lost ? Result::lost : Result::won, "");
 }
 
+// As leaving a match does: every tween stopped, both sides' scores and lanes
+// as at a match's start.
+void OnlineController::resetField() {
+    GameController* match = world().service<GameController>();
+    if (match == nullptr) return;
+    match->TweenCancle();
+    for (const MatchState::Side* side : {&MatchState::kPlayer2Side, &MatchState::kPlayer1Side}) {
+        match->ResetScore(match->*side->scoreBar, match->*side->counter, match->*side->dropLabel);
+    }
+}
+
 // ----- The connection -------------------------------------------------------------
 
 void OnlineController::pump() {
@@ -341,17 +355,10 @@ void OnlineController::connectionDropped() {
     if (session_->reconnect() && transport_->status() == net::Transport::Status::Closed) session_->connectionLost();
 }
 
-// The relay started the match again from frame 0 (a rejoin): the field goes
-// back to where the match began, as leaving a match does, and the frames run
-// again from the first with every tap the relay logged.
+// The relay started the match again from frame 0 (a rejoin): the frames run
+// again from the first (on a fresh field) with every tap the relay logged.
 void OnlineController::restartForReplay() {
     startsSeen_ = session_->startCount();
-    if (GameController* match = world().service<GameController>()) {
-        match->TweenCancle();
-        for (const MatchState::Side* side : {&MatchState::kPlayer2Side, &MatchState::kPlayer1Side}) {
-            match->ResetScore(match->*side->scoreBar, match->*side->counter, match->*side->dropLabel);
-        }
-    }
     frame_ = 0;
     hashedThrough_ = -1;
 }

@@ -120,6 +120,7 @@ private:
     void flush();
     void connectionDropped();
     void restartForReplay();
+    void resetField();
     void followSession();
     void beginMatch();
     void playTaps(const std::vector<engine::net::LockstepTap>& taps);

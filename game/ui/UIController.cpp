@@ -441,6 +441,8 @@ void UIController::LocalBtnClick() {
 }
 
 void UIController::StartOnlineMatch() {
+    // A new match may follow one whose win screen is still up.
+    if (isShown(winPanal)) ClosePanal(winPanal);
     openTwoSidedField(true);
 }
 
