@@ -12,6 +12,7 @@
 
 #include "app/GameSession.h"
 #include "app/InputRecorder.h"
+#include "app/OutOfStepReport.h"
 #include "app/PrintingLog.h"
 #include "app/ScriptPlayer.h"
 #include "engine/beast/BeastNetwork.h"
@@ -197,6 +198,7 @@ int DesktopRunner::run(std::istream* script, std::ostream& out, std::ostream& er
     const auto session = GameSession::open(options_.game, services, err);
     if (!session) return kRunFailed;
     engine::World& world = session->world();
+    OutOfStepReport report(world, session->dataFolder(), err);
     times.sceneLoaded = Clock::now();
 
     engine::DrawList list;
@@ -224,6 +226,7 @@ int DesktopRunner::run(std::istream* script, std::ostream& out, std::ostream& er
             world.screen().height = box.canvasPixelHeight();
         }
         world.tick(seconds);
+        report.check();
         if (recorder) recorder->endFrame(seconds, world.screen());
         if (app.quitRequested()) return false;
         overlays.advance(seconds);

@@ -27,6 +27,7 @@ std::unique_ptr<GameSession> GameSession::open(const RunnerOptions& options, con
     }
 
     std::unique_ptr<GameSession> session(new GameSession);
+    session->dataFolder_ = folder.path;
     session->settings_ =
         std::make_unique<engine::JsonFileSettingsStore>(folder.path / engine::kSettingsFileName, *services.log);
     if (services.makeAds) session->ads_ = services.makeAds(*session->settings_, config);

@@ -3,6 +3,7 @@
 // scene loaded.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -41,10 +42,13 @@ public:
                                              std::ostream& err);
 
     engine::World& world() { return *world_; }
+    // The data folder the settings file is in.
+    const std::filesystem::path& dataFolder() const { return dataFolder_; }
 
 private:
     GameSession() = default;
 
+    std::filesystem::path dataFolder_;
     std::unique_ptr<engine::JsonFileSettingsStore> settings_;
     std::unique_ptr<engine::Advertising> ads_;
     engine::TypeRegistry registry_;

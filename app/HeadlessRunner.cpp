@@ -6,6 +6,7 @@
 #include "app/GameSession.h"
 #include "app/HeadlessOnline.h"
 #include "app/InputRecorder.h"
+#include "app/OutOfStepReport.h"
 #include "app/PrintingLog.h"
 #include "app/ScriptPlayer.h"
 #include "app/StopSignals.h"
@@ -37,6 +38,7 @@ int HeadlessRunner::run(std::istream& script, std::ostream& out, std::ostream& e
     engine::World& world = session->world();
     // Also runs the frames of a recorded online match that a script replays.
     HeadlessOnline online(world, options_.online);
+    OutOfStepReport report(world, session->dataFolder(), err);
     bool onlineFailed = false;
     if (!online.start(out, err)) return kRunOffline;
     ScriptPlayer player(world, input, options_.fps, [&](double seconds) {
@@ -45,6 +47,7 @@ int HeadlessRunner::run(std::istream& script, std::ostream& out, std::ostream& e
             onlineFailed = true;
             return false;
         }
+        report.check();
         if (recorder) recorder->endFrame(seconds, world.screen());
         return !app.quitRequested();
     });

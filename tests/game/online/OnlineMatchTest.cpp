@@ -13,8 +13,10 @@
 #include <sstream>
 
 #include "app/HeadlessRunner.h"
+#include "app/OutOfStepReport.h"
 #include "app/RunnerOptions.h"
 #include "engine/services/SettingsStore.h"
+#include "engine/ui/Text.h"
 #include "game/match/GameController.h"
 #include "game/match/MatchPicture.h"
 #include "game/online/LoopbackRelay.h"
@@ -36,9 +38,7 @@ constexpr int kLanes = 5;
 constexpr int kMaxFrames = 60 * 60 * 10;
 
 struct Device {
-    explicit Device(LoopbackRelay& relay, std::uint64_t seed) : d(seed, relay) {
-        d.step();
-    }
+    explicit Device(LoopbackRelay& relay, std::uint64_t seed) : d(seed, relay) { d.step(); }
     OnlineController& online() { return *d.world.service<OnlineController>(); }
     GameSceneDriver d;
 };
@@ -141,6 +141,31 @@ TEST_F(OnlineMatchTest, ADeviceWhoseConnectionDropsRejoinsReplaysFromTheStartAnd
     EXPECT_GT(framesBeforeTheDrop, 300);
     EXPECT_LT(fewestAfterTheDrop, framesBeforeTheDrop / 2);
     EXPECT_EQ(b.online().phase(), Phase::over);
+}
+
+TEST_F(OnlineMatchTest, TwoMatchesThatFallOutOfStepEndForBothAndEachKeepsItsRecording) {
+    pairUp();
+    frames(100);
+    // Something only one device did to the match (what a fault would do).
+    GameController& match = *a.d.world.service<GameController>();
+    match.Player1ScoreValueText->getComponent<engine::Text>()->text = "99";
+    frames(130);
+    for (Device* device : {&a, &b}) {
+        EXPECT_EQ(device->online().phase(), Phase::over);
+        EXPECT_TRUE(device->online().outOfStep());
+        EXPECT_EQ(device->online().statusText(), "The match went out of step");
+        EXPECT_EQ(device->online().result(), Result::none);
+        std::ostringstream said;
+        OutOfStepReport report(device->d.world, temp.path(), said);
+        report.check();
+        report.check();
+        const fs::path kept = temp / ("online-out-of-step-" + device->online().roomCode() + ".txt");
+        EXPECT_NE(said.str().find(kept.string()), std::string::npos) << said.str();
+        std::ifstream in(kept);
+        std::string first;
+        std::getline(in, first);
+        EXPECT_EQ(first.rfind("# kelvora ", 0), 0u) << first;
+    }
 }
 
 TEST_F(OnlineMatchTest, ARelayThatGoesAwaySendsBothHomeCountedForNoOne) {
