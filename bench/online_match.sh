@@ -50,6 +50,7 @@ taps() {
 }
 field() { grep -o "\"$1\":[^,}]*" <<<"$2" | head -1 | cut -d: -f2-; }
 
+# Starts the relay in this shell (so the pid is ours) and sets relay_url.
 start_relay() {
   "$relay_program" --port 0 --test-delay-ms "$1-$1" >"$work/relay.out" 2>&1 &
   relay_pid=$!
@@ -58,11 +59,13 @@ start_relay() {
     grep -q 'listening on' "$work/relay.out" 2>/dev/null && break
     sleep 0.05
   done
-  sed -n 's/^relay: listening on //p' "$work/relay.out"
+  relay_url=$(sed -n 's/^relay: listening on //p' "$work/relay.out")
+  [ -n "$relay_url" ] || { echo "online_match: the relay did not start" >&2; exit 1; }
 }
 
 for rtt in 0 50 150; do
-  url=$(start_relay "$rtt")
+  start_relay "$rtt"
+  url=$relay_url
   taps 0 2 >"$work/one.txt"
   { printf 'frames %d\n' $((kTapEvery / 2)); taps 1 3; } >"$work/two.txt"
   rm -rf "$work/d1" "$work/d2"
