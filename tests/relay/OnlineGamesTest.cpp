@@ -146,6 +146,21 @@ TEST_F(OnlineGamesTest, UnderJitterOf80To160MillisecondsTheTwoStayInStep) {
     EXPECT_GE(a["online"]["delay"].get<int>(), 6);
 }
 
+TEST_F(OnlineGamesTest, AGameKilledMidMatchGivesTheOtherTheMatchByForfeit) {
+    startRelay();
+    Game one("forfeit_one", "frames 120\nrun over\nstate\n");
+    Game two("forfeit_two", "frames 100000\n");
+    startBoth(one, two);
+    std::this_thread::sleep_for(1500ms);
+    two.process.kill();
+    // The relay keeps the side open 20 s for a comeback.
+    const json a = one.finalState();
+    ASSERT_FALSE(a.is_null()) << one.output;
+    EXPECT_EQ(a["online"]["state"], "ended");
+    EXPECT_EQ(a["online"]["result"], "won");
+    EXPECT_EQ(a["online"]["words"], "The other player did not come back.");
+}
+
 TEST_F(OnlineGamesTest, ARelayKilledMidMatchSendsBothHomeWithConnectionLost) {
     startRelay();
     Game one("lost_one", "frames 300\nrun over\nstate\n");
