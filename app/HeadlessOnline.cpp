@@ -21,6 +21,7 @@ bool HeadlessOnline::start(std::ostream& out, std::ostream& err) {
         err << "kelvora: this scene has no online match\n";
         return false;
     }
+    online->setPacedByDisplay(false);
     switch (options_.entry) {
         case OnlineOptions::Entry::create:
             online->CreateRoom();

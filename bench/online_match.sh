@@ -39,10 +39,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Taps on the player's own lanes, `first` lane first, until the match ends.
+# Taps on the player's own lanes, `first` lane first, for longer than any
+# match lasts (a player's own taps stop at the match's end).
+readonly kTapFrames=$((kMatchFrames * 5))
 taps() {
   local first=$1 step=$2 lane i
-  for ((i = 0; i < kMatchFrames / kTapEvery; i++)); do
+  for ((i = 0; i < kTapFrames / kTapEvery; i++)); do
     lane=$(((first + i * step) % 5))
     printf 'lane %d\nframes %d\n' "$lane" $((kTapEvery - 1))
   done
@@ -66,7 +68,7 @@ start_relay() {
 for rtt in 0 50 150; do
   start_relay "$rtt"
   url=$relay_url
-  taps 0 2 >"$work/one.txt"
+  { printf 'state\n'; taps 0 2; } >"$work/one.txt"
   { printf 'frames %d\n' $((kTapEvery / 2)); taps 1 3; } >"$work/two.txt"
   rm -rf "$work/d1" "$work/d2"
   began=$(date +%s.%N)
@@ -85,10 +87,11 @@ for rtt in 0 50 150; do
   kill "$relay_pid"
   wait "$relay_pid" 2>/dev/null || true
   relay_pid=
+  chosen=$(grep '^state ' "$work/one.out" | head -1 | grep -o '"delay":[0-9]*' | cut -d: -f2)
   a=$(grep '^state ' "$work/one.out" | tail -1 | grep -o '"online":{[^}]*}[^}]*}')
   b=$(grep '^state ' "$work/two.out" | tail -1 | grep -o '"online":{[^}]*}[^}]*}')
-  printf 'round trip %3d ms: delay %s frames, match over at frame %s (%s / %s) in %.1f s; bytes sent/received: side 1 %s/%s, side 2 %s/%s\n' \
-    "$rtt" "$(field delay "$a")" "$(field frame "$a")" "$(field result "$a")" "$(field result "$b")" \
+  printf 'round trip %3d ms: delay %s frames (at the end %s), match over at frame %s (%s / %s) in %.1f s; bytes sent/received: side 1 %s/%s, side 2 %s/%s\n' \
+    "$rtt" "$chosen" "$(field delay "$a")" "$(field frame "$a")" "$(field result "$a")" "$(field result "$b")" \
     "$(awk -v a="$began" -v b="$ended" 'BEGIN { print b - a }')" "$(field sent "$a")" "$(field received "$a")" "$(field sent "$b")" \
     "$(field received "$b")"
 done

@@ -115,7 +115,7 @@ std::optional<std::vector<LockstepTap>> OnlineSession::advance() {
     if (!clock_->canRun()) {
         const TimePoint now = now_();
         if (!blockedSince_) blockedSince_ = now;
-        if (!grewForThisBlock_ && now - *blockedSince_ >= kLateAfter) {
+        if (growsWhenLate_ && !grewForThisBlock_ && now - *blockedSince_ >= kLateAfter) {
             grewForThisBlock_ = true;
             const auto change = clock_->growDelay(clock_->delay() + 1);
             if (change) send(Delay{change->from, change->frames, int(kAbsent)});

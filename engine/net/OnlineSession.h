@@ -126,6 +126,11 @@ public:
     // replay, every frame whose taps are known; in play, how far the other
     // device is ahead; after the end, every frame still closed.
     std::int64_t framesBehind() const;
+    // A game that runs frames as fast as the taps allow (not paced by a
+    // display) always waits for the other side, and is never late: it
+    // keeps the delay it started with. Paced (the default), a frame blocked
+    // kLateAfter grows the delay.
+    void setPacedByDisplay(bool paced) { growsWhenLate_ = paced; }
     static bool hashDue(std::int64_t frame) { return (frame + 1) % kHashEvery == 0; }
     void hashAfter(std::int64_t frame, std::uint64_t value);
     void sendEmoji(int index);
@@ -164,6 +169,7 @@ private:
     TimePoint lastHeard_{};
     std::optional<TimePoint> blockedSince_;
     bool grewForThisBlock_ = false;
+    bool growsWhenLate_ = true;
     std::int64_t sentThrough_ = -1;
     std::vector<int> emoji_;
     Comeback comeback_ = Comeback::None;

@@ -115,6 +115,7 @@ void OnlineController::connect(net::OnlineSession::Entry entry) {
     bytesReceived_ = 0;
     transport_ = world().network().connect(relayUrl());
     session_ = std::make_unique<net::OnlineSession>(KELVORA_VERSION, std::move(entry), steadyNow);
+    session_->setPacedByDisplay(pacedByDisplay_);
     setPhase(Phase::connecting);
     pump();
 }

@@ -81,6 +81,10 @@ public:
     // devices), and one on the other side's lanes does nothing.
     bool takesTaps() const override { return phase_ == Phase::playing; }
     bool routeTap(const MatchState::Side& side, const engine::ObjectRef& lane) override;
+    // A runner that runs the match's frames as fast as the taps allow (the
+    // headless one) says so before the match: it never counts as late, so
+    // the delay stays as the relay chose it.
+    void setPacedByDisplay(bool paced) { pacedByDisplay_ = paced; }
     // For a runner paced by the network (the headless one): blocks up to
     // `limit` for the connection's news; false when there is no connection.
     bool waitForNetwork(std::chrono::milliseconds limit);
@@ -158,6 +162,7 @@ private:
     std::optional<Replay> replay_;
     std::vector<engine::net::LockstepTap> played_;
     bool outOfStep_ = false;
+    bool pacedByDisplay_ = true;
     std::uint64_t bytesSent_ = 0;
     std::uint64_t bytesReceived_ = 0;
 };
