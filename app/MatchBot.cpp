@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/BotLog.h"
 #include "app/BotPlayer.h"
 #include "app/GameSession.h"
 #include "app/ScratchFolder.h"
@@ -24,27 +25,6 @@
 using json = nlohmann::ordered_json;
 
 namespace {
-
-// Log lines that report a failure; every one counts against the match.
-bool isFailure(std::string_view line) {
-    return line.rfind("error in ", 0) == 0 || line.rfind("click on ", 0) == 0;
-}
-
-// Passes on failures and settings warnings and drops the game's chatter.
-class BotLog final : public engine::Log {
-public:
-    explicit BotLog(std::ostream& err) : err_(err) {}
-    void write(std::string_view line) override {
-        const bool failure = isFailure(line);
-        if (failure) ++failures_;
-        if (failure || line.rfind("settings: ", 0) == 0) err_ << "log " << line << '\n' << std::flush;
-    }
-    int failures() const { return failures_; }
-
-private:
-    std::ostream& err_;
-    int failures_ = 0;
-};
 
 double rounded(double seconds) {
     constexpr double kPerSecond = 1000.0;
@@ -61,14 +41,7 @@ int MatchBot::run(std::ostream& out, std::ostream& err) {
     engine::StandInPluginBridge plugin(app);
     const ScratchFolder scratch;
     RunnerOptions options = options_;
-    if (options.dataDir.empty()) {
-        // Never the player's own folder in its place.
-        if (scratch.path().empty()) {
-            err << "kelvora: cannot make a temporary data folder for the bot; give one with --data-dir\n";
-            return kRunFailed;
-        }
-        options.dataDir = scratch.path();
-    }
+    if (!scratch.standIn(options.dataDir, err)) return kRunFailed;
     const auto session =
         GameSession::open(options, {.log = &log, .input = &input, .audio = &audio, .app = &app, .java = &plugin}, err);
     if (!session) return kRunFailed;

@@ -7,11 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/BotLog.h"
 #include "app/GameSession.h"
 #include "app/HeadlessOnline.h"
 #include "app/ScratchFolder.h"
 #include "app/ScriptPlayer.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/services/AppServices.h"
 #include "engine/services/AudioOutput.h"
@@ -30,22 +30,6 @@ constexpr int kLanes = 5;
 // Frames of the win screen before the next match is asked for.
 constexpr int kFramesAfterTheEnd = 60;
 
-// Counts the log lines that report a failure, and drops the rest.
-class CountingLog final : public engine::Log {
-public:
-    explicit CountingLog(std::ostream& err) : err_(err) {}
-    void write(std::string_view line) override {
-        if (line.rfind("error in ", 0) != 0 && line.rfind("click on ", 0) != 0) return;
-        ++failures_;
-        err_ << "log " << line << '\n' << std::flush;
-    }
-    int failures() const { return failures_; }
-
-private:
-    std::ostream& err_;
-    int failures_ = 0;
-};
-
 const char* resultName(OnlineLink::Result result) {
     switch (result) {
         case OnlineLink::Result::won:
@@ -61,21 +45,14 @@ const char* resultName(OnlineLink::Result result) {
 }  // namespace
 
 int OnlineBot::run(std::ostream& out, std::ostream& err) {
-    CountingLog log(err);
+    BotLog log(err);
     engine::ScriptedInput input;
     engine::RecordingAudioOutput audio;
     engine::HeadlessAppServices app;
     engine::StandInPluginBridge plugin(app);
     const ScratchFolder scratch;
     RunnerOptions options = options_;
-    if (options.dataDir.empty()) {
-        // Never the player's own folder, nor its online counts.
-        if (scratch.path().empty()) {
-            err << "kelvora: cannot make a temporary data folder for the bot; give one with --data-dir\n";
-            return kRunFailed;
-        }
-        options.dataDir = scratch.path();
-    }
+    if (!scratch.standIn(options.dataDir, err)) return kRunFailed;
     const auto session = GameSession::open(
         options, {.log = &log, .input = &input, .audio = &audio, .app = &app, .java = &plugin, .network = &network_},
         err);

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <system_error>
 
@@ -22,6 +23,18 @@ public:
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
     const std::filesystem::path& path() const { return path_; }
+    // A bot never plays in the player's own folder: an empty `dataDir`
+    // becomes this folder. False, with the message on `err`, when it is
+    // empty and there is no folder to stand in.
+    bool standIn(std::filesystem::path& dataDir, std::ostream& err) const {
+        if (!dataDir.empty()) return true;
+        if (path_.empty()) {
+            err << "kelvora: cannot make a temporary data folder for the bot; give one with --data-dir\n";
+            return false;
+        }
+        dataDir = path_;
+        return true;
+    }
 
 private:
     std::filesystem::path path_;
