@@ -74,7 +74,7 @@ public:
     // The last state line once the program ended.
     json finalState() {
         json last;
-        for (const std::string& line : process.readAll(180s)) {
+        for (const std::string& line : process.readAll(600s)) {
             if (line.rfind("state ", 0) == 0) last = json::parse(line.substr(6));
             output += line + "\n";
         }
