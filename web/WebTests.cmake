@@ -56,12 +56,12 @@ add_test(NAME web.browser_setup_message COMMAND ${KELVORA_NODE} ${CMAKE_SOURCE_D
 # The page in Chromium (on the PATH, or KELVORA_CHROMIUM), one test per case
 # of tests/web/page.test.mjs.
 set(KELVORA_BROWSER_CASES golden_screens missing_picture two_fingers sound scripted_match settings_survive_reload damaged_entry_kept
-  offline_start back_button share hidden_page wake_lock_refused)
+  offline_start back_button share hidden_page wake_lock_refused online_match)
 foreach(name ${KELVORA_BROWSER_CASES})
   add_test(NAME web.browser.${name}
     COMMAND ${KELVORA_NODE} ${CMAKE_SOURCE_DIR}/tests/web/page.test.mjs ${name}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   set_tests_properties(web.browser.${name} PROPERTIES
-    ENVIRONMENT "KELVORA_SITE=${KELVORA_WEB_SITE};KELVORA_BINARY=$<TARGET_FILE:kelvora>;KELVORA_TEST_OUTPUT=${CMAKE_BINARY_DIR}/tests"
+    ENVIRONMENT "KELVORA_SITE=${KELVORA_WEB_SITE};KELVORA_BINARY=$<TARGET_FILE:kelvora>;KELVORA_RELAY=$<TARGET_FILE:kelvora-relay>;KELVORA_TEST_OUTPUT=${CMAKE_BINARY_DIR}/tests"
     TIMEOUT 600)
 endforeach()

@@ -1,10 +1,11 @@
 // The web build's page in Debian's Chromium, one case per run:
 //   node tests/web/page.test.mjs CASE
 // with KELVORA_SITE (the built page's folder) and, for the scripted match,
-// KELVORA_BINARY (the native runner). Every wait is on the page's own
-// promises or on a condition of the game's state, never on a length of time.
+// KELVORA_BINARY (the native runner), for the online match KELVORA_RELAY
+// (the relay program). Every wait is on the page's own promises or on a
+// condition of the game's state, never on a length of time.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -484,6 +485,171 @@ cases.wake_lock_refused = async function ({ browser, url }) {
     assert.equal((await state(page)).panels.home, true, way);
     assert.deepEqual(errors(), [], `${way}: ${JSON.stringify(messages)}`);
     await context.close();
+  }
+};
+
+// The relay program on a free port of loopback; resolves once it listens,
+// to its address and a stop that ends it (also when this program ends
+// first).
+async function startRelay() {
+  const binary = process.env.KELVORA_RELAY;
+  assert.ok(binary, 'KELVORA_RELAY names the relay program');
+  const relay = spawn(binary, ['--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const ended = new Promise((done) => relay.once('exit', done));
+  const endIt = () => relay.kill('SIGTERM');
+  process.once('exit', endIt);
+  const stop = async () => {
+    process.off('exit', endIt);
+    if (relay.exitCode === null && relay.signalCode === null) endIt();
+    await ended;
+  };
+  let said = '';
+  const address = await new Promise((found, failed) => {
+    const bound = setTimeout(() => failed(new Error(`the relay did not listen within ${kWaitMs} ms: ${said}`)), kWaitMs);
+    relay.stdout.on('data', (chunk) => {
+      said += chunk;
+      const line = said.match(/relay: listening on (ws:\/\/\S+)/);
+      if (line) {
+        clearTimeout(bound);
+        found(line[1]);
+      }
+    });
+    relay.once('error', failed);
+    relay.once('exit', (code, signal) => failed(new Error(`the relay ended (${code ?? signal}) before it listened: ${said}`)));
+  }).catch(async (error) => {
+    await stop();
+    throw error;
+  });
+  return { address, stop };
+}
+
+// Bounds a wait on the game's state, so a match that never comes fails
+// with what the page showed instead of hanging until ctest's timeout.
+const kWaitMs = 60000;
+
+async function until(page, what, condition, argument) {
+  try {
+    await page.waitForFunction(condition, argument, { timeout: kWaitMs });
+  } catch (error) {
+    throw new Error(`${what}: ${error.message}\n${JSON.stringify(await state(page))}`);
+  }
+}
+
+// The centre of a scene object, as a fraction of the 540 × 960 layout: its
+// canvas position (the canvas is 1080 × 1920 about its centre, y up) summed
+// along its path of names from the scene's top.
+const kScene = JSON.parse(readFileSync(new URL('../../assets/scene.json', import.meta.url), 'utf8'));
+const kCanvasSize = { width: 1080, height: 1920 };
+
+function sceneFraction(path) {
+  let objects = kScene.objects;
+  let x = 0;
+  let y = 0;
+  for (const [depth, name] of path.split('/').entries()) {
+    const object = objects.find((each) => each.name === name);
+    assert.ok(object, `the scene has ${path} (no ${name})`);
+    if (depth > 0) {
+      assert.ok(!object.scale, `${path}: a scaled object on the way (${name})`);
+      x += object.position?.[0] ?? 0;
+      y += object.position?.[1] ?? 0;
+    }
+    objects = object.children ?? [];
+  }
+  return { x: 0.5 + x / kCanvasSize.width, y: 0.5 - y / kCanvasSize.height };
+}
+
+async function touchObject(page, path) {
+  const point = await layoutPoint(page, sceneFraction(path));
+  await page.touchscreen.tap(point.x, point.y);
+}
+
+// The settings the page keeps in its storage (the online counts are not in
+// the snapshot's settings).
+function storedSettings(page) {
+  return page.evaluate((key) => JSON.parse(localStorage.getItem(key) ?? '{}'), kStorageKey);
+}
+
+async function screenshot(page, name) {
+  const folder = process.env.KELVORA_TEST_OUTPUT || tmpdir();
+  const file = join(folder, `web_${name}.png`);
+  await page.screenshot({ path: file });
+  console.log(`${name}: ${file}`);
+}
+
+// Two phones play one match through the relay: one creates a room from the
+// home screen, the other opens the room's link and joins by itself. Each
+// sees its own side at the bottom; a lane tap and an emoji cross; the match
+// ends when the first leaves it, which counts as its loss and as the
+// other's win.
+cases.online_match = async function ({ browser, url }) {
+  const relay = await startRelay();
+  try {
+    const playing = (page) => until(page, 'the match starts', () => window.kelvora.state().online?.state === 'playing');
+    const one = await openPage(browser, `${url}?relay=${relay.address}`, kPhone);
+    const a = one.page;
+    await until(a, 'the home screen is in', () => window.kelvora.state().time > 2);
+    await touchObject(a, 'Canvas/HomePanal/OnlineButton');
+    await until(a, 'the online card opens', () => window.kelvora.state().panels.online === 'choice');
+    await touchObject(a, 'Canvas/OnlinePanal/ChoiceCard/CreateButton');
+    await until(a, 'the room card shows a code', () => window.kelvora.state().panels.online === 'room'
+      && /^[A-Z2-9]{6}$/.test(window.kelvora.state().online?.room ?? ''));
+    const room = (await state(a)).online.room;
+
+    const two = await openPage(browser, `${url}?relay=${relay.address}&room=${room}`, kPhone);
+    const b = two.page;
+    await playing(a);
+    await playing(b);
+    const [startA, startB] = [await state(a), await state(b)];
+    assert.deepEqual([startA.online.side, startB.online.side], [1, 2]);
+    assert.deepEqual([startA.online.room, startB.online.room], [room, room]);
+    assert.deepEqual([startA.panels.halfTurn, startB.panels.halfTurn], [false, true]);
+    assert.deepEqual([startA.panels.gamePlay, startB.panels.gamePlay], [true, true]);
+
+    // A's middle lane by touch: its sheep runs on B's field too.
+    const lane = await layoutPoint(a, kLaneEnds.side1);
+    await a.touchscreen.tap(lane.x, lane.y);
+    await until(b, "A's sheep reaches B's field", () => window.kelvora.state().sheep.some((sheep) => sheep.side === 1));
+    await until(a, "A's sheep is on its own field", () => window.kelvora.state().sheep.some((sheep) => sheep.side === 1));
+
+    // B's first emoji button by touch: it flies on A's screen (A sent none).
+    assert.equal((await state(a)).emoji, 0);
+    await touchObject(b, 'Canvas/ScoreCanvas/EmojiPanal/Emoji0');
+    await until(a, "B's emoji reaches A", () => window.kelvora.state().emoji > 0);
+    assert.ok((await state(b)).emoji > 0, 'B sees its own emoji');
+    await screenshot(a, 'online_side1_playing');
+    await screenshot(b, 'online_side2_playing');
+
+    // A's back key asks before it gives up the match.
+    await a.keyboard.press('Escape');
+    await until(a, 'the leave prompt shows', () => window.kelvora.state().panels.exit);
+    assert.deepEqual((await state(a)).exitPrompt, ['Leave the match?', 'It counts as a loss.']);
+    await touchObject(a, 'Canvas/ScoreCanvas/ExitPanal/YesButton');
+
+    // The one who left is back home at once, the match done with.
+    await until(a, 'A is back home', () => {
+      const shown = window.kelvora.state();
+      return shown.panels.home && !shown.panels.gamePlay && shown.online === null;
+    });
+    await until(b, 'B has won', () => {
+      const online = window.kelvora.state().online;
+      return online?.state === 'ended' && online.result === 'won';
+    });
+    const [endA, endB] = [await state(a), await state(b)];
+    assert.equal(endB.online.words, 'The other player left the match.');
+    assert.equal(endB.panels.online, 'end');
+    assert.equal(endA.panels.halfTurn, false);
+    await until(a, "A's loss is stored", (key) => JSON.parse(localStorage.getItem(key) ?? '{}').onlineLosses === 1, kStorageKey);
+    await until(b, "B's win is stored", (key) => JSON.parse(localStorage.getItem(key) ?? '{}').onlineWins === 1, kStorageKey);
+    const [storedA, storedB] = [await storedSettings(a), await storedSettings(b)];
+    assert.deepEqual([storedA.onlineWins ?? 0, storedA.onlineLosses], [0, 1]);
+    assert.deepEqual([storedB.onlineWins, storedB.onlineLosses ?? 0], [1, 0]);
+    console.log(`A ends on ${JSON.stringify({ panels: endA.panels, online: endA.online })}`);
+    console.log(`B ends on ${JSON.stringify({ panels: endB.panels, online: endB.online })}`);
+    await screenshot(a, 'online_side1_end');
+    await screenshot(b, 'online_side2_end');
+    for (const opened of [one, two]) assert.deepEqual(opened.errors(), [], JSON.stringify(opened.messages));
+  } finally {
+    await relay.stop();
   }
 };
 
