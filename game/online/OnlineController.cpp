@@ -242,12 +242,13 @@ void OnlineController::ReplayTap(const net::LockstepTap& tap) {
 bool OnlineController::replayFrame() {
     if (phase_ != Phase::playing) return false;
     if (frame_ == 0) beginMatch();
-    std::vector<net::LockstepTap> taps;
-    for (const net::LockstepTap& tap : replay_->taps) {
-        if (tap.frame == frame_) taps.push_back(tap);
-    }
     // Side 1's taps first, each side's in the order made, as the clock gives them.
-    std::stable_sort(taps.begin(), taps.end(), [](const auto& a, const auto& b) { return a.side < b.side; });
+    std::vector<net::LockstepTap> taps;
+    for (const int side : {1, 2}) {
+        for (const net::LockstepTap& tap : replay_->taps) {
+            if (tap.frame == frame_ && tap.side == side) taps.push_back(tap);
+        }
+    }
     playTaps(taps);
     ++frame_;
     return true;
