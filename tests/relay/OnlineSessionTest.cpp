@@ -409,7 +409,7 @@ TEST_F(OnlineSessionTest, ATapMadeDuringTheReplayLandsPastTheFramesItsSideHadClo
     runFor(500);
     two.paused = true;
     reconnect(two);
-    runUntil([&] { return two.session.startCount() == 2 && two.session.state() == State::Playing; });
+    runUntil([&second = two] { return second.session.startCount() == 2 && second.session.state() == State::Playing; });
     ASSERT_TRUE(two.session.catchingUp());
     ASSERT_EQ(two.session.frame(), 0);
     const std::int64_t closed = store_.find(two.session.room())->upTo[1];
@@ -438,7 +438,7 @@ TEST_F(OnlineSessionTest, TheGameThatReachesTheEndSecondStillRunsTheFramesTheOth
     // The second game falls behind by all the delay allows; the first runs
     // the last frame, sees the field end and leaves.
     two.paused = true;
-    runUntil([&] { return two.session.state() == State::Ended; });
+    runUntil([&second = two] { return second.session.state() == State::Ended; });
     ASSERT_EQ(one.session.frame(), *endAt_ + 1);
     ASSERT_LT(two.session.frame(), *endAt_);
     EXPECT_EQ(two.session.ending()->code, net::Bye::kLeft);
