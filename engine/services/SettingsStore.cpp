@@ -1,6 +1,17 @@
 #include "engine/services/SettingsStore.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace engine {
+
+std::int32_t SettingsStore::addToCount(std::string_view key, std::int32_t added) {
+    using Limits = std::numeric_limits<std::int32_t>;
+    const std::int64_t sum = static_cast<std::int64_t>(getInt(key, 0)) + added;
+    const auto count = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, Limits::min(), Limits::max()));
+    setInt(key, count);
+    return count;
+}
 
 bool MemorySettingsStore::hasKey(std::string_view key) const {
     return values_.find(key) != values_.end();

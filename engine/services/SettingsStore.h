@@ -21,6 +21,11 @@ public:
     virtual void setInt(std::string_view key, std::int32_t value) = 0;
     virtual void setString(std::string_view key, std::string_view value) = 0;
     virtual void deleteKey(std::string_view key) = 0;
+    // A count is a counter, not a value: adds `added` to the stored count
+    // (a missing or text value counts as 0), stopping at the 32-bit limits,
+    // and returns the new count. A store shared with other programs adds to
+    // what it holds now, so no count another program added meanwhile is lost.
+    virtual std::int32_t addToCount(std::string_view key, std::int32_t added);
 };
 
 // Values in memory only: the default for a world that was given no store.

@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/TemplateRef.h"
+#include "game/match/ComputerLevel.h"
 #include "game/match/SelectStage.h"
 #include "game/services/AdioManager.h"
 
@@ -63,6 +64,9 @@ struct MatchState {
     SelectStage selectstage = SelectStage::computer;
     // Whether people play both sides (on this device or two), not the game.
     bool twoPlayers() const { return selectstage == SelectStage::local || selectstage == SelectStage::online; }
+    // The computer's level in a match against it (the home screen's choice,
+    // kept in the settings); not a scene field.
+    ComputerLevel computerLevel = ComputerLevel::easy;
     engine::ComponentRef<AdioManager> adioManager;
     TemplateRef lineParentprefab;
     ObjectRef ClickedLineObjectRef;

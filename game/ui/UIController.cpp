@@ -385,11 +385,14 @@ void UIController::showResults(GameController& match, bool player2Lost) {
         match.SetWinngingAndLossingCount(this->*side.result, won ? kWinText : kLossText, won ? kWinColor : kLossColor,
                                          this->*(won ? side.winningCount : side.lossingCount));
     }
+    if (match.selectstage != SelectStage::computer) return;
+    // The labels counted this match; the store adds the match to what it
+    // holds now, which another instance on the same data may have raised.
     engine::SettingsStore& settings = world().settings();
     for (const ResultSide& side : kResultSides) {
         const bool won = side.player1 == player2Lost;
-        settings.setInt(won ? side.winningKey : side.lossingKey,
-                        match.WinningAndLosssingValue(this->*(won ? side.winningCount : side.lossingCount)));
+        match.WinningAndLosssingValue(this->*(won ? side.winningCount : side.lossingCount));
+        settings.addToCount(won ? side.winningKey : side.lossingKey, 1);
     }
 }
 
