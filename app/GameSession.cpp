@@ -1,6 +1,7 @@
 #include "app/GameSession.h"
 
 #include <ostream>
+#include <string>
 
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneLoader.h"
@@ -9,6 +10,16 @@
 
 std::unique_ptr<GameSession> GameSession::open(const RunnerOptions& options, const SessionServices& services,
                                                std::ostream& err) {
+    // The scene is read first: a scene that is missing is what to report, not
+    // the configuration next to it that is missing with it.
+    std::string sceneText;
+    try {
+        sceneText = engine::readSceneFile(options.scene);
+    } catch (const engine::SceneError& e) {
+        err << "kelvora: " << e.what() << '\n';
+        return nullptr;
+    }
+
     GameConfig config;
     try {
         const auto configFile = options.config.empty() ? options.scene.parent_path() / "config.json" : options.config;
@@ -48,7 +59,7 @@ std::unique_ptr<GameSession> GameSession::open(const RunnerOptions& options, con
     // this comes before the scene.
     config.apply(*session->world_);
     try {
-        engine::loadScene(*session->world_, options.scene);
+        engine::loadSceneText(*session->world_, sceneText, options.scene.string());
     } catch (const engine::SceneError& e) {
         err << "kelvora: " << e.what() << '\n';
         return nullptr;

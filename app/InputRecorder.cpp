@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ostream>
+#include <system_error>
 
 #include "app/StateSnapshot.h"
 
@@ -24,6 +25,13 @@ std::string exact(float value) {
 
 std::unique_ptr<InputRecorder> InputRecorder::open(const std::filesystem::path& file, engine::Input& source,
                                                    std::uint64_t seed, std::ostream& err) {
+    std::error_code error;
+    const auto kind = std::filesystem::status(file, error).type();
+    // A FIFO would hold the open until something reads from it.
+    if (kind == std::filesystem::file_type::fifo || kind == std::filesystem::file_type::socket) {
+        err << "kelvora: the recording " << file.string() << " is not a regular file, so it cannot be written\n";
+        return nullptr;
+    }
     std::unique_ptr<InputRecorder> recorder(new InputRecorder(file, source, err));
     recorder->out_.open(file, std::ios::binary | std::ios::trunc);
     if (!recorder->out_) {

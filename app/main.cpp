@@ -2,10 +2,10 @@
 #include <charconv>
 #include <chrono>
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 #include <CLI/CLI.hpp>
 
@@ -14,6 +14,7 @@
 #include "app/MatchBot.h"
 #include "app/OnlineBot.h"
 #include "engine/beast/BeastNetwork.h"
+#include "engine/core/FileReader.h"
 #include "engine/services/InstalledFiles.h"
 
 namespace {
@@ -48,16 +49,15 @@ bool parseSeed(std::string_view text, std::uint64_t& seed) {
     return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
-// Opens the script file, or names the path and what is wrong with it.
-bool openScript(const std::string& path, std::ifstream& file) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        std::cerr << "kelvora: the script " << path << " is a folder, not a file\n";
+// The script file's text, or false with the path and what is wrong with it.
+bool readScript(const std::string& path, std::istringstream& file) {
+    engine::FileBytes read = engine::readFile(path, engine::kMaxScriptBytes);
+    if (!read.ok()) {
+        std::cerr << "kelvora: the script " << read.message() << '\n';
         return false;
     }
-    file.open(path);
-    if (!file) std::cerr << "kelvora: cannot open the script " << path << '\n';
-    return static_cast<bool>(file);
+    file.str(std::move(read.bytes));
+    return true;
 }
 
 int play(int argc, char** argv, std::chrono::steady_clock::time_point started) {
@@ -140,12 +140,12 @@ int play(int argc, char** argv, std::chrono::steady_clock::time_point started) {
     desktop.screenshot = screenshot;
     if (scene.empty()) desktop.assetDir = assets;
 
-    std::ifstream file;
+    std::istringstream file;
     std::istream* input = nullptr;
     if (script == "-") {
         input = &std::cin;
     } else if (!script.empty()) {
-        if (!openScript(script, file)) return kRunBadScript;
+        if (!readScript(script, file)) return kRunBadScript;
         input = &file;
     }
 

@@ -1,5 +1,6 @@
 #include "engine/core/Fields.h"
 
+#include <cmath>
 #include <cstddef>
 
 #include "engine/core/SceneObject.h"
@@ -10,7 +11,14 @@ void readFloats(const nlohmann::json& j, float* out, std::size_t minCount, std::
                 const std::string& path, const char* kind) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) r.fail(path, kind);
     for (std::size_t i = 0; i < j.size(); ++i) {
-        readNumber(j[i], out[i], r, path + "/" + std::to_string(i), "a number");
+        const std::string at = path + "/" + std::to_string(i);
+        readNumber(j[i], out[i], r, at, "a number");
+        if (std::fabs(out[i]) > kMaxCoordinate) {
+            const std::string bound = std::to_string(static_cast<long>(kMaxCoordinate));
+            const std::string name = r.objectName();
+            r.fail(at, "a number from -" + bound + " to " + bound +
+                           (name.empty() ? "" : " in the object \"" + name + "\""));
+        }
     }
 }
 

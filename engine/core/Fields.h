@@ -39,6 +39,9 @@ public:
                               std::function<void(SceneObject&)> assign) = 0;
     // Each asset name a field names, so a loader can list what a scene needs.
     virtual void noteAsset(AssetKind /*kind*/, const std::string& /*name*/) {}
+    // The name of the object whose fields are being read, for the messages
+    // a path alone says too little in; empty when there is none.
+    virtual std::string objectName() const { return {}; }
 };
 
 // Maps objects of a template tree to their counterparts in a copy. Objects
@@ -137,6 +140,12 @@ struct FieldTraits<std::string> : detail::PlainCopy<std::string> {
 };
 
 namespace detail {
+// Positions, sizes, scales and the other arrays of numbers stay within this:
+// far past any layout, and far enough inside a float's range that what is
+// worked out from them (a size in pixels, a point under three scales) stays
+// finite and fits an int where it is drawn.
+inline constexpr float kMaxCoordinate = 1e6f;
+
 void readFloats(const nlohmann::json& j, float* out, std::size_t minCount, std::size_t maxCount, FieldReader& r,
                 const std::string& path, const char* kind);
 }  // namespace detail

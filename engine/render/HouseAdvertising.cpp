@@ -1,11 +1,10 @@
 #include "engine/render/HouseAdvertising.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <utility>
 
+#include "engine/core/FileReader.h"
 #include "engine/render/HouseAdOverlay.h"
 #include "engine/render/Overlay.h"
 #include "engine/services/AppServices.h"
@@ -233,16 +232,12 @@ HouseAdvertising::LoadOutcome HouseAdvertising::fetch(const Job& job) {
         outcome.failure = "No house ad for the ad unit " + unit + ": not a plain name";
         return outcome;
     }
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(job.picture, error)) {
+    const FileBytes read = readFile(job.picture, kMaxPictureBytes);
+    if (read.missing) {
         outcome.failure = "No house ad for the ad unit " + unit + ": no picture " + job.picture.string();
-        return outcome;
-    }
-    std::ifstream in(job.picture, std::ios::binary);
-    const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.is_open() || in.bad()) {
-        outcome.failure = "The house ad for the ad unit " + unit + " cannot be read: " + job.picture.string();
-    } else if (content.empty()) {
+    } else if (!read.ok()) {
+        outcome.failure = "The house ad for the ad unit " + unit + " cannot be read: " + read.message();
+    } else if (read.bytes.empty()) {
         outcome.failure = "The house ad for the ad unit " + unit + " is an empty picture: " + job.picture.string();
     }
     return outcome;

@@ -1,17 +1,15 @@
 #include "engine/scene/SceneLoader.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
-#include <system_error>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Fields.h"
+#include "engine/core/FileReader.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/SceneGraph.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
@@ -80,6 +78,8 @@ public:
         references_.push_back({id, jsonPath, kind, std::move(assign)});
     }
 
+    std::string objectName() const override { return objectName_; }
+
     void noteAsset(AssetKind kind, const std::string& name) override {
         if (name.empty()) return;
         (kind == AssetKind::Picture ? made_.assets.pictures : made_.assets.sounds).insert(name);
@@ -141,6 +141,8 @@ private:
                               : templateRoot    ? graph_.createTemplate(std::move(name))
                                                 : graph_.createObject(std::move(name));
         if (parent == nullptr) (templateRoot ? made_.templates : made_.roots).push_back(object.ref());
+        // Each object's own fields are read before its children's.
+        objectName_ = object.name();
 
         // Flags and transform come before components and children: turning an
         // object off later would run disabled hooks of behaviours that were
@@ -247,55 +249,15 @@ private:
     LoadedScene& made_;
     std::map<std::string, Named, std::less<>> ids_;
     std::vector<Reference> references_;
+    std::string objectName_;
 };
-
-// The library's message without its own "[json.exception...]" prefix, and
-// without its position, which we give ourselves.
-std::string libraryDetail(const json::exception& error, bool hasPosition) {
-    std::string text = error.what();
-    if (const auto bracket = text.find("] "); bracket != std::string::npos) text.erase(0, bracket + 2);
-    if (hasPosition) {
-        if (const auto colon = text.find(": "); colon != std::string::npos) text.erase(0, colon + 2);
-    }
-    return text;
-}
-
-// Line and column (both from 1) of the byte a syntax error was found at.
-std::string lineAndColumn(std::string_view text, std::size_t byte) {
-    const std::size_t at = std::min(byte > 0 ? byte - 1 : 0, text.size());
-    const std::string_view before = text.substr(0, at);
-    const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
-    const std::size_t lastBreak = before.rfind('\n');
-    const std::size_t column = lastBreak == std::string_view::npos ? at + 1 : at - lastBreak;
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
 
 json parseDocument(std::string_view text, const std::string& source) {
     try {
-        return json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& error) {
-        throw SceneError(source + ": " + lineAndColumn(text, error.byte) + ": " + libraryDetail(error, true));
-    } catch (const json::exception& error) {
-        throw SceneError(source + ": " + libraryDetail(error, false));
+        return parseJsonText(text);
+    } catch (const JsonTextError& error) {
+        throw SceneError(source + ": " + error.what());
     }
-}
-
-std::string readFile(const std::filesystem::path& file) {
-    const std::string name = file.string();
-    const auto cannot = [&](const std::string& why) {
-        return SceneError(name + ": cannot read the scene file: " + why);
-    };
-    std::error_code code;
-    const auto status = std::filesystem::status(file, code);
-    if (!std::filesystem::exists(status)) throw cannot("it does not exist");
-    if (std::filesystem::is_directory(status)) throw cannot("it is a folder");
-    errno = 0;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw cannot(errno != 0 ? std::generic_category().message(errno) : "it cannot be opened");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw cannot("reading it failed");
-    return std::move(text).str();
 }
 
 }  // namespace
@@ -316,8 +278,14 @@ LoadedScene loadSceneText(SceneGraph& graph, std::string_view text, std::string 
     return made;
 }
 
+std::string readSceneFile(const std::filesystem::path& file) {
+    FileBytes read = readFile(file, kMaxSceneBytes);
+    if (!read.ok()) throw SceneError("the scene file " + read.message());
+    return std::move(read.bytes);
+}
+
 LoadedScene loadScene(SceneGraph& graph, const std::filesystem::path& file) {
-    return loadSceneText(graph, readFile(file), file.string());
+    return loadSceneText(graph, readSceneFile(file), file.string());
 }
 
 }  // namespace engine

@@ -36,6 +36,9 @@ struct LoadedScene {
 // was: what the load made is no longer found and is freed at the end of the
 // frame, and none of its hooks runs.
 LoadedScene loadScene(SceneGraph& graph, const std::filesystem::path& file);
+// The text of a scene file (see readFile), or throws SceneError naming the
+// file and why it cannot be read.
+std::string readSceneFile(const std::filesystem::path& file);
 // The same for scene text; sourceName stands for the file in error messages.
 LoadedScene loadSceneText(SceneGraph& graph, std::string_view json, std::string sourceName);
 

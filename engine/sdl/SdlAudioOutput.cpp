@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "engine/core/FileReader.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -60,11 +61,17 @@ SdlAudioOutput::~SdlAudioOutput() {
 
 Mix_Chunk* SdlAudioOutput::chunk(const std::string& name) {
     if (const auto found = chunks_.find(name); found != chunks_.end()) return found->second;
-    const auto file = folder_ / (name + ".wav");
-    Mix_Chunk* loaded = Mix_LoadWAV(file.string().c_str());
-    if (loaded == nullptr) {
-        log_.write("warning: the sound \"" + name + "\" cannot be played: " + file.string() + ": " + Mix_GetError());
+    const FileBytes read = readFile(folder_ / (name + ".wav"), kMaxSoundBytes);
+    Mix_Chunk* loaded = nullptr;
+    std::string problem = read.message();
+    if (read.ok() && read.bytes.empty()) {
+        problem = read.file.string() + " is empty";
+    } else if (read.ok()) {
+        // The mixer decodes the whole clip, so the bytes may go once it returns.
+        loaded = Mix_LoadWAV_RW(SDL_RWFromConstMem(read.bytes.data(), static_cast<int>(read.bytes.size())), 1);
+        problem = read.file.string() + " is not a sound SDL_mixer can read (" + Mix_GetError() + ")";
     }
+    if (loaded == nullptr) log_.write("warning: the sound \"" + name + "\" cannot be played: " + problem);
     chunks_.emplace(name, loaded);
     return loaded;
 }

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
+#include "engine/core/FileReader.h"
 #include "engine/core/Log.h"
 #include "engine/sdl/TintCache.h"
 
@@ -37,13 +39,19 @@ std::vector<std::filesystem::path> fontFolders() {
     return folders;
 }
 
-TTF_Font* openFont(const std::string& fileName) {
-    const std::filesystem::path file = TextCache::findFont(fileName);
+// The font's bytes go to `bytes`, which must outlive the font: SDL_ttf reads
+// the face from them as it renders.
+TTF_Font* openFont(const std::string& fileName, std::string& bytes) {
+    FileBytes read = readFile(TextCache::findFont(fileName), kMaxFontBytes);
+    const std::string reinstall = "; reinstall Debian's fonts-dejavu-core";
+    if (!read.ok()) throw FontError("the font " + read.message() + reinstall);
+    if (read.bytes.empty()) throw FontError("the font " + read.file.string() + " is empty" + reinstall);
+    bytes = std::move(read.bytes);
     // The size is set per label; this one only opens the face.
-    TTF_Font* font = TTF_OpenFont(file.c_str(), 32);
+    TTF_Font* font = TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, 32);
     if (font == nullptr) {
-        throw FontError("cannot open the font " + file.string() + " (" + TTF_GetError() +
-                        "); reinstall Debian's fonts-dejavu-core");
+        throw FontError("the font " + read.file.string() + " is not a font SDL_ttf can read (" + TTF_GetError() + ")" +
+                        reinstall);
     }
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     return font;
@@ -56,7 +64,9 @@ std::filesystem::path TextCache::findFont(const std::string& fileName) {
     std::error_code error;
     for (const auto& folder : fontFolders()) {
         const auto file = folder / fileName;
-        if (std::filesystem::is_regular_file(file, error)) return file;
+        // Whatever is there is the font: the reader says what is wrong with
+        // one that is not a regular file.
+        if (std::filesystem::exists(file, error)) return file;
         searched += (searched.empty() ? "" : ", ") + folder.string();
     }
     throw FontError("the font " + fileName + " is not in " + searched +
@@ -66,8 +76,8 @@ std::filesystem::path TextCache::findFont(const std::string& fileName) {
 TextCache::TextCache(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(log) {
     if (TTF_Init() != 0) throw FontError(std::string("SDL_ttf could not start: ") + TTF_GetError());
     try {
-        regular_ = openFont("DejaVuSans.ttf");
-        bold_ = openFont("DejaVuSans-Bold.ttf");
+        regular_ = openFont("DejaVuSans.ttf", regularBytes_);
+        bold_ = openFont("DejaVuSans-Bold.ttf", boldBytes_);
     } catch (...) {
         if (regular_ != nullptr) TTF_CloseFont(regular_);
         TTF_Quit();

@@ -58,6 +58,9 @@ private:
 
     SDL_Renderer* renderer_;
     Log& log_;
+    // The font files' bytes, which SDL_ttf reads from while a face is open.
+    std::string regularBytes_;
+    std::string boldBytes_;
     TTF_Font* regular_ = nullptr;
     TTF_Font* bold_ = nullptr;
     std::map<std::tuple<std::string, int, bool, bool>, Entry> labels_;

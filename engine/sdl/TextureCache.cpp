@@ -6,10 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 
+#include "engine/core/FileReader.h"
 #include "engine/core/Log.h"
 #include "engine/sdl/TintCache.h"
 
@@ -75,7 +74,12 @@ int TextureCache::roundedSize(float pixels) {
 
 SDL_Texture* TextureCache::get(const std::string& name, float pixelWidth, float pixelHeight) {
     if (broken_.contains(name)) return nullptr;
-    auto pixels = [](float size) { return std::clamp(static_cast<int>(std::ceil(size - 0.01f)), 1, kMaxPixels); };
+    // Clamped as a float: a size past an int's range (or not a number) would
+    // be undefined behaviour to convert.
+    auto pixels = [](float size) {
+        const float whole = std::ceil(size - 0.01f);
+        return whole >= 1.0f ? static_cast<int>(std::min(whole, static_cast<float>(kMaxPixels))) : 1;
+    };
     const Key exact{name, pixels(pixelWidth), pixels(pixelHeight)};
     const int width = std::get<1>(exact);
     const int height = std::get<2>(exact);
@@ -144,11 +148,11 @@ SDL_Texture* TextureCache::rasterise(const std::string& name, int width, int hei
         broken_.insert(name);
         return nullptr;
     };
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return fail("is missing");
-    std::ifstream stream(file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    if (!stream && !stream.eof()) return fail("cannot be read");
+    const FileBytes read = readFile(file, kMaxPictureBytes);
+    if (!read.ok()) return fail(read.problem);
+    const std::string& text = read.bytes;
+    // SDL_image reads an SVG picture as text that ends at the first NUL.
+    if (text.find('\0') != std::string::npos) return fail("holds a NUL byte, which an SVG picture cannot");
     // SDL_image keeps a little memory for every picture it cannot size, so
     // what is no sized SVG picture never reaches it.
     if (!hasSizedSvgRoot(text)) return fail("is not an SVG picture with a width or a viewBox");

@@ -1,10 +1,9 @@
 #include "game/services/GameConfig.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileReader.h"
+#include "engine/core/JsonText.h"
 #include "engine/world/World.h"
 
 namespace {
@@ -72,19 +71,16 @@ private:
 }  // namespace
 
 GameConfig GameConfig::load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw GameConfigError("game configuration " + file.string() + ": cannot be read (is it missing?)");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), file.string());
+    const engine::FileBytes read = engine::readFile(file, engine::kMaxConfigurationBytes);
+    if (!read.ok()) throw GameConfigError("game configuration " + read.message());
+    return parse(read.bytes, file.string());
 }
 
 GameConfig GameConfig::parse(std::string_view text, std::string_view source) {
     nlohmann::json root;
     try {
-        root = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        // Any refusal, a number past a double's range ("1e999") too.
+        root = engine::parseJsonText(text);
+    } catch (const engine::JsonTextError& e) {
         throw GameConfigError("game configuration " + std::string(source) + ": not valid JSON: " + e.what());
     }
     const Reader reader(root, source);

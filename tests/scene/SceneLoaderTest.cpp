@@ -264,6 +264,11 @@ TEST_F(SceneLoaderTest, EveryProblemNamesTheFilePathAndWhatWasExpected) {
          "broken.json: /objects/0/components/0/count: expected an integer from -2147483648 to 2147483647"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speed": 1e39}]}]})",
          "broken.json: /objects/0/components/0/speed: expected a number from -3.4e38 to 3.4e38"},
+        // Sizes and positions that would overflow where they are drawn.
+        {R"({"objects": [{"name": "Panel", "components": [{"type": "RectTransform", "size": [3e38, 10]}]}]})",
+         R"(broken.json: /objects/0/components/0/size/0: expected a number from -1000000 to 1000000 in the object "Panel")"},
+        {R"({"objects": [{"name": "A", "children": [{"name": "Far", "position": [0, -2e6]}]}]})",
+         R"(broken.json: /objects/0/children/0/position/1: expected a number from -1000000 to 1000000 in the object "Far")"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "sped": 1}]}]})",
          "broken.json: /objects/0/components/0/sped: unknown field of Probe; expected one of flag, count, speed, "
          "label, mood, offset, point, tint, picture, sound, target, prefab, partner, targets, counts, pictures, "
@@ -293,6 +298,9 @@ TEST_F(SceneLoaderTest, EveryProblemNamesTheFilePathAndWhatWasExpected) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(loadError(c.text), c.message);
     }
+    // The parser takes a NUL for the end of the text and would drop what follows.
+    const std::string withNul = std::string(R"({"objects": []})") + '\0' + R"({"objects": 5})";
+    EXPECT_EQ(loadError(withNul), "broken.json: line 1, column 16: a NUL byte, which JSON text cannot hold");
 }
 
 TEST_F(SceneLoaderTest, RefusesObjectsNestedTooDeep) {
@@ -308,8 +316,8 @@ TEST_F(SceneLoaderTest, FileProblemsNameTheFile) {
         std::string file;
         std::string message;
     } cases[] = {
-        {kFixtures + "missing.json", kFixtures + "missing.json: cannot read the scene file: it does not exist"},
-        {kFixtures, kFixtures + ": cannot read the scene file: it is a folder"},
+        {kFixtures + "missing.json", "the scene file " + kFixtures + "missing.json does not exist"},
+        {kFixtures, "the scene file " + kFixtures + " is a folder, not a regular file"},
         {kFixtures + "broken_syntax.json", kFixtures +
                                                "broken_syntax.json: line 4, column 20: syntax error while parsing "
                                                "object key - unexpected '}'; expected string literal"},

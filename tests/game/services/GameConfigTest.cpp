@@ -38,9 +38,12 @@ TEST(GameConfigTest, TheShippedFileLoadsAndApplyPutsEachValueWhereTheGameReadsIt
     EXPECT_EQ(applied.pluginClassName, config.pluginClassName);
 }
 
-TEST(GameConfigTest, AMissingFileNamesItself) {
-    const std::string message = errorOf([] { GameConfig::load("/nonexistent/kelvora/config.json"); });
-    EXPECT_EQ(message, "game configuration /nonexistent/kelvora/config.json: cannot be read (is it missing?)");
+TEST(GameConfigTest, AFileThatCannotBeReadNamesItselfAndWhy) {
+    EXPECT_EQ(errorOf([] { GameConfig::load("/nonexistent/kelvora/config.json"); }),
+              "game configuration /nonexistent/kelvora/config.json does not exist");
+    const std::string folder = std::string(KELVORA_TEST_DATA_DIR);
+    EXPECT_EQ(errorOf([&] { GameConfig::load(folder); }),
+              "game configuration " + folder + " is a folder, not a regular file");
 }
 
 // A settings object of the given members, each a JSON "key": value text.
@@ -57,7 +60,8 @@ TEST(GameConfigTest, ABrokenFileSaysWhatIsWrong) {
     const std::string qualified = "fully qualified Java class name";
     // The text, and what its message says.
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"{ \"playLink\": ", "not valid JSON"},
+        {"{ \"playLink\": ", "not valid JSON: line 1, column 15: syntax error while parsing value"},
+        {R"({"adUnitIdInterstitial": 1e999})", "not valid JSON: number overflow parsing '1e999'"},
         {"[1, 2]", "expected an object of settings"},
         {settings({link, plugin}), "\"adUnitIdInterstitial\" is missing"},
         {settings({R"("adUnitIdInterstitial": "")", link, plugin}),
@@ -76,6 +80,7 @@ TEST(GameConfigTest, ABrokenFileSaysWhatIsWrong) {
         const std::string message = errorOf([&] { GameConfig::parse(text, "cfg.json"); });
         EXPECT_EQ(message.rfind("game configuration cfg.json: ", 0), 0u) << message;
         EXPECT_NE(message.find(says), std::string::npos) << message;
+        EXPECT_EQ(message.find("json.exception"), std::string::npos) << message;
     }
     EXPECT_NO_THROW(GameConfig::parse(settings({ad, link, plugin}), "cfg.json"));
 }
