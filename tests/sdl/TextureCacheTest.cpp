@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <fstream>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "sdl/support/OffscreenWindow.h"
@@ -46,6 +49,29 @@ TEST(TextureCacheTest, ATweenOfScaleRasterisesAFewTimesAndUnusedSizesAreDropped)
     EXPECT_EQ(cache.rasterisations(), afterTween + 1);
     EXPECT_EQ(cache.size(), 1u) << "the sizes the tween went through are dropped once unused";
     EXPECT_TRUE(log.lines().empty());
+}
+
+// A size past an int's range (a scene's object under a few large scales) is
+// drawn at the largest texture, not turned into an int it cannot be.
+TEST(TextureCacheTest, ASizePastAnIntIsTheLargestTexture) {
+    TempFolder folder;
+    std::ofstream(folder / "dot.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
+                                         R"(<rect width="10" height="10" fill="#f4c23b"/></svg>)";
+    sdl_test::OffscreenWindow window(64, 64);
+    ASSERT_TRUE(window.ok()) << window.error();
+    engine::CapturingLog log;
+    engine::TextureCache cache(window.renderer(), folder.path(), log);
+
+    // Asked for two frames running, it is made at exactly the size asked for.
+    cache.get("dot", 3e38f, std::numeric_limits<float>::infinity());
+    cache.endFrame();
+    SDL_Texture* texture = cache.get("dot", 3e38f, std::numeric_limits<float>::infinity());
+    ASSERT_NE(texture, nullptr);
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+    EXPECT_EQ(width, engine::TextureCache::kMaxPixels);
+    EXPECT_EQ(height, engine::TextureCache::kMaxPixels);
 }
 
 }  // namespace
