@@ -111,7 +111,7 @@ FileText readFile(const std::filesystem::path& file) {
 std::pair<std::filesystem::path, std::string> moveAside(const std::filesystem::path& file) {
     for (int number = 1;; ++number) {
         std::filesystem::path aside = file;
-        aside += ".bad-" + std::to_string(number);
+        aside += JsonFileSettingsStore::kSetAsideMark + std::to_string(number);
         struct stat info {};
         if (::lstat(aside.c_str(), &info) == 0) continue;
         if (errno != ENOENT) return {{}, errorText(errno)};

@@ -33,6 +33,8 @@ public:
     // A temporary file of a write older than this, or of a process that no
     // longer runs, was left by a write that was killed.
     static constexpr int kStaleTemporarySeconds = 60;
+    // What a bad file's new name adds to its name, before a number.
+    static constexpr const char* kSetAsideMark = ".bad-";
 
     // Removes stale temporary files of earlier writes, then reads the file.
     // A missing file is an empty store. Anything but a regular file of at
