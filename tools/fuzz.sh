@@ -44,6 +44,14 @@ seeds_of() {
   esac
 }
 
+# What a target needs beyond the common options: the settings target's
+# inputs reach past the store's 1 MB limit from the start.
+options_of() {
+  case "$1" in
+    SettingsStore) echo -max_len=$((1024 * 1024 + 4096)) -len_control=0 ;;
+  esac
+}
+
 # The settings fuzzer writes its files in memory where it can: the store
 # syncs every write to the disk.
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
@@ -56,7 +64,8 @@ for target in "${targets[@]}"; do
   # Named by their path: several are called scene.json.
   for seed in $(seeds_of "$target"); do cp "$seed" "$seeds/${seed//\//_}"; done
   echo "== fuzz $target for ${seconds}s"
-  if ! "$build/fuzz/kelvora_fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  # shellcheck disable=SC2046 # the options are words
+  if ! "$build/fuzz/kelvora_fuzz_$target" $(options_of "$target") -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$build/findings/$target-" "$corpus" "$seeds" \
       >"$build/$target.log" 2>&1; then
     failed+=("$target")

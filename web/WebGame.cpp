@@ -27,7 +27,7 @@ bool WebGame::beginPlay(bool scripted) {
     // The old play lets go of the page's listeners before the new one takes them.
     play_.reset();
     play_ = WebPlay::open(options_.game, options_.assetDir, scripted, log_, err_);
-    storage_.sync();
+    syncStorage();
     return play_ != nullptr;
 }
 
@@ -49,9 +49,14 @@ void WebGame::frame(double realSeconds, int width, int height) {
     screen.height = box.canvasPixelHeight();
     play_->step(realSeconds);
     if (play_->app().quitRequested()) beginPlay(false);
-    storage_.sync();
+    syncStorage();
     if (play_) present(width, height);
     flushLog();
+}
+
+// Another tab's change to the stored settings reaches this play's store.
+void WebGame::syncStorage() {
+    if (storage_.sync() && play_) play_->world().settings().refresh();
 }
 
 void WebGame::present(int width, int height) {
@@ -94,7 +99,7 @@ int WebGame::scriptLine(const std::string& line, int number, int width, int heig
     });
     std::istringstream in(line);
     const int status = player.play(in, out_, err_, number);
-    storage_.sync();
+    syncStorage();
     if (status != kRunOk || quit) scriptOver_ = true;
     if (quit) beginPlay(true);
     if (play_) present(width, height);

@@ -73,6 +73,9 @@ private:
     void present(int width, int height);
     // Hands the log lines written since the last call to the page's console.
     void flushLog();
+    // Keeps the data folder in storage and the play's settings in step with
+    // what other tabs stored.
+    void syncStorage();
 
     Options options_;
     std::ostringstream out_;

@@ -28,6 +28,34 @@ std::filesystem::path folderOf(const std::filesystem::path& file) {
     return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
 }
 
+// As many links as the system itself follows before it gives up (ELOOP).
+constexpr int kMaxLinkHops = 40;
+
+// The regular file, or the name of a file yet to be made, at the end of a
+// chain of symbolic links, so that a write replaces the file a link names
+// and keeps the link. Anything else (no link, a link to a device or a
+// folder, a chain too long to follow) is the file itself, which a bad file
+// then moves aside.
+std::filesystem::path linkTarget(const std::filesystem::path& file) {
+    std::filesystem::path end = file;
+    std::error_code error;
+    for (int hop = 0; std::filesystem::is_symlink(std::filesystem::symlink_status(end, error)); ++hop) {
+        const std::filesystem::path target = std::filesystem::read_symlink(end, error);
+        if (error || hop == kMaxLinkHops) return file;
+        end = target.is_absolute() ? target : folderOf(end) / target;
+    }
+    const auto type = std::filesystem::status(end, error).type();
+    return type == std::filesystem::file_type::regular || type == std::filesystem::file_type::not_found ? end : file;
+}
+
+// A missing count, or a text in its place, counts from 0.
+std::int64_t countIn(const MemorySettingsStore::Values& values, std::string_view key) {
+    const auto it = values.find(key);
+    if (it == values.end()) return 0;
+    const auto* count = std::get_if<std::int32_t>(&it->second);
+    return count != nullptr ? *count : 0;
+}
+
 struct FileText {
     bool missing = false;
     std::string text;
@@ -83,7 +111,7 @@ FileText readFile(const std::filesystem::path& file) {
 std::pair<std::filesystem::path, std::string> moveAside(const std::filesystem::path& file) {
     for (int number = 1;; ++number) {
         std::filesystem::path aside = file;
-        aside += ".bad-" + std::to_string(number);
+        aside += JsonFileSettingsStore::kSetAsideMark + std::to_string(number);
         struct stat info {};
         if (::lstat(aside.c_str(), &info) == 0) continue;
         if (errno != ENOENT) return {{}, errorText(errno)};
@@ -211,6 +239,7 @@ JsonFileSettingsStore::JsonFileSettingsStore(std::filesystem::path file, Log& lo
 
 void JsonFileSettingsStore::load() {
     removeStaleTemporaries(file_);
+    if (const auto target = linkTarget(file_); target != file_) removeStaleTemporaries(target);
     readStored(values_, "starting from defaults");
     base_ = values_;
     if (saving_) checkFolderIsWritable();
@@ -224,7 +253,7 @@ JsonFileSettingsStore::Stored JsonFileSettingsStore::readStored(Values& values, 
     if (!problem) return Stored::Read;
 
     values.clear();
-    const auto [aside, error] = moveAside(file_);
+    const auto [aside, error] = moveAside(linkTarget(file_));
     if (!error.empty()) saving_ = false;
     log_.write(SettingsDocument::unusableWarning(file_.string(), *problem, instead, aside.string(), error));
     return Stored::SetAside;
@@ -232,11 +261,12 @@ JsonFileSettingsStore::Stored JsonFileSettingsStore::readStored(Values& values, 
 
 // A folder that does not exist yet is left to the first write to report.
 void JsonFileSettingsStore::checkFolderIsWritable() {
-    const std::filesystem::path folder = folderOf(file_);
+    const std::filesystem::path target = linkTarget(file_);
+    const std::filesystem::path folder = folderOf(target);
     std::error_code ignored;
     if (!std::filesystem::is_directory(folder, ignored)) return;
     std::string probe;
-    const int fd = makeTemporary(file_, probe);
+    const int fd = makeTemporary(target, probe);
     if (fd >= 0) {
         ::close(fd);
         ::unlink(probe.c_str());
@@ -247,32 +277,60 @@ void JsonFileSettingsStore::checkFolderIsWritable() {
                "); the game plays on, but no change will be saved");
 }
 
-JsonFileSettingsStore::Values JsonFileSettingsStore::mergedWithDisk() {
-    Values disk;
+JsonFileSettingsStore::Values JsonFileSettingsStore::mergedWithDisk(Values& disk, std::string_view instead) {
+    disk.clear();
     // Missing or set aside: this store's values are all there is.
-    if (readStored(disk, "this program's settings are written in its place") != Stored::Read) return values_;
+    if (readStored(disk, instead) != Stored::Read) return values_;
+    Values merged = disk;
     for (const auto& [key, value] : values_) {
         const auto before = base_.find(key);
-        if (before == base_.end() || before->second != value) disk.insert_or_assign(key, value);
+        if (before == base_.end() || before->second != value) merged.insert_or_assign(key, value);
     }
     for (const auto& entry : base_) {
-        if (values_.find(entry.first) == values_.end()) disk.erase(entry.first);
+        if (values_.find(entry.first) == values_.end()) merged.erase(entry.first);
     }
-    return disk;
+    for (const auto& [key, added] : counted_) merged.insert_or_assign(key, clampedCount(countIn(disk, key) + added));
+    return merged;
 }
 
-void JsonFileSettingsStore::save() {
-    if (!saving_) return;
+bool JsonFileSettingsStore::save() {
+    if (!saving_) return true;
     const FolderLock lock(folderOf(file_));
-    Values merged = mergedWithDisk();
-    if (!saving_) return;
-    if (const auto error = replaceFile(file_, SettingsDocument::format(merged))) {
+    Values disk;
+    Values merged = mergedWithDisk(disk, "this program's settings are written in its place");
+    if (!saving_) return true;
+    const std::string text = SettingsDocument::format(merged);
+    // The reader would set such a file aside and start from defaults.
+    if (text.size() > kMaxFileBytes) {
+        log_.write("settings: refused a change that would make " + file_.string() + " larger than " +
+                   std::to_string(kMaxFileBytes / (1024 * 1024)) + " MB; the file is kept as it is");
+        return false;
+    }
+    if (const auto error = replaceFile(linkTarget(file_), text)) {
         log_.write("settings: could not save " + file_.string() + " (" + *error +
                    "); the change is kept until the program ends");
-        return;
+        return true;
     }
     values_ = merged;
     base_ = std::move(merged);
+    counted_.clear();
+    return true;
+}
+
+void JsonFileSettingsStore::refresh() {
+    const FolderLock lock(folderOf(file_));
+    Values disk;
+    values_ = mergedWithDisk(disk, "keeping this program's settings");
+    base_ = std::move(disk);
+}
+
+void JsonFileSettingsStore::change(const std::function<void()>& edit) {
+    Values values = values_;
+    Counted counted = counted_;
+    edit();
+    if (save()) return;
+    values_ = std::move(values);
+    counted_ = std::move(counted);
 }
 
 bool JsonFileSettingsStore::acceptsText(std::string_view key, std::string_view text) const {
@@ -284,20 +342,35 @@ bool JsonFileSettingsStore::acceptsText(std::string_view key, std::string_view t
 
 void JsonFileSettingsStore::setInt(std::string_view key, std::int32_t value) {
     if (!acceptsText(key, {})) return;
-    MemorySettingsStore::setInt(key, value);
-    save();
+    change([&] {
+        counted_.erase(std::string(key));
+        MemorySettingsStore::setInt(key, value);
+    });
 }
 
 void JsonFileSettingsStore::setString(std::string_view key, std::string_view value) {
     if (!acceptsText(key, value)) return;
-    MemorySettingsStore::setString(key, value);
-    save();
+    change([&] {
+        counted_.erase(std::string(key));
+        MemorySettingsStore::setString(key, value);
+    });
 }
 
 void JsonFileSettingsStore::deleteKey(std::string_view key) {
     if (!hasKey(key)) return;
-    MemorySettingsStore::deleteKey(key);
-    save();
+    change([&] {
+        counted_.erase(std::string(key));
+        MemorySettingsStore::deleteKey(key);
+    });
+}
+
+std::int32_t JsonFileSettingsStore::addToCount(std::string_view key, std::int32_t added) {
+    if (!acceptsText(key, {})) return getInt(key, 0);
+    change([&] {
+        counted_[std::string(key)] += added;
+        MemorySettingsStore::setInt(key, clampedCount(countIn(values_, key) + added));
+    });
+    return getInt(key, 0);
 }
 
 }  // namespace engine

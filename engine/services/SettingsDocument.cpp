@@ -37,6 +37,11 @@ std::string withoutTag(std::string_view what) {
 }  // namespace
 
 std::optional<std::string> SettingsDocument::parse(std::string_view text, Values& values) {
+    // The parser would stop at a NUL and take the text before it, dropping
+    // the rest unseen; no writer of settings puts one there.
+    if (const auto at = text.find('\0'); at != std::string_view::npos) {
+        return "has a NUL byte at offset " + std::to_string(at);
+    }
     Json document;
     try {
         document = Json::parse(text);
@@ -65,7 +70,8 @@ std::string SettingsDocument::format(const Values& values) {
         std::visit([&document, &key = key](const auto& stored) { document[key] = stored; }, value);
     }
     // Every text was checked on its way in, so nothing is replaced here.
-    return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    // Compact: the size the reader accepts is the size written.
+    return document.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 // The store accepts exactly the texts its JSON writer can write unchanged.

@@ -23,7 +23,7 @@ public:
     // ("is not valid JSON (...)", "has key ..."), for a warning that names
     // where the text came from; `values` is then to be dropped. Never throws.
     static std::optional<std::string> parse(std::string_view text, Values& values);
-    // Pretty-printed, with a final newline. Every text must be valid UTF-8.
+    // Compact (no indent), with a final newline. Every text must be valid UTF-8.
     static std::string format(const Values& values);
     // True when the text can be stored and read back unchanged.
     static bool isUtf8(std::string_view text);

@@ -6,11 +6,14 @@
 namespace engine {
 
 std::int32_t SettingsStore::addToCount(std::string_view key, std::int32_t added) {
-    using Limits = std::numeric_limits<std::int32_t>;
-    const std::int64_t sum = static_cast<std::int64_t>(getInt(key, 0)) + added;
-    const auto count = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, Limits::min(), Limits::max()));
+    const std::int32_t count = clampedCount(static_cast<std::int64_t>(getInt(key, 0)) + added);
     setInt(key, count);
     return count;
+}
+
+std::int32_t SettingsStore::clampedCount(std::int64_t count) {
+    using Limits = std::numeric_limits<std::int32_t>;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(count, Limits::min(), Limits::max()));
 }
 
 bool MemorySettingsStore::hasKey(std::string_view key) const {

@@ -26,6 +26,14 @@ public:
     // and returns the new count. A store shared with other programs adds to
     // what it holds now, so no count another program added meanwhile is lost.
     virtual std::int32_t addToCount(std::string_view key, std::int32_t added);
+    // Takes in what other programs wrote to a shared store since this one
+    // last read it, keeping this store's changes not yet written. A store
+    // no other program shares has nothing to take in.
+    virtual void refresh() {}
+
+protected:
+    // A count, stopped at the 32-bit limits.
+    static std::int32_t clampedCount(std::int64_t count);
 };
 
 // Values in memory only: the default for a world that was given no store.

@@ -616,6 +616,8 @@ Module.html5 = (function () {
   const storage = (function () {
     // What storage holds for each file, as last read or written.
     const stored = new Map();
+    // Set when another tab of the page changed a stored file since the last sync.
+    let changedElsewhere = false;
 
     function plainName(name) {
       return name.length > 0 && name !== '.' && name !== '..' && name.indexOf('/') < 0;
@@ -626,6 +628,35 @@ Module.html5 = (function () {
         // A temporary file of a write in progress is never kept.
         if (!plainName(name) || name.indexOf('.tmp-') >= 0) return false;
         return FS.isFile(FS.stat(folder + '/' + name).mode);
+      });
+    }
+
+    function take(folder, name, text) {
+      const path = folder + '/' + name;
+      if (text === null) {
+        if (FS.analyzePath(path).exists) FS.unlink(path);
+        stored.delete(name);
+      } else {
+        FS.writeFile(path, text);
+        stored.set(name, text);
+      }
+    }
+
+    // Another tab's write reaches this tab's folder at once, so this tab's
+    // next write merges with it rather than writing over it; the sync after
+    // tells the game to read its settings again. (A tab never hears of its
+    // own writes.)
+    function follow(local, folder, prefix) {
+      window.addEventListener('storage', function (event) {
+        if (event.storageArea !== local) return;
+        if (event.key === null) {
+          for (const name of Array.from(stored.keys())) take(folder, name, null);
+        } else if (event.key.indexOf(prefix) === 0 && plainName(event.key.substring(prefix.length))) {
+          take(folder, event.key.substring(prefix.length), event.newValue);
+        } else {
+          return;
+        }
+        changedElsewhere = true;
       });
     }
 
@@ -644,18 +675,25 @@ Module.html5 = (function () {
           if (!key || key.indexOf(prefix) !== 0) continue;
           const name = key.substring(prefix.length);
           if (!plainName(name)) continue;
-          const text = local.getItem(key);
-          FS.writeFile(folder + '/' + name, text);
-          stored.set(name, text);
+          take(folder, name, local.getItem(key));
         }
+        follow(local, folder, prefix);
         return true;
       },
+      // Bit 1: every changed file was stored (none met a full storage); bit
+      // 2: another tab changed a stored file since the last sync.
       sync: function (folder, prefix) {
         const local = window.localStorage;
-        const present = new Set();
+        const present = new Set(files(folder));
+        // Entries of files that are gone go first, so that a file renamed
+        // (a damaged one kept aside) finds the room its old entry held.
+        for (const name of Array.from(stored.keys())) {
+          if (present.has(name)) continue;
+          local.removeItem(prefix + name);
+          stored.delete(name);
+        }
         let ok = true;
-        for (const name of files(folder)) {
-          present.add(name);
+        for (const name of present) {
           const text = FS.readFile(folder + '/' + name, { encoding: 'utf8' });
           if (stored.get(name) === text) continue;
           try {
@@ -665,12 +703,9 @@ Module.html5 = (function () {
             ok = false;
           }
         }
-        for (const name of Array.from(stored.keys())) {
-          if (present.has(name)) continue;
-          local.removeItem(prefix + name);
-          stored.delete(name);
-        }
-        return ok;
+        const status = (ok ? 1 : 0) | (changedElsewhere ? 2 : 0);
+        changedElsewhere = false;
+        return status;
       },
     };
   })();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <limits>
 #include <utility>
 
 #include "engine/core/SceneObject.h"
@@ -427,9 +426,7 @@ void OnlineController::finish(Result result, std::string words) {
 void OnlineController::count(Result result) {
     if (result == Result::none) return;
     engine::SettingsStore& settings = world().settings();
-    const char* key = result == Result::won ? kOnlineWinsKey : kOnlineLossesKey;
-    const int stored = settings.getInt(key, 0);
-    settings.setInt(key, stored < std::numeric_limits<std::int32_t>::max() ? stored + 1 : stored);
+    settings.addToCount(result == Result::won ? kOnlineWinsKey : kOnlineLossesKey, 1);
 }
 
 void OnlineController::setPhase(Phase phase) {

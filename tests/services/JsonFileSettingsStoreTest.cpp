@@ -111,6 +111,8 @@ TEST_F(JsonFileSettingsStoreTest, BadFileGivesOneWarningDefaultsAndIsKeptAside) 
         {"nested object", R"({"good": 1, "nested": {"a": 1}})", R"(key "nested" holding an object)"},
         {"boolean", R"({"sound": true})", R"(key "sound" holding true)"},
         {"null", R"({"sound": null})", R"(key "sound" holding null)"},
+        {"text after a NUL", std::string(R"({"sound": "Off_Button"})") + '\0' + "garbage",
+         "has a NUL byte at offset 23"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -333,6 +335,103 @@ TEST_F(JsonFileSettingsStoreTest, TwoStoresOnOneFileKeepEachOthersChanges) {
     EXPECT_THAT(log.lines(), IsEmpty());
 }
 
+// A count is a counter: each store adds what it counted to what the file
+// holds now, and a set value of another key never takes a count back.
+TEST_F(JsonFileSettingsStoreTest, CountsFromStoresOnOneFileAddUp) {
+    writeText(file(), R"({"wins": 5, "high": 2147483646, "text": "x"})");
+    JsonFileSettingsStore a(file(), log);
+    JsonFileSettingsStore b(file(), log);
+    EXPECT_EQ(a.addToCount("wins", 1), 6);
+    EXPECT_EQ(b.addToCount("wins", 1), 7) << "b adds to what a wrote, not to the 5 it read";
+    b.setString("sound", "Off_Button");
+    a.setString("name", "a");
+    EXPECT_EQ(a.addToCount("wins", 2), 9);
+    EXPECT_EQ(b.addToCount("high", 5), kMax);
+    EXPECT_EQ(a.addToCount("text", 1), 1) << "a text in a count's place counts from 0";
+
+    const nlohmann::json expected = {{"wins", 9}, {"high", kMax}, {"text", 1}, {"sound", "Off_Button"}, {"name", "a"}};
+    EXPECT_EQ(nlohmann::json::parse(readText(file())), expected);
+    b.refresh();
+    EXPECT_EQ(b.getInt("wins"), 9) << "a refresh takes in the other store's counts";
+    EXPECT_EQ(b.getString("name"), "a");
+    EXPECT_THAT(log.lines(), IsEmpty());
+}
+
+// A count that could not be written is added on the next write that can.
+TEST_F(JsonFileSettingsStoreTest, CountNotYetWrittenIsAddedByTheNextWrite) {
+    const auto path = folder / "later" / "settings.json";
+    JsonFileSettingsStore store(path, log);
+    EXPECT_EQ(store.addToCount("wins", 2), 2);
+    ASSERT_EQ(log.lines().size(), 1u) << "the folder is not there yet";
+    std::filesystem::create_directory(folder / "later");
+    JsonFileSettingsStore(path, log).addToCount("wins", 10);
+    store.setString("sound", "On_Button");
+    EXPECT_EQ(JsonFileSettingsStore(path, log).getInt("wins"), 12);
+    EXPECT_EQ(store.getInt("wins"), 12);
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+// A file that holds what the reader accepts stays so: the store writes
+// compact text, and a change that would pass the limit is refused with the
+// file and the values as they were.
+TEST_F(JsonFileSettingsStoreTest, NeverWritesMoreThanTheReaderAccepts) {
+    constexpr std::size_t kEntries = 80000;  // of 11 bytes each, and 4 more each indented: over the limit
+    nlohmann::json document;
+    for (std::size_t i = 0; i < kEntries; ++i) document["k" + std::to_string(100000 + i)] = 0;
+    std::string text = document.dump();
+    ASSERT_LT(text.size(), JsonFileSettingsStore::kMaxFileBytes);
+    ASSERT_GT(document.dump(2).size(), JsonFileSettingsStore::kMaxFileBytes);
+    writeText(file(), text);
+    {
+        JsonFileSettingsStore store(file(), log);
+        store.setInt("count", 1);
+        EXPECT_LE(std::filesystem::file_size(file()), JsonFileSettingsStore::kMaxFileBytes);
+        EXPECT_THAT(log.lines(), IsEmpty());
+
+        text = readText(file());
+        const std::string tooLong(JsonFileSettingsStore::kMaxFileBytes - text.size() + 1, 'x');
+        store.setString("pad", tooLong);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_THAT(log.lines()[0], HasSubstr("larger than 1 MB"));
+        EXPECT_FALSE(store.hasKey("pad"));
+        EXPECT_EQ(readText(file()), text);
+        store.setString("pad", tooLong.substr(64));
+        EXPECT_EQ(store.getString("pad"), tooLong.substr(64)) << "a change that fits is written";
+    }
+    JsonFileSettingsStore reopened(file(), log);
+    EXPECT_EQ(reopened.getInt("count"), 1);
+    EXPECT_EQ(reopened.values().size(), kEntries + 2);
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+// A settings file that is a link to one kept elsewhere: every write goes to
+// the file the link names and the link stays a link, also when that file is
+// damaged and set aside.
+TEST_F(JsonFileSettingsStoreTest, SymbolicLinkIsWrittenThroughAndKept) {
+    TempFolder elsewhere;
+    const auto target = elsewhere / "kept.json";
+    writeText(target, R"({"wins": 2})");
+    std::filesystem::create_symlink(target, file());
+    {
+        JsonFileSettingsStore store(file(), log);
+        store.addToCount("wins", 1);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(file()));
+    EXPECT_EQ(nlohmann::json::parse(readText(target)), nlohmann::json({{"wins", 3}}));
+    EXPECT_THAT(folder.entries(), ElementsAre("settings.json"));
+    EXPECT_THAT(log.lines(), IsEmpty());
+
+    writeText(target, "{damaged");
+    JsonFileSettingsStore store(file(), log);
+    store.setInt("wins", 1);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_THAT(log.lines()[0], HasSubstr("kept.json.bad-1"));
+    EXPECT_TRUE(std::filesystem::is_symlink(file()));
+    EXPECT_THAT(elsewhere.entries(), ElementsAre("kept.json", "kept.json.bad-1"));
+    EXPECT_EQ(readText(elsewhere / "kept.json.bad-1"), "{damaged");
+    EXPECT_EQ(nlohmann::json::parse(readText(target)), nlohmann::json({{"wins", 1}}));
+}
+
 // The read, merge and write of each change is one step under a lock: writers
 // in separate processes lose none of each other's keys.
 TEST_F(JsonFileSettingsStoreTest, ConcurrentWritersInSeparateProcessesLoseNoKey) {
@@ -362,6 +461,37 @@ TEST_F(JsonFileSettingsStoreTest, ConcurrentWritersInSeparateProcessesLoseNoKey)
     EXPECT_EQ(store.values().size(), static_cast<std::size_t>(kWriters * kKeysEach));
     EXPECT_THAT(folder.entries(), ElementsAre("settings.json"));
 }
+
+#ifndef __EMSCRIPTEN__
+// The game's own counting, four instances at once on one data folder, each
+// playing whole matches against the computer to the win screen: every match
+// is counted once for side 1 (a win or a loss) and once for side 2.
+TEST_F(JsonFileSettingsStoreTest, FourInstancesPlayingAtOnceLoseNoMatch) {
+    constexpr int kInstances = 4;
+    constexpr int kMatchesEach = 2;
+    const std::string command = "'" KELVORA_BINARY "' --headless --matches " + std::to_string(kMatchesEach) +
+                                " --data-dir '" + folder.path().string() + "' >/dev/null";
+    std::vector<pid_t> instances;
+    for (int i = 0; i < kInstances; ++i) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        if (pid == 0) ::_exit(127);
+        instances.push_back(pid);
+    }
+    for (const pid_t pid : instances) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    JsonFileSettingsStore store(file(), log);
+    constexpr int kMatches = kInstances * kMatchesEach;
+    EXPECT_EQ(store.getInt("player1WinningCount") + store.getInt("player1LossingCount"), kMatches);
+    EXPECT_EQ(store.getInt("player2WinningCount") + store.getInt("player2LossingCount"), kMatches);
+    EXPECT_EQ(store.getInt("player1WinningCount"), store.getInt("player2LossingCount"));
+    EXPECT_THAT(log.lines(), IsEmpty());
+}
+#endif
 
 TEST_F(JsonFileSettingsStoreTest, TextThatIsNotUtf8IsRefused) {
     JsonFileSettingsStore store(file(), log);

@@ -35,6 +35,8 @@ const kGoldenScreens = [
 // The desktop's golden pictures are of a 540 × 960 window.
 const kGoldenSize = { viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 };
 const kStorageKey = 'kelvora:settings.json';
+// The most of a damaged entry the page keeps aside (engine/web/StorageMirror.h).
+const kMaxKeptAsideBytes = 1024 * 1024;
 
 // The side-1 and side-2 ends of the middle lane, as fractions of a
 // 540 × 960 canvas (the script's layout, letterboxed into the page).
@@ -42,6 +44,7 @@ const kLaneEnds = { side1: { x: 0.5, y: 0.84 }, side2: { x: 0.5, y: 0.17 } };
 // The home screen's "Computer" button, in the same fractions.
 const kComputerButton = { x: 0.5, y: 0.58 };
 const kShareButton = { x: 360 / 540, y: 858 / 960 };
+const kSoundButton = { x: 180 / 540, y: 858 / 960 };
 
 // A computer match that the computer wins, with the player never tapping.
 const kComputerMatch = 'frames 1\nclick ComputerBtnClick\nrun 300\nstate\n';
@@ -366,6 +369,64 @@ const cases = {
     assert.equal(aside.length, 1, JSON.stringify(stored));
     assert.equal(stored[aside[0]], damaged);
     assert.notEqual(stored[kStorageKey], damaged);
+  },
+
+  // A damaged entry too large to read, beside an older kept-aside copy:
+  // one warning (storage never fills), and of the damaged copies only the
+  // newest is kept, cut to what the store would read.
+  async damaged_entry_too_large({ browser, url }) {
+    const { page, messages } = await openPage(browser, url, kPhone);
+    const damaged = '{"sound": "' + 'x'.repeat(4.9e6);
+    await page.evaluate(([key, text]) => {
+      localStorage.setItem(key + '.bad-1', 'an older damaged copy');
+      localStorage.setItem(key, text);
+    }, [kStorageKey, damaged]);
+    messages.length = 0;
+    await page.reload();
+    await page.evaluate(() => window.kelvora.ready);
+    await page.evaluate(() => window.kelvora.run('frames 1\nclick SoundBtnClick\nframes 1'));
+    await frames(page, 2);
+    const warnings = messages.filter((m) => /settings\.json|local storage/.test(m.text));
+    assert.equal(warnings.length, 1, JSON.stringify(warnings).substring(0, 2000));
+    assert.match(warnings[0].text, /settings\.json is larger than 1 MB; starting from defaults/);
+    const stored = await page.evaluate(() => Object.fromEntries(Object.keys(localStorage).map((k) => [k, localStorage.getItem(k)])));
+    assert.deepEqual(Object.keys(stored).sort(), [kStorageKey, kStorageKey + '.bad-2']);
+    assert.equal(stored[kStorageKey + '.bad-2'], damaged.substring(0, kMaxKeptAsideBytes));
+    assert.notEqual(JSON.parse(stored[kStorageKey]).sound, undefined);
+    messages.length = 0;
+    await page.reload();
+    await page.evaluate(() => window.kelvora.ready);
+    assert.deepEqual(messages.filter((m) => /settings\.json|local storage/.test(m.text)), []);
+  },
+
+  // Two tabs on one origin share the stored settings: a tab that has played
+  // a match and a tab that switches the sound keep each other's changes, and
+  // each tab's game sees what the other stored.
+  async two_tabs_keep_counts({ browser, url }) {
+    const a = await openPage(browser, `${url}?seed=7`, kPhone);
+    const tabB = await a.page.context().newPage();
+    await tabB.goto(`${url}?seed=7`);
+    await tabB.evaluate(() => window.kelvora.ready);
+    await until(tabB, 'the home screen is in', () => window.kelvora.state().time > 2);
+
+    const played = lastState(await a.page.evaluate((match) => window.kelvora.run(match), kComputerMatch));
+    assert.equal(played.gameOver, true);
+    const counts = Object.fromEntries(Object.entries(played.settings).filter(([key]) => key.endsWith('Count')));
+    assert.ok(Object.values(counts).some((value) => value === 1), JSON.stringify(counts));
+    await until(tabB, "B's game sees A's counts", (expected) => {
+      const mine = window.kelvora.state().settings;
+      return Object.entries(expected).every(([key, value]) => mine[key] === value);
+    }, counts);
+
+    const button = await layoutPoint(tabB, kSoundButton);
+    await tabB.touchscreen.tap(button.x, button.y);
+    await until(tabB, "B's sound switch is stored", (key) => JSON.parse(localStorage.getItem(key) ?? '{}').sound != null,
+      kStorageKey);
+    const stored = await storedSettings(tabB);
+    for (const [key, value] of Object.entries(counts)) assert.equal(stored[key] ?? null, value, key);
+    await until(a.page, "A's game sees B's sound switch", (sound) => window.kelvora.state().settings.sound === sound,
+      stored.sound);
+    assert.deepEqual(a.errors(), [], JSON.stringify(a.messages));
   },
 
   // After one visit the page starts with the network gone; the browser's
