@@ -56,7 +56,7 @@ add_test(NAME web.browser_setup_message COMMAND ${KELVORA_NODE} ${CMAKE_SOURCE_D
 # The page in Chromium (on the PATH, or KELVORA_CHROMIUM), one test per case
 # of tests/web/page.test.mjs.
 set(KELVORA_BROWSER_CASES golden_screens missing_picture two_fingers sound scripted_match settings_survive_reload damaged_entry_kept
-  offline_start back_button share hidden_page wake_lock_refused online_match)
+  offline_start back_button share hidden_page wake_lock_refused online_match new_build_served update_banner)
 foreach(name ${KELVORA_BROWSER_CASES})
   add_test(NAME web.browser.${name}
     COMMAND ${KELVORA_NODE} ${CMAKE_SOURCE_DIR}/tests/web/page.test.mjs ${name}
