@@ -655,6 +655,9 @@ cases.online_match = async function ({ browser, url }) {
 };
 
 // ----- A new build reaching a returning player --------------------------------
+// (Chromium looks for a new worker no sooner than about a minute after it
+// registered the one before, so each of these cases waits that long for the
+// takeover; a returning player's worker was registered on an earlier visit.)
 const kUpdateText = 'A new version is ready — tap to reload';
 
 // A copy of the built site to rebuild under the page's feet, served on its
