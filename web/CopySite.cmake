@@ -1,6 +1,6 @@
 # Puts the page's files into SITE beside the script and the wasm the link
-# wrote there, and the service worker with the list of every file and a
-# version that changes with any of them.
+# wrote there, and the service worker with the list of every file; the page
+# and the service worker carry the build's id, which changes with any file.
 # Run with -DSOURCE=<source folder> -DSITE=<site folder> -DFONT_DIR=<DejaVu's folder>.
 set(web ${SOURCE}/web)
 file(MAKE_DIRECTORY ${SITE}/pictures ${SITE}/sounds ${SITE}/fonts)
@@ -32,6 +32,10 @@ endforeach()
 list(JOIN names ", " sound_names)
 file(WRITE ${SITE}/assets.json "{\"pictures\": [${picture_names}], \"sounds\": [${sound_names}]}\n")
 
+# The build's id: a hash of every file but the service worker, with the
+# page as its source has it. The page names its files with the id (a new
+# build's page never takes an old build's wasm from a cache), and the
+# service worker keeps them in a cache of that name.
 file(GLOB_RECURSE files RELATIVE ${SITE} ${SITE}/*)
 list(FILTER files EXCLUDE REGEX "^sw\\.js$")
 list(SORT files)
@@ -44,7 +48,10 @@ foreach(file ${files})
 endforeach()
 string(SHA256 version "${hashes}")
 string(SUBSTRING ${version} 0 16 version)
+file(READ ${SITE}/index.html page)
+string(REPLACE "@KELVORA_BUILD@" ${version} page "${page}")
+file(WRITE ${SITE}/index.html "${page}")
 file(READ ${web}/sw.js worker)
-string(REPLACE "@KELVORA_VERSION@" ${version} worker "${worker}")
+string(REPLACE "@KELVORA_BUILD@" ${version} worker "${worker}")
 string(REPLACE "@KELVORA_FILES@" "[${quoted}]" worker "${worker}")
 file(WRITE ${SITE}/sw.js "${worker}")

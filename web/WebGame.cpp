@@ -11,6 +11,9 @@
 #include "engine/core/Screen.h"
 #include "engine/ui/Letterbox.h"
 #include "engine/world/World.h"
+#include "game/match/MatchState.h"
+#include "game/online/OnlineLink.h"
+#include "game/ui/UIController.h"
 #include "web/WebPlay.h"
 
 // clang-format off
@@ -129,4 +132,15 @@ void WebGame::endScript() {
 
 std::string WebGame::state() const {
     return play_ ? snapshotState(play_->world()).dump() : "null";
+}
+
+bool WebGame::matchRunning() const {
+    if (!play_) return false;
+    engine::World& world = play_->world();
+    const OnlineLink::Phase online = OnlineLink::of(world).phase();
+    if (online != OnlineLink::Phase::idle && online != OnlineLink::Phase::over) return true;
+    const UIController* ui = world.service<UIController>();
+    const MatchState* match = world.service<MatchState>();
+    const bool onTheField = ui != nullptr && ui->gamePlayPanal && ui->gamePlayPanal->shown();
+    return onTheField && match != nullptr && !match->IsGameover;
 }

@@ -66,6 +66,11 @@ public:
     // without a play).
     std::string state() const;
 
+    // Whether a match is under way: one on the field that is not yet over,
+    // or an online room being joined or waited in. Reloading the page would
+    // lose it, so the page offers a new version only when this is false.
+    bool matchRunning() const;
+
 private:
     bool beginPlay(bool scripted);
     // Hands the page what the last frame left: its picture, and whether the

@@ -70,6 +70,10 @@ EMSCRIPTEN_KEEPALIVE char* kelvora_state(WebGame* game) {
     return copyForThePage(game->state());
 }
 
+EMSCRIPTEN_KEEPALIVE int kelvora_match_running(WebGame* game) {
+    return game->matchRunning() ? 1 : 0;
+}
+
 }  // extern "C"
 
 int main() {

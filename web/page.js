@@ -1,7 +1,9 @@
 // The page around the game: loads the pictures, sounds and font, starts the
 // game once they are in, runs a frame on every animation frame while the
-// page is shown (and one as it is hidden, which pauses a match), and offers
-// the script entry tests and bug reports use:
+// page is shown (and one as it is hidden, which pauses a match), offers a
+// new build once the service worker has taken it in (a banner that reloads
+// the page, shown only while no match runs), and offers the script entry
+// tests and bug reports use:
 //
 //   index.html?seed=N   seeds the match as the runner's --seed does (1 by default)
 //   kelvora.ready       a promise, resolved once the home screen is drawn
@@ -25,6 +27,14 @@
   const canvas = document.getElementById('game');
   const loading = document.getElementById('loading');
   const fill = loading.querySelector('.fill');
+  const updateBanner = document.getElementById('update');
+
+  // The build this page belongs to: every file it loads is named with it,
+  // so that the service worker never answers with another build's copy.
+  const build = document.querySelector('meta[name="kelvora-build"]').content;
+  function ofThisBuild(path) {
+    return path + '?v=' + build;
+  }
 
   let resolveReady;
   let rejectReady;
@@ -76,7 +86,7 @@
   function loadPicture(name) {
     const image = new Image();
     image.decoding = 'async';
-    image.src = 'pictures/' + name + '.svg';
+    image.src = ofThisBuild('pictures/' + name + '.svg');
     // A picture that cannot be had is one warning; the game plays on and
     // leaves it out, as the desktop does.
     return image.decode().then(function () {
@@ -91,7 +101,7 @@
 
   // A sound that cannot be had is one warning; the game plays on without it.
   function loadSound(context, name) {
-    return fetch('sounds/' + name + '.wav')
+    return fetch(ofThisBuild('sounds/' + name + '.wav'))
       .then(function (response) {
         if (!response.ok) throw new Error('status ' + response.status);
         return response.arrayBuffer();
@@ -111,7 +121,7 @@
 
   function loadFonts() {
     return Promise.all([['normal', 'DejaVuSans.ttf'], ['bold', 'DejaVuSans-Bold.ttf']].map(function (face) {
-      const font = new FontFace('DejaVu Sans', 'url(fonts/' + face[1] + ')', { weight: face[0] });
+      const font = new FontFace('DejaVu Sans', 'url(' + ofThisBuild('fonts/' + face[1]) + ')', { weight: face[0] });
       return font.load().then(function (done) {
         document.fonts.add(done);
         progress();
@@ -140,7 +150,7 @@
     } else {
       console.warn('kelvora: this browser has no WebAudio; the game plays without sound');
     }
-    return fetch('assets.json')
+    return fetch(ofThisBuild('assets.json'))
       .then(function (response) {
         if (!response.ok) throw new Error('the list of the game\'s files (assets.json) could not be loaded');
         return response.json();
@@ -170,6 +180,7 @@
   function liveFrame(now) {
     const seconds = last === null ? kFirstFrameSeconds : (now - last) / 1000;
     last = now;
+    followUpdate();
     if (scripting) return;
     const size = pixelSize();
     module._kelvora_frame(game, seconds, size[0], size[1]);
@@ -257,18 +268,62 @@
     },
   };
 
-  // ----- Start ----------------------------------------------------------------
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    navigator.serviceWorker.register('sw.js').catch(function (error) {
+  // ----- Updates --------------------------------------------------------------
+  // The service worker (sw.js) keeps the game for offline play and takes a
+  // new build in once it is out, in a cache named by the build, dropping the
+  // one before. The page asks for a new build as it loads and whenever it is
+  // shown again; once one has taken over, the banner offers it, while no
+  // match runs (a reload would end it), and a tap reloads.
+  // What the service worker answers with its build's id.
+  const kBuildQuestion = 'build?';
+  let updateReady = false;
+
+  function matchRunning() {
+    return scripting || (game !== 0 && module._kelvora_match_running(game) !== 0);
+  }
+
+  // Once a frame: the banner shows exactly while it can be tapped.
+  function followUpdate() {
+    const show = updateReady && !matchRunning();
+    if (updateBanner.hidden === show) updateBanner.hidden = !show;
+  }
+
+  function keepUpToDate(workers) {
+    workers.register('sw.js').then(function (registration) {
+      // Offline, or the server away: the next showing asks again.
+      const ask = function () { registration.update().catch(function () {}); };
+      ask();
+      document.addEventListener('visibilitychange', function () {
+        if (!document.hidden) ask();
+      });
+    }, function (error) {
       console.warn('kelvora: the game cannot be kept for offline play here (' + error + ')');
     });
+    // A worker took over: the first one, one of this page's build (the page
+    // came from the network before its worker was in), or a newer build's.
+    workers.addEventListener('controllerchange', function () {
+      const worker = workers.controller;
+      if (!worker) return;
+      const answer = new MessageChannel();
+      answer.port1.onmessage = function (event) {
+        if (event.data !== build) updateReady = true;
+      };
+      worker.postMessage(kBuildQuestion, [answer.port2]);
+    });
+    updateBanner.addEventListener('click', function () {
+      if (!matchRunning()) location.reload();
+    });
   }
+
+  // ----- Start ----------------------------------------------------------------
+  if ('serviceWorker' in navigator && window.isSecureContext) keepUpToDate(navigator.serviceWorker);
 
   load()
     .then(function (assets) {
       let drawn = false;
       return createKelvora({
         canvas: canvas,
+        locateFile: function (path, folder) { return folder + ofThisBuild(path); },
         pictures: assets.pictures,
         sounds: assets.sounds,
         audioContext: assets.audioContext,

@@ -6,7 +6,8 @@
 // condition of the game's state, never on a length of time.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
@@ -231,7 +232,7 @@ const cases = {
   // starts without it.
   async missing_picture({ browser, url }) {
     const { page, messages, errors } = await phonePage(browser, kPhone);
-    await page.route('**/pictures/cloud.svg', (route) => route.fulfill({ status: 404, body: 'not found' }));
+    await page.route('**/pictures/cloud.svg?*', (route) => route.fulfill({ status: 404, body: 'not found' }));
     await page.goto(url);
     await page.evaluate(() => window.kelvora.ready);
     const warnings = messages.filter((m) => m.type === 'warning' && m.text.includes('pictures/cloud.svg'));
@@ -711,6 +712,152 @@ cases.online_match = async function ({ browser, url }) {
     for (const opened of [one, two]) assert.deepEqual(opened.errors(), [], JSON.stringify(opened.messages));
   } finally {
     await relay.stop();
+  }
+};
+
+// ----- A new build reaching a returning player --------------------------------
+// (Chromium looks for a new worker no sooner than about a minute after it
+// registered the one before, so each of these cases waits that long for the
+// takeover; a returning player's worker was registered on an earlier visit.)
+const kUpdateText = 'A new version is ready — tap to reload';
+
+// A copy of the built site to rebuild under the page's feet, served on its
+// own port; `done` stops serving and removes it.
+async function servedCopy() {
+  const folder = mkdtempSync(join(tmpdir(), 'kelvora-site-'));
+  cpSync(kSite, folder, { recursive: true });
+  const { server, url } = await serve(folder);
+  const done = async () => {
+    await new Promise((closed) => server.close(closed));
+    rmSync(folder, { recursive: true, force: true });
+  };
+  return { folder, server, url, done };
+}
+
+function buildOf(folder) {
+  const found = readFileSync(join(folder, 'index.html'), 'utf8').match(/name="kelvora-build" content="([0-9a-f]+)"/);
+  assert.ok(found, 'the built page names its build');
+  return found[1];
+}
+
+// What a new build changes: its id (in the page and the service worker)
+// and the page's script, which says which build it came with.
+function rebuild(folder) {
+  const old = buildOf(folder);
+  const fresh = createHash('sha256').update(old).digest('hex').substring(0, 16);
+  for (const file of ['index.html', 'sw.js']) {
+    const path = join(folder, file);
+    writeFileSync(path, readFileSync(path, 'utf8').replaceAll(old, fresh));
+  }
+  appendFileSync(join(folder, 'page.js'), `\nwindow.kelvoraScriptBuild = '${fresh}';\n`);
+  return fresh;
+}
+
+// The build of the page that is loaded, of its script (the old one names
+// none), the service worker's caches, and whether the banner shows.
+function pageBuild(page) {
+  return page.evaluate(async () => ({
+    page: document.querySelector('meta[name="kelvora-build"]').content,
+    script: window.kelvoraScriptBuild ?? null,
+    caches: await caches.keys(),
+    banner: !document.getElementById('update').hidden,
+  }));
+}
+
+// Resolves once a service worker controls the page.
+function controlled(page) {
+  return page.evaluate(() => navigator.serviceWorker.ready.then(() => new Promise((done) => {
+    if (navigator.serviceWorker.controller) return done();
+    navigator.serviceWorker.addEventListener('controllerchange', () => done(), { once: true });
+  })));
+}
+
+// Resolves once the worker of `build` controls the page and its cache is
+// the only one (a worker is "activated" only after it took the page over).
+function takenOver(page, build) {
+  return page.evaluate(async (name) => {
+    for (;;) {
+      const names = await caches.keys();
+      const worker = navigator.serviceWorker.controller;
+      if (worker?.state === 'activated' && names.length === 1 && names[0] === name) return;
+      await new Promise((again) => setTimeout(again, 20));
+    }
+  }, `kelvora-${build}`);
+}
+
+async function reloadAndWait(page) {
+  await page.reload();
+  await page.evaluate(() => window.kelvora.ready);
+}
+
+// A returning player's reload after a new build runs the new page and
+// script at once; the new build's worker takes over with no banner (the page
+// is already the new one) and drops the old cache, and the new build then
+// starts offline too.
+cases.new_build_served = async function ({ browser }) {
+  const site = await servedCopy();
+  try {
+    const { page, context, messages, errors } = await openPage(browser, site.url, kPhone);
+    await controlled(page);
+    const old = buildOf(site.folder);
+    assert.deepEqual(await pageBuild(page), { page: old, script: null, caches: [`kelvora-${old}`], banner: false });
+
+    const fresh = rebuild(site.folder);
+    await reloadAndWait(page);
+    const first = await pageBuild(page);
+    assert.deepEqual([first.page, first.script], [fresh, fresh], 'the first reload runs the new build');
+    await takenOver(page, fresh);
+    await frames(page, 10);
+    assert.deepEqual(await pageBuild(page), { page: fresh, script: fresh, caches: [`kelvora-${fresh}`], banner: false });
+    await reloadAndWait(page);
+    assert.deepEqual(await pageBuild(page), { page: fresh, script: fresh, caches: [`kelvora-${fresh}`], banner: false },
+      'the second reload runs the new build');
+
+    await new Promise((closed) => site.server.close(closed));
+    await context.setOffline(true);
+    messages.length = 0;
+    await reloadAndWait(page);
+    assert.equal((await pageBuild(page)).page, fresh, 'offline, the new build comes from the cache');
+    assert.equal((await state(page)).panels.home, true);
+    assert.deepEqual(errors(), [], JSON.stringify(messages));
+  } finally {
+    await site.done();
+  }
+};
+
+// A page of the old build hears of the new one: asked for on showing, once
+// the new build's worker has taken over the banner waits while a match
+// runs, shows on the home screen, and a tap on it loads the new build.
+cases.update_banner = async function ({ browser }) {
+  const site = await servedCopy();
+  try {
+    const { page, messages, errors } = await openPage(browser, site.url, kPhone);
+    await controlled(page);
+    await page.evaluate(() => window.kelvora.run('frames 1\nclick LocalBtnClick\nrun 1'));
+    const fresh = rebuild(site.folder);
+    // The page is shown again (after another tab, the phone's home screen).
+    await page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
+    await takenOver(page, fresh);
+    await frames(page, 30);
+    const playing = await state(page);
+    assert.equal(playing.panels.gamePlay, true);
+    assert.equal(playing.gameOver, false);
+    assert.equal((await pageBuild(page)).banner, false, 'no banner while the match runs');
+
+    // Back at the home screen (a fresh game), the banner offers the new build.
+    await page.evaluate(() => window.kelvora.run('run 1'));
+    const banner = page.locator('#update');
+    await banner.waitFor({ state: 'visible', timeout: kWaitMs });
+    assert.equal(await banner.textContent(), kUpdateText);
+    assert.deepEqual(errors(), [], JSON.stringify(messages));
+
+    const loaded = page.waitForEvent('load');
+    await banner.tap();
+    await loaded;
+    await page.evaluate(() => window.kelvora.ready);
+    assert.deepEqual(await pageBuild(page), { page: fresh, script: fresh, caches: [`kelvora-${fresh}`], banner: false });
+  } finally {
+    await site.done();
   }
 };
 
