@@ -17,6 +17,7 @@
 #include "game/ui/ButtonRow.h"
 #include "game/ui/HowToCard.h"
 #include "game/ui/KindMark.h"
+#include "game/ui/LevelSwitch.h"
 #include "game/ui/MatchFeedback.h"
 #include "game/ui/OnlinePanels.h"
 #include "game/ui/PushMark.h"
@@ -43,6 +44,7 @@ void registerGameTypes(engine::TypeRegistry& registry) {
     OnlinePanels::registerType(registry);
     MatchFeedback::registerType(registry);
     HowToCard::registerType(registry);
+    LevelSwitch::registerType(registry);
     ButtonRow::registerType(registry);
     KindMark::registerType(registry);
     PushMark::registerType(registry);

@@ -77,6 +77,9 @@ inline constexpr const char* kComputerName = "Computer";
 inline constexpr const char* kExitQuestion = "Question";
 inline constexpr const char* kExitDetail = "Detail";
 
+// A level switch button's caption: its first child.
+inline constexpr std::size_t kSwitchCaption = 0;
+
 // A sound button's icon, the tutorial hand's ring: their first child.
 inline constexpr std::size_t kIconPart = 0;
 inline constexpr std::size_t kHandRing = 0;

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/world/World.h"
 #include "game/SceneParts.h"
+#include "game/match/ComputerLevel.h"
 #include "game/match/GameController.h"
 #include "game/online/OnlineLink.h"
 #include "game/services/AdioManager.h"
@@ -147,6 +148,29 @@ const ResultSide kResultSides[] = {
     {false, &UIController::player2LossAndWinText, &UIController::player2WinningCount,
      &UIController::player2LossingCount, "player2WinningCount", "player2LossingCount"},
 };
+
+// The player's own win and loss counts against each level, stored beside
+// the counts of every match against the computer.
+struct LevelCountKeys {
+    ComputerLevel level;
+    const char* winningKey;
+    const char* lossingKey;
+};
+constexpr LevelCountKeys kLevelCountKeys[] = {
+    {ComputerLevel::easy, "easyWinningCount", "easyLossingCount"},
+    {ComputerLevel::normal, "normalWinningCount", "normalLossingCount"},
+    {ComputerLevel::hard, "hardWinningCount", "hardLossingCount"},
+};
+
+// Between the computer's name and its level on the win screen's plate.
+constexpr const char* kLevelSeparator = " \u00b7 ";
+
+// What side 2's plate says: the computer with the level it played, or the
+// second player.
+std::string side2Name(const GameController& match) {
+    if (match.selectstage != SelectStage::computer) return part::kPlayer2;
+    return std::string(part::kComputerName) + kLevelSeparator + std::string(computerLevelLabel(match.computerLevel));
+}
 
 // Whether the tutorial hand may take its next step.
 bool handMayRun(engine::World& world) {
@@ -369,13 +393,13 @@ void UIController::showWinScreen(const GameController& match) {
     SceneObject* panel = winPanal.get();
     if (panel == nullptr) return;
     setText(panel->find(part::kWinPlayer1Name), part::kPlayer1);
-    setText(panel->find(part::kWinPlayer2Name),
-            match.selectstage == SelectStage::computer ? part::kComputerName : part::kPlayer2);
+    setText(panel->find(part::kWinPlayer2Name), side2Name(match));
     setShown(replayButton, match.selectstage != SelectStage::online);
 }
 
 // The winner's win count and the loser's loss count go up (in a match
-// against the computer) and are stored.
+// against the computer) and are stored, and so does the player's own count
+// for the level the computer played.
 // An online match's results and counts are its own (OnlinePanels).
 void UIController::showResults(GameController& match, bool player2Lost) {
     if (match.selectstage == SelectStage::online) return;
@@ -393,6 +417,14 @@ void UIController::showResults(GameController& match, bool player2Lost) {
         const bool won = side.player1 == player2Lost;
         match.WinningAndLosssingValue(this->*(won ? side.winningCount : side.lossingCount));
         settings.addToCount(won ? side.winningKey : side.lossingKey, 1);
+    }
+    countForTheLevel(match.computerLevel, player2Lost);
+}
+
+// The player's result against the level the match played.
+void UIController::countForTheLevel(ComputerLevel level, bool playerWon) {
+    for (const LevelCountKeys& keys : kLevelCountKeys) {
+        if (keys.level == level) world().settings().addToCount(playerWon ? keys.winningKey : keys.lossingKey, 1);
     }
 }
 

@@ -24,6 +24,7 @@ class TypeRegistry;
 
 class AdioManager;
 class GameController;
+enum class ComputerLevel : std::int32_t;
 enum class SoundClip : int;
 
 // The emoji path: the world positions of the first eight pathObj entries,
@@ -154,6 +155,7 @@ private:
     void listenToTheMatch();
     void showWinScreen(const GameController& match);
     void showResults(GameController& match, bool player2Lost);
+    void countForTheLevel(ComputerLevel level, bool playerWon);
     void clearAfterReset();
     void setSoundIcons(const Sprite& icon);
     void playClip(SoundClip clip);

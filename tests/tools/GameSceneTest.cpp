@@ -203,7 +203,7 @@ TEST_F(GameSceneRunTest, TheComputerWinsAMatchSideOneNeverPlays) {
             gameOverAt = state["time"].get<double>();
             EXPECT_EQ(state["scores"][0]["counter"], "0");
             EXPECT_EQ(state["panels"]["win"], true);
-            EXPECT_EQ(state["winNames"][1], "Computer");
+            EXPECT_EQ(state["winNames"][1], "Computer · Easy");
             break;
         }
     }

@@ -44,8 +44,8 @@ const kMaxKeptAsideBytes = 1024 * 1024;
 const kLaneEnds = { side1: { x: 0.5, y: 0.84 }, side2: { x: 0.5, y: 0.17 } };
 // The home screen's "Computer" button, in the same fractions.
 const kComputerButton = { x: 0.5, y: 0.58 };
-const kShareButton = { x: 360 / 540, y: 858 / 960 };
-const kSoundButton = { x: 180 / 540, y: 858 / 960 };
+const kShareButton = { x: 360 / 540, y: 896 / 960 };
+const kSoundButton = { x: 180 / 540, y: 896 / 960 };
 
 // A computer match that the computer wins, with the player never tapping.
 const kComputerMatch = 'frames 1\nclick ComputerBtnClick\nrun 300\nstate\n';

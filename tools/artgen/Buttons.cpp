@@ -127,4 +127,12 @@ std::string roundButton(double size, ButtonIcon icon) {
     return document(size, size, out);
 }
 
+std::string choicePill(double w, double h, bool chosen) {
+    // A fainter light band on blue, so the white caption over it stays crisp.
+    const std::string base = chosen
+                                 ? buttonBase(w, h, h / 2.0, colour::kBlue, colour::kBlueDeep, colour::kBlueDeep, 0.2)
+                                 : buttonBase(w, h, h / 2.0, colour::kCream, kLip, kEdge);
+    return document(w, h, base);
+}
+
 }  // namespace art

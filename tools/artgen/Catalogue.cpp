@@ -59,6 +59,9 @@ std::vector<Picture> allPictures() {
 
     // Buttons and icons.
     add("computer_button", 460, 150, captionButton(460, 150, ButtonIcon::Computer, false));
+    // The computer's levels under its button: (460 - 2 gaps of 11) / 3 wide.
+    add("level_lit", 146, 76, choicePill(146, 76, true));
+    add("level_plain", 146, 76, choicePill(146, 76, false));
     add("local_button", 460, 150, captionButton(460, 150, ButtonIcon::TwoPlayers, false));
     add("online_button", 460, 150, captionButton(460, 150, ButtonIcon::Online, false));
     // The online cards' buttons carry their words alone, and the code

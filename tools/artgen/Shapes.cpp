@@ -30,7 +30,7 @@ std::vector<Disc> ringOfDiscs(double cx, double cy, double rx, double ry, int co
 }
 
 std::string buttonBase(double w, double h, double radius, const std::string& face, const std::string& lip,
-                       const std::string& outline) {
+                       const std::string& outline, double gloss) {
     const double edge = 4.0;
     const double lipDepth = h * 0.08;
     const double x = edge;
@@ -42,7 +42,7 @@ std::string buttonBase(double w, double h, double radius, const std::string& fac
     out += rect(x, y + lipDepth, fw, fh, r, outlined(lip, outline, edge));
     out += rect(x, y, fw, fh, r, outlined(face, outline, edge));
     // The light band: a narrow translucent pill along the top.
-    out += rect(x + r * 0.6 + 6.0, y + 6.0, fw - 2.0 * (r * 0.6 + 6.0), fh * 0.22, fh * 0.11, filled("#ffffff", 0.45));
+    out += rect(x + r * 0.6 + 6.0, y + 6.0, fw - 2.0 * (r * 0.6 + 6.0), fh * 0.22, fh * 0.11, filled("#ffffff", gloss));
     return out;
 }
 

@@ -23,9 +23,10 @@ std::string cloudOf(const std::vector<Disc>& discs, const std::string& fill, con
 std::vector<Disc> ringOfDiscs(double cx, double cy, double rx, double ry, int count, double r, double wobble);
 
 // A raised rounded button: a darker lip below, the face, a soft outline and
-// a gentle light band at the top. `radius` at half the height makes a pill.
+// a gentle light band at the top, of `gloss` opacity. `radius` at half the
+// height makes a pill.
 std::string buttonBase(double w, double h, double radius, const std::string& face, const std::string& lip,
-                       const std::string& outline);
+                       const std::string& outline, double gloss = 0.45);
 // A round button filling a size x size box.
 std::string roundButtonBase(double size, const std::string& face, const std::string& lip, const std::string& outline);
 

@@ -433,8 +433,8 @@ json card(const std::string& sprite, double x, double y, double w, double h) {
 
 // Under the mode buttons and above the bottom row, clear of both and of the
 // toast's top band at every window shape.
-json helpButton() {
-    json o = button("HelpButton", "help_button", 0.0, -600.0, "howTo", "Open");
+json helpButton(double y) {
+    json o = button("HelpButton", "help_button", 0.0, y, "howTo", "Open");
     json mark = label("Mark", 0.0, 4.0, "?", 90.0, 90.0);
     mark["components"][1]["fontSize"] = 80.0;
     put(o, styled(mark, kInkText));
@@ -492,8 +492,51 @@ json howToPanal() {
     return panel;
 }
 
-constexpr double kHomeRowY = -760.0;
+constexpr double kHomeRowY = -832.0;
 constexpr double kHomeRowStep = 360.0;
+// The mode buttons' column; the computer's levels stand in a row under its
+// first button, as wide as it, so they read as that button's choice.
+constexpr double kModeWidth = 460.0;
+constexpr double kModeHeight = 150.0;
+constexpr double kComputerY = -95.0;
+constexpr double kLevelY = -215.0;
+constexpr double kLevelHeight = 76.0;
+constexpr double kLevelGap = 11.0;
+constexpr double kLevelWidth = (kModeWidth - 2.0 * kLevelGap) / 3.0;
+constexpr double kLocalY = -357.0;
+constexpr double kOnlineY = -517.0;
+constexpr double kHelpY = -672.0;
+
+struct LevelButton {
+    const char* name;
+    const char* id;
+    const char* handler;
+    const char* caption;
+};
+// In the order of the levels' numbers.
+constexpr std::array<LevelButton, 3> kLevelButtons{{{"EasyButton", "easy_button", "EasyBtnClick", "Easy"},
+                                                    {"NormalButton", "normal_button", "NormalBtnClick", "Normal"},
+                                                    {"HardButton", "hard_button", "HardBtnClick", "Hard"}}};
+
+// The switch shows Easy lit, as a first start reads it; the game lights
+// the stored level before the first frame.
+json levelSwitch() {
+    json row = node("LevelSwitch", 0.0, kLevelY);
+    for (std::size_t i = 0; i < kLevelButtons.size(); ++i) {
+        const LevelButton& level = kLevelButtons[i];
+        const double x = (static_cast<double>(i) - 1.0) * (kLevelWidth + kLevelGap);
+        json b = uiNode(level.name, x, 0.0, kLevelWidth, kLevelHeight);
+        withId(b, level.id);
+        add(b, image(i == 0 ? "level_lit" : "level_plain", true));
+        add(b, {{"type", "Button"}, {"onClick", {binding("levelSwitch", level.handler)}}});
+        // Raised a little: the pill's lip sits below its face.
+        json caption = label("Caption", 0.0, 3.0, level.caption, kLevelWidth - 12.0, kLevelHeight - 16.0);
+        caption["components"][1]["fontSize"] = 30.0;
+        put(b, styled(caption, i == 0 ? kWhiteText : kInkText));
+        put(row, b);
+    }
+    return row;
+}
 
 json homePanal() {
     json panel = node("HomePanal");
@@ -530,13 +573,15 @@ json homePanal() {
                  {"playersOrigionalposition", {"figureStart0", "figureStart1", "figureStart2"}},
                  {"playersAnimposition", {"figures", "figureEnd1", "figureEnd2"}}});
     put(panel, loader);
-    put(panel, captioned(button("ComputerButton", "computer_button", 0.0, -110.0, "ui", "ComputerBtnClick", false,
-                                460.0, 150.0),
+    put(panel, captioned(button("ComputerButton", "computer_button", 0.0, kComputerY, "ui", "ComputerBtnClick", false,
+                                kModeWidth, kModeHeight),
                          "Computer"));
-    put(panel, captioned(button("LocalButton", "local_button", 0.0, -275.0, "ui", "LocalBtnClick", false, 460.0, 150.0),
+    put(panel, levelSwitch());
+    put(panel, captioned(button("LocalButton", "local_button", 0.0, kLocalY, "ui", "LocalBtnClick", false, kModeWidth,
+                                kModeHeight),
                          "Two players"));
-    put(panel, captioned(button("OnlineButton", "online_button", 0.0, -440.0, "onlineUi", "OnlineBtnClick", false,
-                                460.0, 150.0),
+    put(panel, captioned(button("OnlineButton", "online_button", 0.0, kOnlineY, "onlineUi", "OnlineBtnClick", false,
+                                kModeWidth, kModeHeight),
                          "Online"));
     // The small buttons' row: where rating cannot act its button is hidden
     // and the others close up about the middle. Placed as with every button
@@ -547,7 +592,7 @@ json homePanal() {
     put(row, button("RateUsButton", "rate_button", 0.0, 0.0, "admob", "RateUsButton"));
     put(row, button("ShareButton", "share_button", kHomeRowStep, 0.0, "admob", "ShareUs"));
     put(panel, row);
-    put(panel, helpButton());
+    put(panel, helpButton(kHelpY));
     // Last, so that the card is drawn over the home screen's buttons.
     put(panel, howToPanal());
     return panel;
@@ -608,7 +653,8 @@ json winPanal() {
     for (int s : {1, 2}) {
         json holder = node(side(s), 0.0, out(s) * 230.0);
         if (s == 2) holder["rotation"] = {0.0, 0.0, 180.0};
-        json name = label("PlayerName", 0.0, 0.0, "", 500.0, 100.0);
+        // Wide enough for the computer with its level, between the band's stars.
+        json name = label("PlayerName", 0.0, 0.0, "", 560.0, 100.0);
         name["components"][1]["fontSize"] = 64.0;
         put(holder, styled(name, kWhiteText));
         put(panel, holder);
@@ -1060,6 +1106,15 @@ json uiController() {
             {"replayButton", "replay_button"}};
 }
 
+json levelSwitchService() {
+    json buttons = json::array();
+    for (const LevelButton& level : kLevelButtons) buttons.push_back(level.id);
+    return {{"type", "LevelSwitch"},         {"buttons", buttons},
+            {"adioManager", "audio"},        {"litPicture", "level_lit"},
+            {"plainPicture", "level_plain"}, {"litCaption", kWhiteText},
+            {"plainCaption", kInkText}};
+}
+
 json onlinePanels() {
     return {
         {"type", "OnlinePanels"},           {"choiceCard", "onlineChoice"},      {"roomCard", "onlineRoom"},
@@ -1091,6 +1146,7 @@ json buildGameScene() {
     objects.push_back(serviceObject("Admob", "admob", {{"type", "AdmobManager"}, {"rateButton", "rate_button"}}));
     objects.push_back(serviceObject("Plugin", "plugin", {{"type", "PluginWrapper"}}));
     objects.push_back(serviceObject("Slider", "slider", {{"type", "sliderScript"}}));
+    objects.push_back(serviceObject("LevelSwitch", "levelSwitch", levelSwitchService()));
     objects.push_back(serviceObject("HowTo", "howTo",
                                     {{"type", "HowToCard"}, {"helpButton", "help_button"}, {"card", "howToPanal"}}));
     objects.push_back(serviceObject("OnlineUI", "onlineUi", onlinePanels()));

@@ -91,7 +91,7 @@ TEST(WinCheckTest, AZeroCounterLosesAndTheEmptierBarDecidesOnlyBetweenTwo) {
         EXPECT_EQ(result2.text, side1Lost ? "Win" : "Loss");
         EXPECT_EQ(result2.color, side1Lost ? kGreen : kRed);
         EXPECT_EQ(text(screens.winPanal->find("Player1/PlayerName")->ref()).text, "Player1");
-        EXPECT_EQ(text(screens.winPanal->find("Player2/PlayerName")->ref()).text, "Computer");
+        EXPECT_EQ(text(screens.winPanal->find("Player2/PlayerName")->ref()).text, "Computer · Easy");
         EXPECT_THAT(m.errors(), ::testing::IsEmpty());
     }
 }
