@@ -14,7 +14,7 @@ public:
     void write(std::string_view line) override {
         const bool failure = isFailure(line);
         if (failure) ++failures_;
-        if (failure || line.rfind("settings: ", 0) == 0) err_ << "log " << line << '\n' << std::flush;
+        if (failure || line.rfind("settings: ", 0) == 0) err_ << "log " << engine::printable(line) << '\n' << std::flush;
     }
     int failures() const { return failures_; }
 

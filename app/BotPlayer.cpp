@@ -104,19 +104,38 @@ std::optional<BotPlayer::Match> BotPlayer::play(int match) {
     const double startReal = world_.realTime();
     playing_ = true;
     overAt_.reset();
-    while (!stopped() && !overAt_ && world_.realTime() - startReal < options_.maxMatchSeconds) {
+    movedTo_ = start;
+    movedAtReal_ = startReal;
+    bool still = false;
+    while (!stopped() && !overAt_ && !still && world_.realTime() - startReal < options_.maxMatchSeconds) {
         // The match goes on under an exit prompt, and may end there.
         if (answerDialogs() && !overAt_) decide(result);
+        still = timeStoodStill();
     }
     playing_ = false;
-    if (!overAt_) {
-        stuck_ = !stopped();
-        stop("it did not end within " + std::to_string(std::lround(options_.maxMatchSeconds)) + " s");
-        return std::nullopt;
+    // A match that ended with no game time played froze, and its "winner"
+    // is only what the counters showed.
+    if (overAt_ && *overAt_ > start) {
+        result.seconds = *overAt_ - start;
+        result.winner = winner();
+        return result;
     }
-    result.seconds = *overAt_ - start;
-    result.winner = winner();
-    return result;
+    stuck_ = !stopped();
+    if (overAt_) stop("it ended with no game time played: the game froze");
+    if (still) stop("its game time stood still for " + std::to_string(std::lround(kMaxStillSeconds)) + " s");
+    stop("it did not end within " + std::to_string(std::lround(options_.maxMatchSeconds)) + " s");
+    return std::nullopt;
+}
+
+// Whether the game time has not moved on for kMaxStillSeconds of the bot's
+// play, which no pause of its own lasts.
+bool BotPlayer::timeStoodStill() {
+    const double now = world_.gameTime();
+    if (now > movedTo_) {
+        movedTo_ = now;
+        movedAtReal_ = world_.realTime();
+    }
+    return world_.realTime() - movedAtReal_ >= kMaxStillSeconds;
 }
 
 // A scene of some other game, or a broken one, is a stop rather than a crash.

@@ -9,7 +9,8 @@
 // presses.
 //
 // Once something goes wrong (a press finds no button, a match does not start
-// or does not end, a dialog stays open, the game asks to quit) the bot stops:
+// or does not end, the game time stands still, a dialog stays open, the game
+// asks to quit) the bot stops:
 // it writes why, with the state snapshot, on the error stream, and plays no
 // more.
 //
@@ -38,6 +39,9 @@ public:
     // A match that has not reached the win screen after this much of the
     // runner's real time (paused stretches count too) is stuck.
     static constexpr double kMaxMatchSeconds = 30.0 * 60.0;
+    // A match whose game time stands still this long (the runner's real
+    // time) froze: the bot's own pauses last a few seconds.
+    static constexpr double kMaxStillSeconds = 60.0;
 
     // A match that started (not over, the win screen gone, after the start
     // press) and ended.
@@ -67,12 +71,14 @@ public:
     std::optional<Match> play(int match);
 
     bool stopped() const { return !stopReason_.empty(); }
-    // Whether it stopped because a match did not end in time.
+    // Whether it stopped because a match did not end in time, or froze: its
+    // game time stood still, or it ended with none played.
     bool stuck() const { return stuck_; }
 
 private:
     bool hasTheGame();
     void noteFrame();
+    bool timeStoodStill();
     void stop(const std::string& reason);
     bool answerDialogs();
     bool startMatch();
@@ -94,4 +100,7 @@ private:
     bool stuck_ = false;
     bool playing_ = false;
     std::optional<double> overAt_;
+    // The game time last seen moving on, and the real time then.
+    double movedTo_ = 0.0;
+    double movedAtReal_ = 0.0;
 };

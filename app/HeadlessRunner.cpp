@@ -41,16 +41,20 @@ int HeadlessRunner::run(std::istream& script, std::ostream& out, std::ostream& e
     OutOfStepReport report(world, session->dataFolder(), err);
     bool onlineFailed = false;
     if (!online.start(out, err)) return kRunOffline;
-    ScriptPlayer player(world, input, options_.fps, [&](double seconds) {
-        if (stopSignals && StopSignals::raised()) return false;
-        if (!online.step(seconds, err)) {
-            onlineFailed = true;
-            return false;
-        }
-        report.check();
-        if (recorder) recorder->endFrame(seconds, world.screen());
-        return !app.quitRequested();
-    });
+    const auto stopRequested = [&stopSignals] { return stopSignals && StopSignals::raised(); };
+    ScriptPlayer player(
+        world, input, options_.fps,
+        [&](double seconds) {
+            if (stopRequested()) return false;
+            if (!online.step(seconds, err)) {
+                onlineFailed = true;
+                return false;
+            }
+            report.check();
+            if (recorder) recorder->endFrame(seconds, world.screen());
+            return !app.quitRequested();
+        },
+        stopRequested);
     const int status = player.play(script, out, err);
     if (recorder) recorder->finish(world);
     return onlineFailed ? kRunOffline : status;

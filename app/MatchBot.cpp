@@ -75,8 +75,8 @@ int MatchBot::run(std::ostream& out, std::ostream& err) {
     // Every failure logged, start-up's included, and the bot's stop.
     const int errors = log.failures() + (bot.stopped() ? 1 : 0);
     const json summary = {{"summary", true},
-                          {"matches", matches_},
-                          {"played", played},
+                          {"matches", played},
+                          {"requested", matches_},
                           {"seed", options.seed},
                           {"mode", mode_},
                           {"wins", wins},

@@ -5,11 +5,14 @@
 //
 // Output: one JSON line per match that started and ended ({"match", "seed",
 // "mode", "winner", "seconds" of game time, "taps" per side, "errors"}) and a
-// summary line. Log lines that report a failure (a hook's exception, a click
-// that found no handler), start-up's included, and settings warnings go to
-// the error stream as they come; the failures count as errors in the
-// summary, and so does the bot's stop (a press that found no button, a match
-// that did not start or did not end, a dialog that stayed open).
+// summary line ({"summary", "matches" played, "requested", "seed", "mode",
+// "wins", "stuck", "errors", "taps", "seconds"}). Log lines that report a
+// failure (a hook's exception, a click that found no handler), start-up's
+// included, and settings warnings go to the error stream as they come; the
+// failures count as errors in the summary, and so does the bot's stop (a
+// press that found no button, a match that did not start, did not end or
+// froze, a dialog that stayed open). A match that froze is "stuck", never a
+// match with a winner.
 #pragma once
 
 #include <iosfwd>

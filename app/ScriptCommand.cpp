@@ -8,6 +8,8 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/Screen.h"
+
 namespace {
 
 std::vector<std::string> words(std::string_view text) {
@@ -21,21 +23,46 @@ std::vector<std::string> words(std::string_view text) {
     throw ScriptError("script line " + std::to_string(line) + ": " + what);
 }
 
+// Digits, with at most a minus sign, a decimal point and an exponent: a
+// number reads the same wherever a script is played (no hexadecimal, no
+// "inf", no locale's decimal comma, no plus sign, as std::from_chars reads
+// the whole numbers).
+bool isDecimal(std::string_view word) {
+    std::size_t at = 0;
+    const auto digits = [&word, &at] {
+        const std::size_t from = at;
+        while (at < word.size() && word[at] >= '0' && word[at] <= '9') ++at;
+        return at - from;
+    };
+    if (at < word.size() && word[at] == '-') ++at;
+    std::size_t mantissa = digits();
+    if (at < word.size() && word[at] == '.') {
+        ++at;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (at < word.size() && (word[at] == 'e' || word[at] == 'E')) {
+        ++at;
+        if (at < word.size() && (word[at] == '-' || word[at] == '+')) ++at;
+        if (digits() == 0) return false;
+    }
+    return at == word.size();
+}
+
 double number(const std::string& word, int line, const char* what) {
-    char* end = nullptr;
+    const bool decimal = isDecimal(word);
     errno = 0;
-    const double value = std::strtod(word.c_str(), &end);
-    if (end == word.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(value)) {
+    const double value = decimal ? std::strtod(word.c_str(), nullptr) : 0.0;
+    if (!decimal || errno == ERANGE || !std::isfinite(value)) {
         fail(line, std::string("expected ") + what + ", found \"" + word + "\"");
     }
     return value;
 }
 
 std::int64_t whole(const std::string& word, int line, const char* what, std::int64_t min, std::int64_t max) {
-    char* end = nullptr;
-    errno = 0;
-    const std::int64_t value = std::strtoll(word.c_str(), &end, 10);
-    if (end == word.c_str() || *end != '\0' || errno == ERANGE || value < min || value > max) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size() || value < min || value > max) {
         fail(line, std::string("expected ") + what + ", found \"" + word + "\"");
     }
     return value;
@@ -50,10 +77,30 @@ constexpr double kMaxStepSeconds = 24.0 * 60.0 * 60.0;
 // The window's own bound (app/main.cpp's --size).
 constexpr std::int64_t kMaxScreenPixels = 16384;
 
+// The farthest from the canvas's centre a pointer can be, in layout units:
+// the widest window there may be (kMaxScreenPixels across, one pixel tall)
+// shows kCanvasHeight layout units in each pixel, and a pointer held down
+// may go past the window's edge. Past that a point is a slip, and as a float
+// it may not even be finite, which a recording could not replay.
+constexpr double kMaxLayoutDistance = static_cast<double>(kMaxScreenPixels) * engine::kCanvasHeight;
+
+float coordinate(const std::string& word, int line, const char* axis) {
+    const std::string what = std::string("a layout ") + axis;
+    const double value = number(word, line, what.c_str());
+    if (std::abs(value) > kMaxLayoutDistance) {
+        fail(line, "expected " + what + " within " + std::to_string(static_cast<std::int64_t>(kMaxLayoutDistance)) +
+                       " of the canvas's centre, found \"" + word + "\"");
+    }
+    return static_cast<float>(value);
+}
+
+engine::Vec2 layoutPoint(const std::string& x, const std::string& y, int line) {
+    return {coordinate(x, line, "x"), coordinate(y, line, "y")};
+}
+
 void pointerEvent(const std::vector<std::string>& w, int line, ScriptCommand& c) {
     c.pointer = static_cast<int>(whole(w[1], line, "a pointer id from 0", 0, std::numeric_limits<int>::max()));
-    c.point = {static_cast<float>(number(w[2], line, "a layout x")),
-               static_cast<float>(number(w[3], line, "a layout y"))};
+    c.point = layoutPoint(w[2], w[3], line);
 }
 
 // The commands a recording is written in; false for any other name.
@@ -89,6 +136,11 @@ bool parseRecordingCommand(const std::vector<std::string>& w, int line, ScriptCo
 }  // namespace
 
 std::optional<ScriptCommand> ScriptCommand::parse(std::string_view text, int line, int fps) {
+    // Whatever reads the line would stop at the NUL and take the rest for
+    // lost: `run 1\0000` would run one second.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        fail(line, "a NUL byte at column " + std::to_string(nul + 1) + " (a script is text)");
+    }
     const std::vector<std::string> w = words(text);
     if (w.empty() || w[0][0] == '#') return std::nullopt;
     ScriptCommand c;
@@ -147,8 +199,7 @@ std::optional<ScriptCommand> ScriptCommand::parse(std::string_view text, int lin
     } else if (name == "tap") {
         arity(w, 2, 2, line, "tap X Y");
         c.kind = Kind::Tap;
-        c.point = {static_cast<float>(number(w[1], line, "a layout x")),
-                   static_cast<float>(number(w[2], line, "a layout y"))};
+        c.point = layoutPoint(w[1], w[2], line);
     } else if (name == "back") {
         arity(w, 0, 0, line, "back");
         c.kind = Kind::Back;

@@ -66,5 +66,7 @@ struct ScriptCommand {
 
     // nullopt for a blank line or a comment (a line starting with '#'). `fps`
     // is the runner's frame rate, which bounds `frames` to kMaxSeconds.
+    // Numbers are decimal (a minus sign, a point and an exponent at most); a
+    // NUL anywhere in the line, a comment's too, is an error.
     static std::optional<ScriptCommand> parse(std::string_view text, int line, int fps = kDefaultFps);
 };

@@ -1,5 +1,6 @@
 #include "app/ScriptPlayer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <istream>
@@ -10,6 +11,7 @@
 #include "app/RunnerOptions.h"
 #include "app/ScriptCommand.h"
 #include "app/StateSnapshot.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/services/Input.h"
 #include "engine/ui/Button.h"
@@ -26,7 +28,7 @@ int ScriptPlayer::play(std::istream& script, std::ostream& out, std::ostream& er
             const auto command = ScriptCommand::parse(text, lineNumber, fps_);
             if (command && !perform(*command, lineNumber, out)) return kRunOk;
         } catch (const ScriptError& e) {
-            err << "kelvora: " << e.what() << '\n';
+            err << "kelvora: " << engine::printable(e.what()) << '\n';
             return kRunBadScript;
         }
     }
@@ -47,8 +49,7 @@ bool ScriptPlayer::perform(const ScriptCommand& command, int lineNumber, std::os
         case ScriptCommand::Kind::Sleep:
             // Real time for what the platform does in the background (an ad
             // loading); no frame runs meanwhile.
-            std::this_thread::sleep_for(std::chrono::duration<double>(command.seconds));
-            return true;
+            return sleep(command.seconds);
         case ScriptCommand::Kind::Frames:
             return runFrames(command.frames);
         case ScriptCommand::Kind::Click:
@@ -98,6 +99,18 @@ bool ScriptPlayer::perform(const ScriptCommand& command, int lineNumber, std::os
 
 bool ScriptPlayer::stepFrame() {
     return step_(1.0 / fps_);
+}
+
+bool ScriptPlayer::sleep(double seconds) const {
+    using Clock = std::chrono::steady_clock;
+    // Short enough that a stop is seen well within a tenth of a second.
+    constexpr auto kSlice = std::chrono::milliseconds(10);
+    const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    for (auto now = Clock::now(); now < end; now = Clock::now()) {
+        if (stopRequested_ && stopRequested_()) return false;
+        std::this_thread::sleep_for(std::min<Clock::duration>(kSlice, end - now));
+    }
+    return !(stopRequested_ && stopRequested_());
 }
 
 bool ScriptPlayer::runFrames(std::int64_t frames) {

@@ -20,9 +20,12 @@ class ScriptPlayer {
 public:
     // `step` runs one frame of the given real seconds (1/fps, or a recorded
     // frame's own duration) and returns false when the program is to end
-    // (the game asked to quit, the window was closed).
-    ScriptPlayer(engine::World& world, engine::ScriptedInput& input, int fps, std::function<bool(double)> step)
-        : world_(world), input_(input), fps_(fps), step_(std::move(step)) {}
+    // (the game asked to quit, the window was closed). `stopRequested`, when
+    // given, is asked every few milliseconds of a `sleep`, where no frame
+    // runs: true ends the run there (a signal asked it to stop).
+    ScriptPlayer(engine::World& world, engine::ScriptedInput& input, int fps, std::function<bool(double)> step,
+                 std::function<bool()> stopRequested = {})
+        : world_(world), input_(input), fps_(fps), step_(std::move(step)), stopRequested_(std::move(stopRequested)) {}
 
     // Reads the script line by line as it goes and writes state lines to
     // `out`, script errors to `err`. Returns a run status (RunnerOptions.h).
@@ -35,6 +38,8 @@ private:
     bool perform(const ScriptCommand& command, int lineNumber, std::ostream& out);
     // One frame of 1/fps.
     bool stepFrame();
+    // Real time with no frame: false when a stop was requested meanwhile.
+    bool sleep(double seconds) const;
     // Whole frames of 1/fps while the step function allows.
     bool runFrames(std::int64_t frames);
     // A recorded online match's start or one of its taps.
@@ -53,4 +58,5 @@ private:
     engine::ScriptedInput& input_;
     int fps_;
     std::function<bool(double)> step_;
+    std::function<bool()> stopRequested_;
 };

@@ -1,7 +1,8 @@
 // While one lives, SIGTERM and SIGINT ask the run to end instead of ending the
 // process at once, so that what the run writes (a recording) is finished. A
-// run checks raised() between frames; a read of a script line from standard
-// input is cut short too (the handlers do not restart it).
+// run checks raised() between frames and within a script's sleep; a read of
+// a script line from standard input is cut short too (the handlers do not
+// restart it).
 //
 // Signals belong to the process: make one at a time, on the main thread.
 #pragma once

@@ -15,6 +15,7 @@
 #include "app/OnlineBot.h"
 #include "engine/beast/BeastNetwork.h"
 #include "engine/core/FileReader.h"
+#include "engine/core/Log.h"
 #include "engine/services/InstalledFiles.h"
 
 namespace {
@@ -49,6 +50,21 @@ bool parseSeed(std::string_view text, std::uint64_t& seed) {
     return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
+// Whether the two paths name one file: through links and other spellings
+// when both exist, by their absolute, normal form when one does not yet.
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code error;
+    if (std::filesystem::exists(a, error) && std::filesystem::exists(b, error)) {
+        return std::filesystem::equivalent(a, b, error);
+    }
+    const auto normal = [](const std::filesystem::path& path) {
+        std::error_code ignored;
+        const std::filesystem::path whole = std::filesystem::weakly_canonical(path, ignored);
+        return whole.empty() ? std::filesystem::absolute(path, ignored).lexically_normal() : whole;
+    };
+    return normal(a) == normal(b);
+}
+
 // The script file's text, or false with the path and what is wrong with it.
 bool readScript(const std::string& path, std::istringstream& file) {
     engine::FileBytes read = engine::readFile(path, engine::kMaxScriptBytes);
@@ -80,7 +96,7 @@ int play(int argc, char** argv, std::chrono::steady_clock::time_point started) {
     cli.add_flag("--headless", headless, "Run without a window or audio device (needs --script or --matches)");
     auto* scriptOption =
         cli.add_option("--script", script, "A script to play instead of the player's input (- for standard input)");
-    cli.add_option("--seed", seed, "Seed of the match's random draws, 0 to 2^64 - 1 (default: 1)");
+    auto* seedOption = cli.add_option("--seed", seed, "Seed of the match's random draws, 0 to 2^64 - 1 (default: 1)");
     auto* matchesOption =
         cli.add_option("--matches", matches,
                        "With --headless: a bot plays N whole matches (online with --relay: quick matches)")
@@ -123,8 +139,10 @@ int play(int argc, char** argv, std::chrono::steady_clock::time_point started) {
         // --help and --version end with 0; every bad flag with one status.
         return cli.exit(e) == 0 ? kRunOk : kRunBadCommandLine;
     }
-    if (!seed.empty() && !parseSeed(seed, options.seed)) {
-        std::cerr << "kelvora: --seed wants a whole number from 0 to 18446744073709551615, not \"" << seed << "\"\n";
+    // Given but empty is a slip (an unset shell variable), not the default.
+    if (seedOption->count() > 0 && !parseSeed(seed, options.seed)) {
+        std::cerr << "kelvora: --seed wants a whole number from 0 to 18446744073709551615, not \""
+                  << engine::printable(seed) << "\"\n";
         return kRunBadCommandLine;
     }
     if (create) online.entry = OnlineOptions::Entry::create;
@@ -134,12 +152,20 @@ int play(int argc, char** argv, std::chrono::steady_clock::time_point started) {
     options.dataDir = dataDir;
     options.record = record;
     if (!size.empty() && !parseSize(size, desktop.window)) {
-        std::cerr << "kelvora: --size wants WIDTHxHEIGHT in pixels, such as 540x960, not \"" << size << "\"\n";
+        std::cerr << "kelvora: --size wants WIDTHxHEIGHT in pixels, such as 540x960, not \"" << engine::printable(size)
+                  << "\"\n";
         return kRunBadCommandLine;
     }
     desktop.screenshot = screenshot;
     if (scene.empty()) desktop.assetDir = assets;
 
+    // The recording is written from the start: over its own script it would
+    // leave nothing to play.
+    if (!script.empty() && script != "-" && !record.empty() && sameFile(script, record)) {
+        std::cerr << "kelvora: --record " << engine::printable(record) << " is the script being played; "
+                  << "record to another file\n";
+        return kRunBadCommandLine;
+    }
     std::istringstream file;
     std::istream* input = nullptr;
     if (script == "-") {

@@ -5,11 +5,12 @@
 # in build/fuzz/corpus from one run to the next. A finding is written to build/fuzz/findings/ and
 # makes the script end with status 1 after every target has run.
 #
-#   tools/fuzz.sh [SECONDS] [TARGET...]    targets: SceneLoader GameConfig ScriptParser SettingsStore Protocol
+#   tools/fuzz.sh [SECONDS] [TARGET...]    targets: SceneLoader GameConfig ScriptParser ScriptRun SettingsStore
+#                                          Protocol
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all_targets=(SceneLoader GameConfig ScriptParser SettingsStore Protocol)
+all_targets=(SceneLoader GameConfig ScriptParser ScriptRun SettingsStore Protocol)
 usage() {
   echo "usage: tools/fuzz.sh [SECONDS] [TARGET...]"
   echo "Builds the libFuzzer targets with Clang into build/fuzz and runs each TARGET (default: all) for SECONDS"
@@ -38,7 +39,7 @@ seeds_of() {
   case "$1" in
     SceneLoader) echo assets/scene.json tests/app/fixtures/scene.json tests/scene/fixtures/*.json ;;
     GameConfig) echo assets/config.json tests/app/fixtures/config.json ;;
-    ScriptParser) echo bench/*.txt fuzz/seeds/script/* ;;
+    ScriptParser | ScriptRun) echo bench/*.txt fuzz/seeds/script/* ;;
     SettingsStore) echo fuzz/seeds/settings/* ;;
     Protocol) echo fuzz/seeds/protocol/* ;;
   esac

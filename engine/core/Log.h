@@ -31,4 +31,10 @@ private:
     std::vector<std::string> lines_;
 };
 
+// The text as a terminal can show it: valid UTF-8 and tabs as they are, and
+// each byte of an invalid sequence or of a control character (a NUL, an
+// escape, a carriage return, a new line) as \xNN. For messages that echo
+// what came from outside: a file name, a script's word, a log line.
+std::string printable(std::string_view text);
+
 }  // namespace engine

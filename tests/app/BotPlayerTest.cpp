@@ -22,10 +22,12 @@
 #include "engine/services/Input.h"
 #include "engine/services/StandInPluginBridge.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/match/GameController.h"
 #include "game/ui/UIController.h"
 #include "services/TempFolder.h"
+#include "support/TestBehaviours.h"
 
 namespace {
 
@@ -67,6 +69,21 @@ struct BotGame {
 
 bool isShown(const engine::ObjectRef& panel) {
     return panel && panel->shown();
+}
+
+// Stops the game time on every frame of a match under way and, when
+// `endAfter` frames of it have run, ends it by side 1's counter: a game that
+// froze.
+void freezeMatches(BotGame& game, int endAfter = -1) {
+    auto& freezer = game.world().createObject("Freezer").addComponent<testing_support::Recorder>();
+    freezer.onUpdateDo = [&game, endAfter, frames = 0]() mutable {
+        GameController& match = *game.world().service<GameController>();
+        if (match.IsGameover || !isShown(game.ui().gamePlayPanal)) return;
+        game.world().setTimeScale(0.0);
+        if (++frames != endAfter) return;
+        match.Player1ScoreValueText->getComponent<engine::Text>()->text = "0";
+        match.CheckWin();
+    };
 }
 
 TEST(BotPlayer, AnswersAnExitPromptOverAFinishedMatchAndThenPlaysARealOne) {
@@ -113,6 +130,11 @@ TEST(BotPlayer, StopsSayingWhyWhereAPlayerCouldNotGoOn) {
          [](BotGame& game) { game.world().service<GameController>()->IsGameover = true; }, BotPlayer::kMaxMatchSeconds,
          "it did not start", false},
         {"a match longer than allowed", [](BotGame&) {}, 5.0, "it did not end within 5 s", true},
+        // Not a match of no seconds with a winner.
+        {"a match that ends with no game time played", [](BotGame& game) { freezeMatches(game, 3); },
+         BotPlayer::kMaxMatchSeconds, "it ended with no game time played: the game froze", true},
+        {"a match whose game time stands still", [](BotGame& game) { freezeMatches(game); },
+         BotPlayer::kMaxMatchSeconds, "its game time stood still for 60 s", true},
         {"a scene without the screens",
          [](BotGame& game) {
              game.world().destroy(game.ui().object().ref());

@@ -90,6 +90,11 @@ TEST_F(HeadlessRunnerTest, ScriptErrorsStopTheRunWithStatusTwo) {
     run = play("lane 1 0\n");
     EXPECT_EQ(run.status, kRunBadScript);
     EXPECT_NE(run.err.find("script line 1: side 1 has no lane 0"), std::string::npos) << run.err;
+
+    // What is not text is shown as such, not written raw to the terminal.
+    run = play("click \xff\xfe\x1b[2J\n");
+    EXPECT_EQ(run.status, kRunBadScript);
+    EXPECT_NE(run.err.find("the click handler \"\\xff\\xfe\\x1b[2J\""), std::string::npos) << run.err;
 }
 
 nlohmann::json stateOf(const std::string& out) {

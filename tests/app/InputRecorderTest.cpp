@@ -250,8 +250,8 @@ TEST(InputRecorderTest, AMatchInTheWindowReplaysHeadlessToTheSameState) {
 }
 
 // SIGTERM ends the window (SDL makes it a close) and a headless run that
-// records (between frames, or while it waits for a script line) with the
-// recording finished.
+// records (between frames, while it waits for a script line, or in a
+// script's sleep) with the recording finished.
 TEST(InputRecorderTest, ARecordingIsCompleteWhenTheProgramGetsSigterm) {
     struct Case {
         const char* name;
@@ -266,6 +266,10 @@ TEST(InputRecorderTest, ARecordingIsCompleteWhenTheProgramGetsSigterm) {
         {"window", program + " --data-dir data --record rec.txt & pid=$!;"},
         {"headless", program + " --headless --script - --data-dir data --record rec.txt <in & pid=$!; exec 3>in; "
                                "printf 'frames 2\\nclick ComputerBtnClick\\nrun 0.5\\nlane 1 1\\n' >&3;"},
+        // Well before the sleep would end: the run is bounded to a third of it.
+        {"sleep", "printf 'frames 2\\nsleep 60\\nframes 1\\n' >sleepy.txt; " +
+                      std::string("SDL_VIDEODRIVER=offscreen timeout -k 5 20 '" KELVORA_BINARY "'") +
+                      " --headless --script sleepy.txt --data-dir data --record rec.txt & pid=$!;"},
     };
     for (const Case& c : cases) {
         TempFolder temp;

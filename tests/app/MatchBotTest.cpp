@@ -59,7 +59,7 @@ TEST(MatchBot, PlaysEveryMatchToTheWinScreenAndTheSameSeedGivesTheSameLines) {
     const auto& summary = local.lines.back();
     EXPECT_EQ(summary["summary"], true);
     EXPECT_EQ(summary["matches"], 2);
-    EXPECT_EQ(summary["played"], 2);
+    EXPECT_EQ(summary["requested"], 2);
     EXPECT_EQ(summary["errors"], 0) << local.err;
     EXPECT_EQ(summary["wins"]["Player1"].get<int>() + summary["wins"]["Player2"].get<int>(), 2);
     EXPECT_EQ(summary["stuck"], 0);
@@ -110,8 +110,9 @@ TEST(MatchBot, FailuresLoggedAtStartUpAndTheBotsStopAreErrorsAndNoMatchLineIsWri
     ASSERT_EQ(run.lines.size(), 1u) << run.text;
     const auto& summary = run.lines[0];
     EXPECT_EQ(summary["summary"], true);
-    EXPECT_EQ(summary["matches"], 2);
-    EXPECT_EQ(summary["played"], 0);
+    // The matches played, not those asked for.
+    EXPECT_EQ(summary["matches"], 0);
+    EXPECT_EQ(summary["requested"], 2);
     EXPECT_EQ(summary["errors"], 2);
     EXPECT_EQ(summary["stuck"], 0);
 }

@@ -2,8 +2,10 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "app/ScriptCommand.h"
+#include "engine/core/Log.h"
 
 namespace {
 
@@ -40,6 +42,18 @@ TEST(ScriptCommand, ReadsEveryCommand) {
     EXPECT_EQ(ScriptCommand::parse("  quit  ", 1)->kind, ScriptCommand::Kind::Quit);
 }
 
+TEST(ScriptCommand, ReadsDecimalNumbersInEveryForm) {
+    EXPECT_DOUBLE_EQ(ScriptCommand::parse("run 2.5e-1", 1)->seconds, 0.25);
+    EXPECT_DOUBLE_EQ(ScriptCommand::parse("run 1.", 1)->seconds, 1.0);
+    EXPECT_DOUBLE_EQ(ScriptCommand::parse("sleep .5", 1)->seconds, 0.5);
+    EXPECT_DOUBLE_EQ(ScriptCommand::parse("step 1E+1", 1)->seconds, 10.0);
+    const auto tap = ScriptCommand::parse("tap -.5 -0", 1);
+    EXPECT_FLOAT_EQ(tap->point.x, -0.5f);
+    EXPECT_FLOAT_EQ(tap->point.y, 0.0f);
+    // The farthest a pointer of the largest window can be.
+    EXPECT_FLOAT_EQ(ScriptCommand::parse("press 0 -31457280 31457280", 1)->point.x, -31457280.0f);
+}
+
 TEST(ScriptCommand, ReadsWhatARecordingIsWrittenIn) {
     // Seventeen digits: the recorded frame's duration comes back bit for bit.
     EXPECT_EQ(ScriptCommand::parse("step 0.016666666666666666", 1)->seconds, 1.0 / 60.0);
@@ -58,12 +72,12 @@ TEST(ScriptCommand, ReadsWhatARecordingIsWrittenIn) {
 }
 
 struct BadLine {
-    const char* text;
+    std::string_view text;
     const char* message;
 };
 
 [[maybe_unused]] void PrintTo(const BadLine& c, std::ostream* os) {
-    *os << c.text;
+    *os << engine::printable(c.text);
 }
 
 class BadScriptLine : public ::testing::TestWithParam<BadLine> {};
@@ -98,6 +112,38 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"lane 3 0", "expected side 1 or 2, found \"3\""}, BadLine{"lane", "usage: lane [SIDE] N"},
                       BadLine{"tap 1", "usage: tap X Y"}, BadLine{"tap 1 nan", "expected a layout y, found \"nan\""},
                       BadLine{"state now", "usage: state"}));
+
+// Numbers are read one way for every command: decimal, no sign but a minus.
+INSTANTIATE_TEST_SUITE_P(Numbers, BadScriptLine,
+                         ::testing::Values(BadLine{"run 0x10", "expected a number of seconds, found \"0x10\""},
+                                           BadLine{"frames 0x10", "expected a whole number of frames, found \"0x10\""},
+                                           BadLine{"run +5", "expected a number of seconds, found \"+5\""},
+                                           BadLine{"frames +5", "expected a whole number of frames, found \"+5\""},
+                                           BadLine{"run inf", "expected a number of seconds, found \"inf\""},
+                                           BadLine{"sleep 1,5", "expected a number of seconds, found \"1,5\""},
+                                           BadLine{"step 1e", "expected a number of seconds, found \"1e\""},
+                                           BadLine{"run .", "expected a number of seconds, found \".\""},
+                                           BadLine{"step 1e400", "expected a number of seconds, found \"1e400\""}));
+
+// A point a float cannot hold, or one no window could show, would be
+// recorded as a line that no replay reads.
+INSTANTIATE_TEST_SUITE_P(
+    Points, BadScriptLine,
+    ::testing::Values(
+        BadLine{"tap 1e300 1e300", "expected a layout x within 31457280 of the canvas's centre, found \"1e300\""},
+        BadLine{"tap 0 -31457281", "expected a layout y within 31457280 of the canvas's centre, found \"-31457281\""},
+        BadLine{"press 0 4e7 0", "expected a layout x within 31457280 of the canvas's centre, found \"4e7\""},
+        BadLine{"release 0 0 1e39", "expected a layout y within 31457280 of the canvas's centre, found \"1e39\""}));
+
+// Text after a NUL would be lost to whatever reads the line on.
+INSTANTIATE_TEST_SUITE_P(
+    Nul, BadScriptLine,
+    ::testing::Values(BadLine{std::string_view("run 1\0"
+                                               "000",
+                                               9),
+                              "a NUL byte at column 6 (a script is text)"},
+                      BadLine{std::string_view("step 0.5\0", 9), "a NUL byte at column 9 (a script is text)"},
+                      BadLine{std::string_view("# note\0", 7), "a NUL byte at column 7 (a script is text)"}));
 
 // A line may advance at most a day; more would keep the runner busy for ever,
 // and a count of seconds past a long's range has no frames at all.
