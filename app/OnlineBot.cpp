@@ -104,8 +104,8 @@ int OnlineBot::run(std::ostream& out, std::ostream& err) {
     }
     const int errors = log.failures() + (stuck ? 1 : 0);
     out << json({{"summary", true},
-                 {"matches", matches_},
-                 {"played", played},
+                 {"matches", played},
+                 {"requested", matches_},
                  {"seed", options_.seed},
                  {"mode", "online"},
                  {"wins", wins},

@@ -557,7 +557,11 @@ async function startRelay() {
   const binary = process.env.KELVORA_RELAY;
   assert.ok(binary, 'KELVORA_RELAY names the relay program');
   const relay = spawn(binary, ['--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const ended = new Promise((done) => relay.once('exit', done));
+  // A program that never started ends with an error instead of an exit.
+  const ended = new Promise((done) => {
+    relay.once('exit', done);
+    relay.once('error', done);
+  });
   const endIt = () => relay.kill('SIGTERM');
   process.once('exit', endIt);
   const stop = async () => {
