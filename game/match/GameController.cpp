@@ -25,7 +25,6 @@
 #include "game/services/AdioManager.h"
 #include "game/services/GameEvents.h"
 #include "game/sheep/SheepController.h"
-#include "game/ui/KindMark.h"
 
 void GameController::registerType(engine::TypeRegistry& registry) {
     registry.add<GameController>("GameController")
@@ -147,16 +146,20 @@ int kindOf(const std::vector<engine::Sprite>& pictures, SceneObject* head) {
     return -1;
 }
 
-// A head of a kind drawn at random: its picture, and its kind shown by the
-// head's mark, sized from the size the head has now.
-void showRandomKind(engine::World& world, SceneObject& head, const std::vector<engine::Sprite>& pictures) {
+// A head of a kind drawn at random: its picture, and the news of its kind for
+// the screens to mark, with the size the head has now.
+void showRandomKind(GameController& game, SceneObject& head, const std::vector<engine::Sprite>& pictures) {
     if (pictures.empty()) return;
     const auto* rect = head.getComponent<engine::RectTransform>();
     const float base = rect != nullptr ? rect->size.x : 0.0f;
-    const int kind = world.random().Range(0, static_cast<int>(pictures.size()));
+    const int kind = game.world().random().Range(0, static_cast<int>(pictures.size()));
     if (engine::Image* image = head.getComponent<engine::Image>())
         image->sprite = pictures[static_cast<std::size_t>(kind)];
-    if (auto* mark = head.getComponent<KindMark>()) mark->show(kind, base);
+    GameEvent shown = GameEvent::of(GameEvent::Kind::headShown, game);
+    shown.head = head;
+    shown.headKind = kind;
+    shown.headBase = base;
+    game.world().services().get<GameEvents>().post(shown);
 }
 
 // The queue head a slot shows: a copy of the head template, first among the
@@ -166,7 +169,7 @@ SceneObject* makeQueueHead(GameController& game, SceneObject* slot, const Side& 
     if (slot == nullptr || source == nullptr) return nullptr;
     SceneObject& head = game.world().instantiate(*source, slot->position());
     head.setParent(slot);
-    showRandomKind(game.world(), head, game.*side.heads);
+    showRandomKind(game, head, game.*side.heads);
     if (side.upsideDownHeads) head.setLocalEulerAngles(kUpsideDown);
     head.setName(part::kQueueHeadPrefix + std::to_string(index));
     head.setLocalScale(engine::Vec3(1.0f));
@@ -198,7 +201,7 @@ void makeComputerHead(GameController& game) {
     if (auto* rect = head.getComponent<engine::RectTransform>()) {
         rect->size = engine::Vec2(kComputerHeadSize, kComputerHeadSize);
     }
-    showRandomKind(game.world(), head, game.p2_SheepHead);
+    showRandomKind(game, head, game.p2_SheepHead);
     head.setLocalScale(engine::Vec3(1.0f));
 }
 

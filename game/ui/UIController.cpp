@@ -24,6 +24,7 @@
 #include "game/services/StackManager.h"
 #include "game/ui/BackKeyTaker.h"
 #include "game/ui/HowToCard.h"
+#include "game/ui/KindMark.h"
 
 namespace {
 
@@ -342,6 +343,11 @@ void UIController::listenToTheMatch() {
                 break;
             case GameEvent::Kind::fieldReset:
                 self->clearAfterReset();
+                break;
+            case GameEvent::Kind::headShown:
+                if (auto* mark = event.head ? event.head->getComponent<KindMark>() : nullptr) {
+                    mark->show(event.headKind, event.headBase);
+                }
                 break;
             case GameEvent::Kind::goal:
             case GameEvent::Kind::onlinePhase:
