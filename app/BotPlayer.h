@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,8 @@
 #include "app/ScriptPlayer.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Random.h"
+#include "game/computer/ComputerSeat.h"
+#include "game/match/ComputerLevel.h"
 
 namespace engine {
 class ScriptedInput;
@@ -56,6 +59,10 @@ public:
         int fps = RunnerOptions{}.fps;
         std::uint64_t seed = RunnerOptions{}.seed;
         bool local = false;  // plays both sides; else side 1 against the computer
+        // Side 1 played by a computer's seat at this level, not by the bot.
+        std::optional<ComputerLevel> player1Computer{};
+        // The computer's level on side 2 of a match against it.
+        ComputerLevel computerLevel = ComputerLevel::easy;
         double maxMatchSeconds = kMaxMatchSeconds;
     };
 
@@ -85,6 +92,8 @@ private:
     bool checkStarted();
     void decide(Match& match);
     void tapLane(Match& match);
+    void seatPlayer1();
+    void playSeatFrame();
     std::string winner() const;
     void think(float minSeconds, float maxSeconds);
     void press(const std::string& handler, const engine::ObjectRef& panel);
@@ -103,4 +112,7 @@ private:
     // The game time last seen moving on, and the real time then.
     double movedTo_ = 0.0;
     double movedAtReal_ = 0.0;
+    // Side 1's computer during a match, and the taps it played.
+    std::unique_ptr<ComputerSeat> seat_;
+    int seatTaps_ = 0;
 };

@@ -18,12 +18,13 @@
 #include "engine/ui/Text.h"
 #include "engine/world/World.h"
 #include "game/SceneParts.h"
+#include "game/computer/ComputerSeat.h"
+#include "game/computer/StrategyFactory.h"
 #include "game/lanes/LaneState.h"
 #include "game/lanes/SpawnobjectController.h"
 #include "game/services/AdioManager.h"
 #include "game/services/GameEvents.h"
 #include "game/sheep/SheepController.h"
-#include "game/ui/KindMark.h"
 
 void GameController::registerType(engine::TypeRegistry& registry) {
     registry.add<GameController>("GameController")
@@ -145,16 +146,20 @@ int kindOf(const std::vector<engine::Sprite>& pictures, SceneObject* head) {
     return -1;
 }
 
-// A head of a kind drawn at random: its picture, and its kind shown by the
-// head's mark, sized from the size the head has now.
-void showRandomKind(engine::World& world, SceneObject& head, const std::vector<engine::Sprite>& pictures) {
+// A head of a kind drawn at random: its picture, and the news of its kind for
+// the screens to mark, with the size the head has now.
+void showRandomKind(GameController& game, SceneObject& head, const std::vector<engine::Sprite>& pictures) {
     if (pictures.empty()) return;
     const auto* rect = head.getComponent<engine::RectTransform>();
     const float base = rect != nullptr ? rect->size.x : 0.0f;
-    const int kind = world.random().Range(0, static_cast<int>(pictures.size()));
+    const int kind = game.world().random().Range(0, static_cast<int>(pictures.size()));
     if (engine::Image* image = head.getComponent<engine::Image>())
         image->sprite = pictures[static_cast<std::size_t>(kind)];
-    if (auto* mark = head.getComponent<KindMark>()) mark->show(kind, base);
+    GameEvent shown = GameEvent::of(GameEvent::Kind::headShown, game);
+    shown.head = head;
+    shown.headKind = kind;
+    shown.headBase = base;
+    game.world().services().get<GameEvents>().post(shown);
 }
 
 // The queue head a slot shows: a copy of the head template, first among the
@@ -164,7 +169,7 @@ SceneObject* makeQueueHead(GameController& game, SceneObject* slot, const Side& 
     if (slot == nullptr || source == nullptr) return nullptr;
     SceneObject& head = game.world().instantiate(*source, slot->position());
     head.setParent(slot);
-    showRandomKind(game.world(), head, game.*side.heads);
+    showRandomKind(game, head, game.*side.heads);
     if (side.upsideDownHeads) head.setLocalEulerAngles(kUpsideDown);
     head.setName(part::kQueueHeadPrefix + std::to_string(index));
     head.setLocalScale(engine::Vec3(1.0f));
@@ -196,7 +201,7 @@ void makeComputerHead(GameController& game) {
     if (auto* rect = head.getComponent<engine::RectTransform>()) {
         rect->size = engine::Vec2(kComputerHeadSize, kComputerHeadSize);
     }
-    showRandomKind(game.world(), head, game.p2_SheepHead);
+    showRandomKind(game, head, game.p2_SheepHead);
     head.setLocalScale(engine::Vec3(1.0f));
 }
 
@@ -354,6 +359,9 @@ std::int32_t parseCount(const std::string& text) {
 
 }  // namespace
 
+GameController::GameController() = default;
+GameController::~GameController() = default;
+
 void GameController::onCreate() {
     engine::ServiceRegistry& services = world().services();
     services.provide(*this, engine::ServiceRegistry::Claim::keepFirst);
@@ -374,6 +382,10 @@ void GameController::P1_LoadAllplayer() {
     buildQueue(*this, kPlayer1Side);
     const GameController* match = world().service<GameController>();
     if (match == nullptr || match->selectstage != SelectStage::computer) return;
+    if (match->computerPlaysByQueue()) {
+        seatComputer();
+        return;
+    }
     makeComputerHead(*this);
     Isplayer2PreLoadingisComplete = true;
     LoadingPlayer2Sheep();
@@ -467,8 +479,8 @@ void GameController::LoadedSheepMoving(ObjectRef sheep, ObjectRef lane) {
     }
     setShown(waiting->find(part::kSheepFigure), true);
     if (line != nullptr) line->spawnObj.clear();
-    const bool queueMoves = !side.queueOnlyInLocalMatch ||
-                            (twoPlayers() && this->*side.selectedLane && this->*side.queueReady);
+    const bool queueMoves =
+        !side.computerSide || (playsByQueue(side) && this->*side.selectedLane && this->*side.queueReady);
     if (queueMoves) slideAndRefill(*this, side);
 }
 
@@ -512,10 +524,15 @@ void GameController::P2_SliderSheepMovingAnimation() {
     slideAndRefill(*this, kPlayer2Side);
 }
 
-engine::Routine GameController::LineInterctableFalse(std::vector<ObjectRef> lanes) {
-    setTappable(lanes, false);
+engine::Routine GameController::LineInterctableFalse(const Side& side) {
+    // The lanes may outlive this controller: it is looked up again after the wait.
+    const engine::ComponentRef<GameController> self(this);
+    this->*side.lanesLocked = true;
+    setTappable(this->*side.lanes, false);
     co_await engine::wait(kLaneLockSeconds);
-    setTappable(lanes, true);
+    if (!self) co_return;
+    self.get()->*side.lanesLocked = false;
+    setTappable(self.get()->*side.lanes, self->personPlays(side));
 }
 
 engine::Routine GameController::DestroyAfter(ObjectRef target, double seconds) {
@@ -585,6 +602,22 @@ void GameController::LoadingPlayer2Sheep() {
         startBob(*controller, sheep.find(part::kSheepLeg));
     }
     startRoutine("GeneratePlayer2Sheep");
+}
+
+void GameController::seatComputer() {
+    P2_LoadAllplayer();
+    // Two draws make the strategy's seed, so each match of a seeded run gets its own.
+    const std::uint64_t high = world().random().nextU32();
+    const std::uint64_t seed = high << 32U | world().random().nextU32();
+    seat_ = std::make_unique<ComputerSeat>(kPlayer2Side, makeComputerStrategy(computerLevel, seed));
+    startRoutine(PlayComputerSeat());
+}
+
+engine::Routine GameController::PlayComputerSeat() {
+    for (;;) {
+        if (seat_ != nullptr) seat_->playFrame(*this, world());
+        co_await engine::wait(0.0);
+    }
 }
 
 // ----- Scores, win check and game over ------------------------------------------
@@ -694,6 +727,7 @@ void GameController::ResetGameplay() {
     for (const Side* side : kBothSides) DestroyLineChilds(this->*side->lanes);
     for (const Side* side : kBothSides) this->*side->queueReady = true;
     stopAllRoutines();
+    seat_.reset();
     for (const Side* side : kBothSides) (this->*side->selectedLane).reset();
     for (const ObjectRef& text : noSpaceText) setShown(text.get(), false);
     world().services().get<GameEvents>().post(GameEvent::of(GameEvent::Kind::fieldReset, *this));

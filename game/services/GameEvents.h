@@ -25,6 +25,7 @@ struct GameEvent {
         matchDecided,  // after matchOver: who lost, for the results and counts
         fieldReset,    // the match's field was cleared
         goal,          // a sheep scored against a side
+        headShown,     // a queue head (or the computer's) shows a kind: the screens mark it
         // The online match (game/online/OnlineController.h):
         onlinePhase,  // its phase changed (connecting, waiting with a code, over)
         onlineStart,  // its first frame runs now: open the field for `side`
@@ -43,6 +44,11 @@ struct GameEvent {
     float barTo = 0.0f;
     engine::ObjectRef dropLabel;
     int points = 0;
+    // headShown: the head, the kind its picture stands for, and the size in
+    // layout units its holder gives it.
+    engine::ObjectRef head;
+    int headKind = -1;
+    float headBase = 0.0f;
     // onlineStart: this device's side (1 or 2).
     int side = 0;
     // onlineEmoji: which reaction.

@@ -171,6 +171,7 @@ void MatchFeedback::hear(const GameEvent& event) {
             hideAndRemove(fireworks.get());
             showPointsLeft(false);
             break;
+        case GameEvent::Kind::headShown:
         case GameEvent::Kind::onlinePhase:
         case GameEvent::Kind::onlineStart:
         case GameEvent::Kind::onlineEmoji:

@@ -155,6 +155,7 @@ void OnlinePanels::hear(const GameEvent& event) {
         case GameEvent::Kind::matchDecided:
             showOnlineResults(decidedFor(event.player2Lost));
             break;
+        case GameEvent::Kind::headShown:
         case GameEvent::Kind::goal:
         case GameEvent::Kind::fieldReset:
             break;

@@ -25,6 +25,7 @@
 #include "game/services/StackManager.h"
 #include "game/ui/BackKeyTaker.h"
 #include "game/ui/HowToCard.h"
+#include "game/ui/KindMark.h"
 
 namespace {
 
@@ -367,6 +368,11 @@ void UIController::listenToTheMatch() {
             case GameEvent::Kind::fieldReset:
                 self->clearAfterReset();
                 break;
+            case GameEvent::Kind::headShown:
+                if (auto* mark = event.head ? event.head->getComponent<KindMark>() : nullptr) {
+                    mark->show(event.headKind, event.headBase);
+                }
+                break;
             case GameEvent::Kind::goal:
             case GameEvent::Kind::onlinePhase:
             case GameEvent::Kind::onlineStart:
@@ -462,8 +468,10 @@ void UIController::ComputerBtnClick() {
     GenerateHand();
     prepareEmojiPath();
     if (match == nullptr) return;
-    setShown(match->p2_sheepPrefabPos, true);
-    for (const ObjectRef& slot : match->p2_LoadSpawnObjList) setShown(slot, false);
+    // Above Easy the computer shows its queue as a player's, and has no head holder.
+    const bool byQueue = match->computerPlaysByQueue();
+    setShown(match->p2_sheepPrefabPos, !byQueue);
+    for (const ObjectRef& slot : match->p2_LoadSpawnObjList) setShown(slot, byQueue);
     for (const ObjectRef& lane : match->p2_sheepLines) {
         if (auto* button = lane ? lane->getComponent<engine::Button>() : nullptr) button->interactable = false;
     }

@@ -15,6 +15,7 @@
 #include "app/GameSession.h"
 #include "app/RunnerOptions.h"
 #include "app/ScriptPlayer.h"
+#include "app/StateSnapshot.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/services/AppServices.h"
@@ -105,6 +106,35 @@ TEST(BotPlayer, AnswersAnExitPromptOverAFinishedMatchAndThenPlaysARealOne) {
     // A match played, not the last one's end counted again.
     EXPECT_GT(second->taps[0], 0);
     EXPECT_GT(second->seconds, 60.0);
+}
+
+// A whole seeded match against Normal on the game's own scene: side 2 plays
+// from its queue (shown, with no computer head), scores, and the win screen
+// names the computer.
+TEST(BotPlayer, AgainstNormalAWholeSeededMatchIsPlayedByTheQueueToTheWinScreen) {
+    BotGame game;
+    ASSERT_TRUE(game.session) << game.err.str();
+    BotPlayer::Options options;
+    options.seed = 8;
+    options.computerLevel = ComputerLevel::normal;
+    BotPlayer bot(game.world(), game.input, options, game.err);
+    bot.startUp();
+    const GameController& match = *game.world().service<GameController>();
+    const std::optional<BotPlayer::Match> played = bot.play(1);
+    ASSERT_TRUE(played.has_value()) << game.err.str();
+
+    const nlohmann::json state = snapshotState(game.world());
+    EXPECT_EQ(state["mode"], "computer");
+    EXPECT_EQ(state["level"], "normal");
+    EXPECT_TRUE(state["gameOver"].get<bool>());
+    EXPECT_EQ(state["winNames"], nlohmann::json::array({"Player1", "Computer"}));
+    EXPECT_EQ(state["queues"][1].size(), 3u) << "side 2's queue is built";
+    EXPECT_FALSE(match.p2_sheepPrefabPos->shown());
+    for (const engine::ObjectRef& slot : match.p2_LoadSpawnObjList) EXPECT_TRUE(slot->shown());
+    // Side 2 scored: its sheep walked to side 1's end.
+    EXPECT_NE(state["scores"][0]["counter"], "100") << state.dump();
+    EXPECT_EQ(played->taps[1], 0) << "the bot taps only side 1";
+    EXPECT_THAT(game.log.lines(), ::testing::Not(::testing::Contains(HasSubstr("error")))) << game.err.str();
 }
 
 TEST(BotPlayer, StopsSayingWhyWhereAPlayerCouldNotGoOn) {

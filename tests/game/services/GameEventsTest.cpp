@@ -30,6 +30,8 @@ std::string nameOf(Kind kind) {
             return "reset";
         case Kind::goal:
             return "goal";
+        case Kind::headShown:
+            return "head";
         case Kind::onlinePhase:
         case Kind::onlineStart:
         case Kind::onlineEmoji:
