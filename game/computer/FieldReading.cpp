@@ -150,12 +150,6 @@ int nextKindShown(const MatchState& match, const MatchState::Side& side) {
     return kindShown(match.*side.heads, holder->child(kComputerHead));
 }
 
-int afterKindShown(const MatchState& match, const MatchState::Side& side) {
-    const std::vector<engine::ObjectRef>& slots = match.*side.queue;
-    if (slots.size() != part::kQueueSlots || !slots[part::kMiddleSlot]) return -1;
-    return kindShown(match.*side.heads, slots[part::kMiddleSlot]->find(part::kMiddleHead));
-}
-
 }  // namespace
 
 float FieldReading::refillLeft(const MatchState& match, const MatchState::Side& side) {
@@ -179,7 +173,6 @@ void FieldReading::read(const MatchState& match, const MatchState::Side& side) {
     readKinds(match.*other.templates, theirKinds_);
     ourNext_ = match.*side.kind;
     if (ourNext_ >= static_cast<int>(ourKinds_.size())) ourNext_ = -1;
-    ourAfter_ = afterKindShown(match, side);
     theirNext_ = nextKindShown(match, other);
     theirRefillLeft_ = refillLeft(match, other);
     const SceneObject* groupTemplate = match.lineParentprefab.get();

@@ -70,8 +70,6 @@ public:
     // The kind the side launches next (during a refill, the one the refill
     // brings), or -1 when its queue shows none.
     int ourNext() const { return ourNext_; }
-    // The kind after that one (the queue's middle head), or -1.
-    int ourAfter() const { return ourAfter_; }
     // The kind the other side shows next (its front head, or the computer's
     // head), or -1 when the screen shows none.
     int theirNext() const { return theirNext_; }
@@ -88,7 +86,6 @@ private:
     std::vector<SheepKindStats> ourKinds_;
     std::vector<SheepKindStats> theirKinds_;
     int ourNext_ = -1;
-    int ourAfter_ = -1;
     int theirNext_ = -1;
     float theirRefillLeft_ = -1.0f;
     float groupSpeed_ = 0.0f;

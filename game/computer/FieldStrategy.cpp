@@ -19,20 +19,17 @@ constexpr float kReplyReaction = 0.3f;
 // Spreads equal lanes at random, far below any point that matters.
 constexpr float kTieSpread = 0.05f;
 constexpr float kClosed = -std::numeric_limits<float>::max();
-// The sheep after the next one enters a refill and a reaction later.
-constexpr float kFollowUpDelay = 4.75f;
 
 SheepKindStats kindOr(const std::vector<SheepKindStats>& kinds, int kind) {
     return kind >= 0 && static_cast<std::size_t>(kind) < kinds.size() ? kinds[static_cast<std::size_t>(kind)]
                                                                       : SheepKindStats{};
 }
 
-std::span<const LaneArrival> one(const LaneArrival& arrival) {
-    return {&arrival, 1};
-}
 
-constexpr FieldStrategy::Style kNormal{0.5f, 0.9f, 10.0f, false, false, 0.0f, 0.0f, 0.2f};
-constexpr FieldStrategy::Style kHard{0.25f, 0.35f, 14.0f, true, false, 0.0f, 0.0f, 0.0f};
+constexpr FieldStrategy::Style kNormal{0.5f, 0.9f, 10.0f, false, 1, 0.2f};
+constexpr FieldStrategy::Style kHard{0.25f, 0.35f, 14.0f, true, 1, 0.0f};
+// A side's refill, as its ring shows it.
+constexpr float kRefillSeconds = 4.5f;
 
 }  // namespace
 
@@ -50,12 +47,9 @@ std::optional<std::size_t> FieldStrategy::nextLaunch(const MatchState& match, co
     now_ = gameSeconds;
     if (match.IsGameover) {
         pending_.reset();
-        readySince_.reset();
         return std::nullopt;
     }
     const bool ready = match.*side.queueReady;
-    if (!ready) readySince_.reset();
-    if (ready && !readySince_) readySince_ = gameSeconds;
     if (pending_) return tapWhenDue(match, side, ready);
     // A person watches the ring run out and has chosen by the time it does.
     const float left = ready ? 0.0f : FieldReading::refillLeft(match, side);
@@ -80,8 +74,7 @@ std::optional<std::size_t> FieldStrategy::tapWhenDue(const MatchState& match, co
 
 std::optional<std::size_t> FieldStrategy::chooseLane(const MatchState& match, const MatchState::Side& side) {
     reading_.read(match, side);
-    const bool mayHold = style_.maxHold > 0.0f && (!readySince_ || now_ - *readySince_ < style_.maxHold);
-    return bestLane(mayHold);
+    return bestLane();
 }
 
 float FieldStrategy::replyDelay() const {
@@ -89,66 +82,77 @@ float FieldStrategy::replyDelay() const {
     return left >= 0.0f ? left + kReplyReaction : kUnseenReplyDelay;
 }
 
-// What each open lane is worth for the next sheep: what it adds there, and,
-// looking ahead, what the sheep after it can add (in the same lane or the
-// best other), less what the other side's shown next sheep can take back.
+// What a lane is worth with these of our arrivals, given that the other
+// side's next sheep lands in one of the lanes open to it, each as likely.
+float FieldStrategy::expected(const LaneView& lane, const LaneArrival* mine, const LaneArrival& theirs,
+                              float share) const {
+    const LaneModel model(style_.horizon, reading_.groupSpeed());
+    std::array<LaneArrival, 2> arrivals{};
+    std::size_t count = 0;
+    if (mine != nullptr) arrivals[count++] = *mine;
+    const float plain = model.outlook(lane, std::span(arrivals.data(), count));
+    float value = plain;
+    // Each later sheep of theirs: the next as shown, the ones after it of
+    // middling strength, a refill apart.
+    LaneArrival later = theirs;
+    for (int k = 0; k < style_.replies && share > 0.0f; ++k) {
+        arrivals[count] = later;
+        value += share * (model.outlook(lane, std::span(arrivals.data(), count + 1)) - plain);
+        later = middling_;
+        later.delay = theirs.delay + static_cast<float>(k + 1) * kRefillSeconds;
+    }
+    return value;
+}
+
+// The other side's next sheep: the kind its queue shows, for a level that
+// reads it, else a sheep of middling strength; due when its ring runs out.
+LaneArrival FieldStrategy::theirNextArrival() {
+    const std::vector<SheepKindStats>& kinds = reading_.theirKinds();
+    SheepKindStats mean;
+    for (const SheepKindStats& k : kinds) {
+        mean.speed += k.speed;
+        mean.fight += k.fight;
+        mean.points += k.points;
+    }
+    if (!kinds.empty()) {
+        const int n = static_cast<int>(kinds.size());
+        mean.speed /= static_cast<float>(n);
+        mean.fight /= n;
+        mean.points = (mean.points + n / 2) / n;
+    }
+    middling_ = {false, replyDelay(), mean};
+    const int shown = style_.readsTheirQueue ? reading_.theirNext() : -1;
+    return shown >= 0 ? LaneArrival{false, replyDelay(), kindOr(kinds, shown)} : middling_;
+}
+
+// What the next sheep adds in each open lane, against the other side's
+// next sheep landing anywhere it can.
 void FieldStrategy::weighLanes(int next) {
     const std::vector<LaneView>& lanes = reading_.lanes();
-    const std::size_t n = lanes.size();
-    const LaneModel model(style_.horizon, reading_.groupSpeed());
     const LaneArrival mine{true, 0.0f, reading_.ourKinds()[static_cast<std::size_t>(next)]};
-    const int afterKind = style_.plansAhead ? reading_.ourAfter() : -1;
-    const LaneArrival after{true, kFollowUpDelay, kindOr(reading_.ourKinds(), afterKind)};
-    const int replyKind = style_.expectsReply ? reading_.theirNext() : -1;
-    const LaneArrival theirs{false, replyDelay(), kindOr(reading_.theirKinds(), replyKind)};
-
-    worth_.assign(n, kClosed);
-    gain_.assign(n, 0.0f);
-    later_.assign(n, 0.0f);
-    replyLoss_.assign(n, 0.0f);
-    for (std::size_t j = 0; j < n; ++j) {
-        const float base = model.outlook(lanes[j], {});
-        if (replyKind >= 0 && lanes[j].openToThem) replyLoss_[j] = base - model.outlook(lanes[j], one(theirs));
-        if (afterKind >= 0 && lanes[j].open) later_[j] = model.outlook(lanes[j], one(after)) - base;
-        if (!lanes[j].open) continue;
-        gain_[j] = model.outlook(lanes[j], one(mine)) - base;
-        float plan = gain_[j];
-        if (afterKind >= 0) {
-            const std::array<LaneArrival, 2> both{mine, after};
-            plan = model.outlook(lanes[j], both) - base;
-        }
-        worth_[j] = plan;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        if (worth_[i] == kClosed) continue;
-        float elsewhere = 0.0f;
-        float answer = 0.0f;
-        for (std::size_t j = 0; j < n; ++j) {
-            if (j == i) continue;
-            elsewhere = std::max(elsewhere, later_[j]);
-            answer = std::max(answer, replyLoss_[j]);
-        }
-        if (replyKind >= 0 && lanes[i].openToThem) {
-            const std::array<LaneArrival, 2> both{mine, theirs};
-            answer = std::max(answer, gain_[i] + model.outlook(lanes[i], {}) - model.outlook(lanes[i], both));
-        }
-        worth_[i] = std::max(worth_[i], gain_[i] + elsewhere) - answer + dice_.Range(0.0f, kTieSpread);
+    const LaneArrival theirs = theirNextArrival();
+    const auto openToThem = std::count_if(lanes.begin(), lanes.end(), [](const LaneView& l) { return l.openToThem; });
+    worth_.assign(lanes.size(), kClosed);
+    for (std::size_t i = 0; i < lanes.size(); ++i) {
+        if (!lanes[i].open) continue;
+        const float share = lanes[i].openToThem ? 1.0f / static_cast<float>(openToThem) : 0.0f;
+        worth_[i] = expected(lanes[i], &mine, theirs, share) - expected(lanes[i], nullptr, theirs, share) +
+                    dice_.Range(0.0f, kTieSpread);
     }
 }
 
-std::optional<std::size_t> FieldStrategy::bestLane(bool mayHold) {
+std::optional<std::size_t> FieldStrategy::bestLane() {
     const int next = reading_.ourNext();
     if (next < 0) return std::nullopt;
     weighLanes(next);
     const auto best = std::max_element(worth_.begin(), worth_.end());
     if (best == worth_.end() || *best == kClosed) return std::nullopt;
     std::size_t chosen = static_cast<std::size_t>(best - worth_.begin());
-    if (mayHold && gain_[chosen] < style_.holdBelow) return std::nullopt;
     if (style_.slipChance > 0.0f && dice_.Range(0.0f, 1.0f) < style_.slipChance) {
         // Any other lane where the sheep still does some good.
         slips_.clear();
         for (std::size_t i = 0; i < worth_.size(); ++i) {
-            if (i != chosen && gain_[i] > kTieSpread) slips_.push_back(i);
+            if (i != chosen && worth_[i] > kTieSpread) slips_.push_back(i);
         }
         if (!slips_.empty()) chosen = slips_[static_cast<std::size_t>(dice_.Range(0, static_cast<int>(slips_.size())))];
     }

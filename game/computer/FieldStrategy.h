@@ -5,16 +5,16 @@
 // would score, adding to a push it leads, or walking an empty lane. A lane
 // where the sheep would only be pushed back counts for nothing.
 //
-// Hard looks further ahead and expects the other side's next sheep (shown in
-// its queue) to answer in the lane where it hurts most; when nothing on the
-// field calls for its sheep yet it holds the launch for a moment, so that it
-// answers the other side's launch instead of inviting one. Normal weighs
-// only its own sheep, over a shorter stretch, and now and then settles for a
-// lane that is merely good.
+// Each lane is weighed against the other side's next sheep landing in any
+// lane open to it, each as likely. Hard reads that sheep's kind off the
+// other side's queue and looks further ahead; Normal expects a sheep of
+// middling strength, looks less far, and now and then settles for a lane
+// that is merely good.
 //
 // Neither reacts faster than a person: a choice is tapped no sooner than a
-// human reaction time after the reading it was made on, and never within the
-// lane lock of its last tap. Both play either side through the side table.
+// human reaction time after the reading it was made on (a person who watches
+// the refill ring run out has chosen by the time it does), and never within
+// the lane lock of its last tap. Both play either side through the side table.
 //
 // Ownership: the seat owns one per match; it keeps its reading buffers and
 // its pending choice between frames. Call nextLaunch() every frame.
@@ -28,6 +28,7 @@
 #include "engine/core/Random.h"
 #include "game/computer/ComputerStrategy.h"
 #include "game/computer/FieldReading.h"
+#include "game/computer/LaneModel.h"
 #include "game/match/ComputerLevel.h"
 
 class FieldStrategy : public ComputerStrategy {
@@ -36,7 +37,7 @@ public:
     FieldStrategy(ComputerLevel level, std::uint64_t seed);
 
     struct Style;
-    // A level of its own, for measuring one style against another.
+    // A style of its own, for measuring one style against another.
     FieldStrategy(const Style& style, std::uint64_t seed);
 
     std::optional<std::size_t> nextLaunch(const MatchState& match, const MatchState::Side& side,
@@ -44,7 +45,7 @@ public:
 
     // One decision on the field as it stands: the lane the side's next sheep
     // should go to now, or none when no lane is open, the queue shows no
-    // sheep, or (Hard) the moment is better spent waiting. No timing.
+    // sheep. No timing.
     std::optional<std::size_t> chooseLane(const MatchState& match, const MatchState::Side& side);
 
     // How a level plays.
@@ -52,12 +53,10 @@ public:
         float reactionMin;  // seconds from a reading to its tap
         float reactionMax;
         float horizon;  // seconds the lane model looks ahead
-        bool expectsReply;
-        // Weighs the sheep after the next one (the queue shows it) with it.
-        bool plansAhead;
-        // The worth below which a launch waits for the other side, and how long.
-        float holdBelow;
-        float maxHold;
+        // Expects the kind the other side's queue shows next.
+        bool readsTheirQueue;
+        // How many of the other side's coming sheep each lane is weighed against.
+        int replies;
         // The chance of taking a good lane that is not the best.
         float slipChance;
     };
@@ -70,8 +69,10 @@ private:
     };
 
     std::optional<std::size_t> tapWhenDue(const MatchState& match, const MatchState::Side& side, bool ready);
+    float expected(const LaneView& lane, const LaneArrival* mine, const LaneArrival& theirs, float share) const;
+    LaneArrival theirNextArrival();
     void weighLanes(int next);
-    std::optional<std::size_t> bestLane(bool mayHold);
+    std::optional<std::size_t> bestLane();
     float replyDelay() const;
 
     Style style_;
@@ -79,14 +80,12 @@ private:
     // The reaction time of the next choice, drawn when the last one was made.
     float reaction_;
     FieldReading reading_;
-    // Per lane: what the sheep adds there, and that less the other side's answer.
-    std::vector<float> gain_;
+    // What the next sheep adds in each lane; the lanes a slip may take.
     std::vector<float> worth_;
-    std::vector<float> later_;
-    std::vector<float> replyLoss_;
     std::vector<std::size_t> slips_;
+    // A sheep of the other side's average kind, due with its next.
+    LaneArrival middling_;
     std::optional<Choice> pending_;
-    std::optional<double> readySince_;
     std::optional<double> lastTap_;
     double now_ = 0.0;
 };
