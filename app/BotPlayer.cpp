@@ -8,10 +8,12 @@
 #include "app/StateSnapshot.h"
 #include "engine/core/SceneObject.h"
 #include "engine/services/AppServices.h"
+#include "engine/services/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/world/World.h"
+#include "game/computer/StrategyFactory.h"
 #include "game/match/GameController.h"
 #include "game/ui/UIController.h"
 
@@ -19,6 +21,8 @@ namespace {
 
 // Keeps the bot's draws apart from the match's own, which use the same seed.
 constexpr std::uint64_t kBotSeedSalt = 0x9E3779B97F4A7C15ULL;
+// And side 1's computer's, one seed a match.
+constexpr std::uint64_t kSeatSeedSalt = 0xD1B54A32D192ED03ULL;
 
 // A player's pace, in seconds: between two gameplay decisions, before a menu
 // press, and how long a pause is held.
@@ -85,6 +89,7 @@ BotPlayer::BotPlayer(engine::World& world, engine::ScriptedInput& input, const O
               [this](double seconds) {
                   world_.step(seconds);
                   noteFrame();
+                  playSeatFrame();
                   return !world_.app().quitRequested();
               }),
       err_(err),
@@ -102,6 +107,7 @@ std::optional<BotPlayer::Match> BotPlayer::play(int match) {
     const double start = world_.gameTime();
     // Real time bounds a match that stays paused, too.
     const double startReal = world_.realTime();
+    seatPlayer1();
     playing_ = true;
     overAt_.reset();
     while (!stopped() && !overAt_ && world_.realTime() - startReal < options_.maxMatchSeconds) {
@@ -109,6 +115,8 @@ std::optional<BotPlayer::Match> BotPlayer::play(int match) {
         if (answerDialogs() && !overAt_) decide(result);
     }
     playing_ = false;
+    seat_.reset();
+    result.taps[0] += seatTaps_;
     if (!overAt_) {
         stuck_ = !stopped();
         stop("it did not end within " + std::to_string(std::lround(options_.maxMatchSeconds)) + " s");
@@ -161,6 +169,12 @@ bool BotPlayer::answerDialogs() {
 // From the home screen press the mode's button; from the win screen replay,
 // or go home first. False, once stopped, when no match started.
 bool BotPlayer::startMatch() {
+    // The level the home screen would have chosen, for the match and, above
+    // Easy, as stored (a soak at Easy leaves the settings as they were).
+    if (options_.computerLevel != ComputerLevel::easy) {
+        world_.settings().setInt(kComputerLevelKey, static_cast<std::int32_t>(options_.computerLevel));
+    }
+    world_.service<GameController>()->computerLevel = options_.computerLevel;
     if (isShown(ui(world_).winPanal)) {
         const bool replay = dice_.Range(0, 100) < kReplayShare;
         think(kMinMenuDelay, kMaxMenuDelay);
@@ -170,6 +184,20 @@ bool BotPlayer::startMatch() {
     think(kMinMenuDelay, kMaxMenuDelay);
     press(options_.local ? "LocalBtnClick" : "ComputerBtnClick", ui(world_).homePanal);
     return checkStarted();
+}
+
+// A fresh computer on side 1 for the match that starts now, when it has one.
+void BotPlayer::seatPlayer1() {
+    seatTaps_ = 0;
+    if (!options_.player1Computer) return;
+    const std::uint64_t seed = (options_.seed ^ kSeatSeedSalt) + static_cast<std::uint64_t>(match_);
+    seat_ =
+        std::make_unique<ComputerSeat>(MatchState::kPlayer1Side, makeComputerStrategy(*options_.player1Computer, seed));
+}
+
+void BotPlayer::playSeatFrame() {
+    GameController* game = world_.service<GameController>();
+    if (seat_ != nullptr && playing_ && !overAt_ && game != nullptr && seat_->playFrame(*game, world_)) ++seatTaps_;
 }
 
 // A match under way: not over, and the win screen gone.
@@ -182,6 +210,11 @@ bool BotPlayer::checkStarted() {
 }
 
 void BotPlayer::decide(Match& match) {
+    // Computers on both sides: the bot only watches.
+    if (options_.player1Computer && !options_.local) {
+        think(kMinThink, kMaxThink);
+        return;
+    }
     const int roll = dice_.Range(0, 100);
     if (roll < kLaneTapShare) {
         tapLane(match);
@@ -196,7 +229,8 @@ void BotPlayer::decide(Match& match) {
 void BotPlayer::tapLane(Match& match) {
     const GameController* game = world_.service<GameController>();
     if (game == nullptr) return;
-    const int side = options_.local ? dice_.Range(1, kSides + 1) : 1;
+    // The sides the bot plays: side 1 unless a computer has it, side 2 in a local match.
+    const int side = options_.player1Computer ? 2 : options_.local ? dice_.Range(1, kSides + 1) : 1;
     const auto& lanes = side == 1 ? game->p1_sheepLines : game->p2_sheepLines;
     if (lanes.empty()) return;
     const int lane = dice_.Range(0, static_cast<int>(lanes.size()));

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,8 @@
 #include "app/ScriptPlayer.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Random.h"
+#include "game/computer/ComputerSeat.h"
+#include "game/match/ComputerLevel.h"
 
 namespace engine {
 class ScriptedInput;
@@ -52,6 +55,10 @@ public:
         int fps = RunnerOptions{}.fps;
         std::uint64_t seed = RunnerOptions{}.seed;
         bool local = false;  // plays both sides; else side 1 against the computer
+        // Side 1 played by a computer's seat at this level, not by the bot.
+        std::optional<ComputerLevel> player1Computer{};
+        // The computer's level on side 2 of a match against it.
+        ComputerLevel computerLevel = ComputerLevel::easy;
         double maxMatchSeconds = kMaxMatchSeconds;
     };
 
@@ -79,6 +86,8 @@ private:
     bool checkStarted();
     void decide(Match& match);
     void tapLane(Match& match);
+    void seatPlayer1();
+    void playSeatFrame();
     std::string winner() const;
     void think(float minSeconds, float maxSeconds);
     void press(const std::string& handler, const engine::ObjectRef& panel);
@@ -94,4 +103,7 @@ private:
     bool stuck_ = false;
     bool playing_ = false;
     std::optional<double> overAt_;
+    // Side 1's computer during a match, and the taps it played.
+    std::unique_ptr<ComputerSeat> seat_;
+    int seatTaps_ = 0;
 };

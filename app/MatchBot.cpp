@@ -31,7 +31,29 @@ double rounded(double seconds) {
     return std::round(seconds * kPerSecond) / kPerSecond;
 }
 
+constexpr std::string_view kBotName = "bot";
+
+// A level's name, or the bot's for no level; none for another name.
+std::optional<std::optional<ComputerLevel>> playerNamed(std::string_view name) {
+    if (name == kBotName) return std::optional<ComputerLevel>();
+    if (const auto level = computerLevelNamed(name)) return std::optional<ComputerLevel>(level);
+    return std::nullopt;
+}
+
+std::string_view nameOf(const std::optional<ComputerLevel>& player) {
+    return player ? computerLevelName(*player) : kBotName;
+}
+
 }  // namespace
+
+std::optional<MatchBot::Versus> MatchBot::parseVersus(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    const auto player1 = playerNamed(text.substr(0, colon));
+    const auto player2 = playerNamed(text.substr(colon + 1));
+    if (!player1 || !player2) return std::nullopt;
+    return Versus{*player1, *player2};
+}
 
 int MatchBot::run(std::ostream& out, std::ostream& err) {
     BotLog log(err);
@@ -46,7 +68,15 @@ int MatchBot::run(std::ostream& out, std::ostream& err) {
         GameSession::open(options, {.log = &log, .input = &input, .audio = &audio, .app = &app, .java = &plugin}, err);
     if (!session) return kRunFailed;
 
-    BotPlayer bot(session->world(), input, {.fps = options.fps, .seed = options.seed, .local = mode_ == "local"}, err);
+    BotPlayer::Options players;
+    players.fps = options.fps;
+    players.seed = options.seed;
+    players.local = mode_ == "local";
+    if (versus_) {
+        players.player1Computer = versus_->player1;
+        players.computerLevel = versus_->player2.value_or(ComputerLevel::easy);
+    }
+    BotPlayer bot(session->world(), input, players, err);
     bot.startUp();
 
     json wins = {{"Player1", 0}, {"Player2", 0}};
@@ -58,16 +88,16 @@ int MatchBot::run(std::ostream& out, std::ostream& err) {
         const std::optional<BotPlayer::Match> result = bot.play(match);
         if (!result) break;
         ++played;
-        out << json({{"match", match},
-                     {"seed", options.seed},
-                     {"mode", mode_},
-                     {"winner", result->winner},
-                     {"seconds", rounded(result->seconds)},
-                     {"taps", result->taps},
-                     {"errors", log.failures() - failuresBefore}})
-                   .dump()
-            << '\n'
-            << std::flush;
+        json line = {{"match", match}, {"seed", options.seed}, {"mode", mode_}};
+        if (versus_) {
+            line["player1"] = std::string(nameOf(versus_->player1));
+            line["player2"] = std::string(nameOf(versus_->player2));
+        }
+        line["winner"] = result->winner;
+        line["seconds"] = rounded(result->seconds);
+        line["taps"] = result->taps;
+        line["errors"] = log.failures() - failuresBefore;
+        out << line.dump() << '\n' << std::flush;
         wins[result->winner] = wins[result->winner].get<int>() + 1;
         seconds += result->seconds;
         taps += result->taps[0] + result->taps[1];

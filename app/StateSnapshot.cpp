@@ -182,7 +182,11 @@ json snapshotState(engine::World& world) {
     s["time"] = world.gameTime();
     s["timeScale"] = world.timeScale();
     s.update(json::parse(pictureOfMatch(world)));
-    if (const GameController* g = world.service<GameController>()) s["firstClick"] = g->IsFirstClick;
+    if (const GameController* g = world.service<GameController>()) {
+        s["firstClick"] = g->IsFirstClick;
+        // The computer's level, where there is a computer.
+        if (g->selectstage == SelectStage::computer) s["level"] = std::string(computerLevelName(g->computerLevel));
+    }
     addStack(world, s);
     const UIController* ui = world.service<UIController>();
     if (ui != nullptr) addScreens(*ui, s);

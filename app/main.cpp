@@ -4,6 +4,7 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string_view>
 
@@ -86,9 +87,16 @@ int play(int argc, char** argv, std::chrono::steady_clock::time_point started) {
                        "With --headless: a bot plays N whole matches (online with --relay: quick matches)")
             ->check(CLI::PositiveNumber)
             ->excludes(scriptOption);
-    cli.add_option("--mode", mode, "With --matches: computer (the bot plays side 1) or local (both sides)")
-        ->check(CLI::IsMember({"computer", "local"}))
-        ->needs(matchesOption);
+    auto* modeOption =
+        cli.add_option("--mode", mode, "With --matches: computer (the bot plays side 1) or local (both sides)")
+            ->check(CLI::IsMember({"computer", "local"}))
+            ->needs(matchesOption);
+    std::string versus;
+    cli.add_option("--versus", versus,
+                   "With --matches: A:B, who plays side 1 and side 2 (easy, normal, hard or bot); "
+                   "a level as B is the computer, the bot as B makes the matches local")
+        ->needs(matchesOption)
+        ->excludes(modeOption);
     cli.add_option("--fps", options.fps, "Frames per second of game time while a script plays")
         ->check(CLI::Range(1, 1000))
         ->capture_default_str();
@@ -127,6 +135,12 @@ int play(int argc, char** argv, std::chrono::steady_clock::time_point started) {
         std::cerr << "kelvora: --seed wants a whole number from 0 to 18446744073709551615, not \"" << seed << "\"\n";
         return kRunBadCommandLine;
     }
+    const std::optional<MatchBot::Versus> players = MatchBot::parseVersus(versus);
+    if (!versus.empty() && !players) {
+        std::cerr << "kelvora: --versus wants A:B, each of easy, normal, hard or bot, such as hard:easy, not \""
+                  << versus << "\"\n";
+        return kRunBadCommandLine;
+    }
     if (create) online.entry = OnlineOptions::Entry::create;
     if (!online.code.empty()) online.entry = OnlineOptions::Entry::join;
     if (quick) online.entry = OnlineOptions::Entry::quick;
@@ -154,10 +168,15 @@ int play(int argc, char** argv, std::chrono::steady_clock::time_point started) {
         return kRunBadCommandLine;
     }
     if (!headless) return DesktopRunner(desktop).run(input, std::cout, std::cerr);
+    if (players && !online.relay.empty()) {
+        std::cerr << "kelvora: --versus plays on this device; leave out --relay\n";
+        return kRunBadCommandLine;
+    }
     if (matches > 0 && !online.relay.empty()) {
         engine::BeastNetwork network;
         return OnlineBot(options, matches, network).run(std::cout, std::cerr);
     }
+    if (matches > 0 && players) return MatchBot(options, matches, *players).run(std::cout, std::cerr);
     if (matches > 0) return MatchBot(options, matches, mode).run(std::cout, std::cerr);
     // Online without a script: the match plays to its end, then its state.
     std::istringstream wholeMatch("run over\nrun 3\nstate\n");

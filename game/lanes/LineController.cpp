@@ -79,6 +79,14 @@ void LineController::PlayTap(const Side& side, const ObjectRef& laneRef, bool hi
 
     match->IsFirstClick = 1;
     if (UIController* ui = self.world().service<UIController>()) self.world().destroy(ui->handCloneObj);
+    ApplyTap(side, laneRef);
+}
+
+void LineController::ApplyTap(const Side& side, const ObjectRef& laneRef) {
+    LineController& self = *this;
+    GameController* match = self.world().service<GameController>();
+    SceneObject* lane = laneRef.get();
+    if (match == nullptr || lane == nullptr) return;
 
     SpawnobjectController* spawnPoint = spawnPointOf(*lane);
     LineController* laneLines = lane->getComponent<LineController>();
@@ -97,7 +105,7 @@ void LineController::PlayTap(const Side& side, const ObjectRef& laneRef, bool hi
         if (!laneLines->isgenerate || selected != laneRef) match->GenerateSheep(side, laneRef);
         selected = laneRef;
         if (match->*side.queueReady) {
-            self.startRoutine(match->LineInterctableFalse(match->*side.lanes));
+            self.startRoutine(match->LineInterctableFalse(side));
             if (ObjectRef sheep = waitingSheep(*laneLines)) match->LoadedSheepMoving(sheep, laneRef);
         }
     }

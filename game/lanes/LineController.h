@@ -33,6 +33,10 @@ public:
     // only where the tap was not lit already. Call it on the lane's own
     // controller (its routines run there).
     void PlayTap(const MatchState::Side& side, const ObjectRef& lane, bool highlight);
+    // What a tap does under the match's rules, without what a person's tap
+    // shows (the lane's light, the tutorial hand going): PlayTap ends here,
+    // and a computer's seat plays its taps here. Same call rule as PlayTap.
+    void ApplyTap(const MatchState::Side& side, const ObjectRef& lane) override;
     void GeneratePlayer1Sheep(const ObjectRef& lane);
     void GeneratePlayer2Sheep(const ObjectRef& lane);
     // By value: the routine outlives the caller's argument.

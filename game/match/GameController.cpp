@@ -18,6 +18,8 @@
 #include "engine/ui/Text.h"
 #include "engine/world/World.h"
 #include "game/SceneParts.h"
+#include "game/computer/ComputerSeat.h"
+#include "game/computer/StrategyFactory.h"
 #include "game/lanes/LaneState.h"
 #include "game/lanes/SpawnobjectController.h"
 #include "game/services/AdioManager.h"
@@ -354,6 +356,9 @@ std::int32_t parseCount(const std::string& text) {
 
 }  // namespace
 
+GameController::GameController() = default;
+GameController::~GameController() = default;
+
 void GameController::onCreate() {
     engine::ServiceRegistry& services = world().services();
     services.provide(*this, engine::ServiceRegistry::Claim::keepFirst);
@@ -374,6 +379,10 @@ void GameController::P1_LoadAllplayer() {
     buildQueue(*this, kPlayer1Side);
     const GameController* match = world().service<GameController>();
     if (match == nullptr || match->selectstage != SelectStage::computer) return;
+    if (match->computerPlaysByQueue()) {
+        seatComputer();
+        return;
+    }
     makeComputerHead(*this);
     Isplayer2PreLoadingisComplete = true;
     LoadingPlayer2Sheep();
@@ -467,8 +476,8 @@ void GameController::LoadedSheepMoving(ObjectRef sheep, ObjectRef lane) {
     }
     setShown(waiting->find(part::kSheepFigure), true);
     if (line != nullptr) line->spawnObj.clear();
-    const bool queueMoves = !side.queueOnlyInLocalMatch ||
-                            (twoPlayers() && this->*side.selectedLane && this->*side.queueReady);
+    const bool queueMoves =
+        !side.computerSide || (playsByQueue(side) && this->*side.selectedLane && this->*side.queueReady);
     if (queueMoves) slideAndRefill(*this, side);
 }
 
@@ -512,10 +521,15 @@ void GameController::P2_SliderSheepMovingAnimation() {
     slideAndRefill(*this, kPlayer2Side);
 }
 
-engine::Routine GameController::LineInterctableFalse(std::vector<ObjectRef> lanes) {
-    setTappable(lanes, false);
+engine::Routine GameController::LineInterctableFalse(const Side& side) {
+    // The lanes may outlive this controller: it is looked up again after the wait.
+    const engine::ComponentRef<GameController> self(this);
+    this->*side.lanesLocked = true;
+    setTappable(this->*side.lanes, false);
     co_await engine::wait(kLaneLockSeconds);
-    setTappable(lanes, true);
+    if (!self) co_return;
+    self.get()->*side.lanesLocked = false;
+    setTappable(self.get()->*side.lanes, self->personPlays(side));
 }
 
 engine::Routine GameController::DestroyAfter(ObjectRef target, double seconds) {
@@ -585,6 +599,22 @@ void GameController::LoadingPlayer2Sheep() {
         startBob(*controller, sheep.find(part::kSheepLeg));
     }
     startRoutine("GeneratePlayer2Sheep");
+}
+
+void GameController::seatComputer() {
+    P2_LoadAllplayer();
+    // Two draws make the strategy's seed, so each match of a seeded run gets its own.
+    const std::uint64_t high = world().random().nextU32();
+    const std::uint64_t seed = high << 32U | world().random().nextU32();
+    seat_ = std::make_unique<ComputerSeat>(kPlayer2Side, makeComputerStrategy(computerLevel, seed));
+    startRoutine(PlayComputerSeat());
+}
+
+engine::Routine GameController::PlayComputerSeat() {
+    for (;;) {
+        if (seat_ != nullptr) seat_->playFrame(*this, world());
+        co_await engine::wait(0.0);
+    }
 }
 
 // ----- Scores, win check and game over ------------------------------------------
@@ -694,6 +724,7 @@ void GameController::ResetGameplay() {
     for (const Side* side : kBothSides) DestroyLineChilds(this->*side->lanes);
     for (const Side* side : kBothSides) this->*side->queueReady = true;
     stopAllRoutines();
+    seat_.reset();
     for (const Side* side : kBothSides) (this->*side->selectedLane).reset();
     for (const ObjectRef& text : noSpaceText) setShown(text.get(), false);
     world().services().get<GameEvents>().post(GameEvent::of(GameEvent::Kind::fieldReset, *this));

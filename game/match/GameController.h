@@ -4,6 +4,7 @@
 // sheep's goals there.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,15 @@ class TypeRegistry;
 }
 
 struct GameEvent;
+class ComputerSeat;
 
 // The world's match controller (world.service<GameController>()): the first
 // one created, until it is gone; later ones leave it in place. Its routines
 // and the refill gate read that one, not themselves.
 class GameController : public engine::Behaviour, public MatchState {
 public:
+    GameController();
+    ~GameController() override;
     void onCreate() override;
 
     // Sheep queues.
@@ -39,12 +43,18 @@ public:
     void LoadedSheepMoving(ObjectRef sheep, ObjectRef lane);
     void SliderSheepMovingAnimation();
     void P2_SliderSheepMovingAnimation();
-    // Run on the lane behaviour that handled the tap, not on this controller.
-    engine::Routine LineInterctableFalse(std::vector<ObjectRef> lanes);
+    // The side's lane lock after a launch. Run on the lane behaviour that
+    // handled the tap, not on this controller. Its end gives the lanes back to
+    // a person only where a person plays them.
+    engine::Routine LineInterctableFalse(const Side& side);
 
     // Computer opponent. The cycle is started by its name "GeneratePlayer2Sheep".
     engine::Routine GeneratePlayer2Sheep();
     void LoadingPlayer2Sheep();
+    // Above Easy the computer plays side 2 by its queue from a seat: the
+    // match's start (P1_LoadAllplayer) gives it a fresh one, seeded from the
+    // match's draws, and the reset takes it away.
+    bool computerSeated() const { return seat_ != nullptr; }
 
     // Scores, win check and game over.
     void ScoreValue(ObjectRef scoreBar, float currentFill, float targetFill);
@@ -74,4 +84,9 @@ private:
     engine::Routine RetryPlayer2Sheep();
     // Whether the side's counter label shows exactly this text.
     bool counterReads(const Side& side, const char* text) const;
+    void seatComputer();
+    // Plays the seat's frame every frame until the reset stops it.
+    engine::Routine PlayComputerSeat();
+
+    std::unique_ptr<ComputerSeat> seat_;
 };

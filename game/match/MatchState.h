@@ -34,6 +34,9 @@ struct MatchState {
         ObjectRef MatchState::*selectedLane;
         bool MatchState::*refillFlag;
         bool MatchState::*queueReady;
+        // The lane lock after a launch is on: a press on the side's lanes is
+        // refused, and so is a computer's tap.
+        bool MatchState::*lanesLocked;
         int MatchState::*kind;
         ObjectRef MatchState::*scoreBar;
         ObjectRef MatchState::*counter;
@@ -49,9 +52,11 @@ struct MatchState {
         bool launchHidesReadyMark;
         bool refillHidesReadyMark;
         const char* refillDoneLine;  // or null
-        // Side 2's queue moves on after a launch only in a local match, with
-        // a selected lane and a ready queue: otherwise the computer plays it.
-        bool queueOnlyInLocalMatch;
+        // Side 2 is the computer's in a match against it. Its queue moves on
+        // after a launch only when a player or a computer that plays by the
+        // queue has it, with a selected lane and a ready queue; the first
+        // computer launches without a queue.
+        bool computerSide;
     };
     static const Side kPlayer1Side;
     static const Side kPlayer2Side;
@@ -67,6 +72,15 @@ struct MatchState {
     // The computer's level in a match against it (the home screen's choice,
     // kept in the settings); not a scene field.
     ComputerLevel computerLevel = ComputerLevel::easy;
+    // Whether the computer plays its side by the queue, as a player does (every
+    // level above Easy), rather than by the first computer's cycle.
+    bool computerPlaysByQueue() const {
+        return selectstage == SelectStage::computer && computerLevel != ComputerLevel::easy;
+    }
+    // Whether a person's presses play the side's lanes.
+    bool personPlays(const Side& side) const { return !side.computerSide || twoPlayers(); }
+    // Whether the side plays by its queue (a person, or a computer that does).
+    bool playsByQueue(const Side& side) const { return personPlays(side) || computerPlaysByQueue(); }
     engine::ComponentRef<AdioManager> adioManager;
     TemplateRef lineParentprefab;
     ObjectRef ClickedLineObjectRef;
@@ -106,4 +120,7 @@ struct MatchState {
     int IsFirstClick = 0;
     int nextLoaddedIndex = 0;
     int p2_NextLoaddedIndex = 0;
+    // Not scene fields: the lane locks of either side.
+    bool p1_LanesLocked = false;
+    bool p2_LanesLocked = false;
 };

@@ -430,8 +430,10 @@ void UIController::ComputerBtnClick() {
     GenerateHand();
     prepareEmojiPath();
     if (match == nullptr) return;
-    setShown(match->p2_sheepPrefabPos, true);
-    for (const ObjectRef& slot : match->p2_LoadSpawnObjList) setShown(slot, false);
+    // Above Easy the computer shows its queue as a player's, and has no head holder.
+    const bool byQueue = match->computerPlaysByQueue();
+    setShown(match->p2_sheepPrefabPos, !byQueue);
+    for (const ObjectRef& slot : match->p2_LoadSpawnObjList) setShown(slot, byQueue);
     for (const ObjectRef& lane : match->p2_sheepLines) {
         if (auto* button = lane ? lane->getComponent<engine::Button>() : nullptr) button->interactable = false;
     }

@@ -175,6 +175,11 @@ TEST_F(DesktopRunnerTest, FailuresAreClearMessagesWithTheirOwnStatus) {
         {"--fps 0", "offscreen", kRunBadCommandLine, "--fps"},
         {"--headless --matches 0", "offscreen", kRunBadCommandLine, "--matches"},
         {"--headless --matches 1 --mode online", "offscreen", kRunBadCommandLine, "--mode"},
+        {"--headless --matches 1 --versus hard", "offscreen", kRunBadCommandLine, "--versus wants A:B"},
+        {"--headless --matches 1 --versus hard:expert", "offscreen", kRunBadCommandLine, "\"hard:expert\""},
+        {"--headless --matches 1 --versus :easy", "offscreen", kRunBadCommandLine, "--versus wants A:B"},
+        {"--headless --matches 1 --versus normal:easy --mode local", "offscreen", kRunBadCommandLine, "--mode"},
+        {"--headless --versus normal:easy", "offscreen", kRunBadCommandLine, "--versus"},
     };
     for (const Case& c : cases) {
         const Outcome run = kelvora(c.arguments, c.videoDriver);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,19 +27,33 @@ struct Outcome {
     std::string err;
 };
 
-Outcome soak(int matches, const std::string& mode, std::uint64_t seed,
-             const fs::path& scene = fs::path(KELVORA_ASSET_DIR) / "scene.json") {
+RunnerOptions gameOptions(std::uint64_t seed, const fs::path& scene = fs::path(KELVORA_ASSET_DIR) / "scene.json") {
     RunnerOptions options;
     options.scene = scene;
     options.config = fs::path(KELVORA_ASSET_DIR) / "config.json";
     options.seed = seed;
+    return options;
+}
+
+Outcome outcomeOf(MatchBot bot) {
     std::ostringstream out;
     std::ostringstream err;
-    const int status = MatchBot(options, matches, mode).run(out, err);
+    const int status = bot.run(out, err);
     Outcome outcome{status, {}, out.str(), err.str()};
     std::istringstream lines(outcome.text);
     for (std::string line; std::getline(lines, line);) outcome.lines.push_back(nlohmann::json::parse(line));
     return outcome;
+}
+
+Outcome soak(int matches, const std::string& mode, std::uint64_t seed,
+             const fs::path& scene = fs::path(KELVORA_ASSET_DIR) / "scene.json") {
+    return outcomeOf(MatchBot(gameOptions(seed, scene), matches, mode));
+}
+
+Outcome versus(int matches, const std::string& players, std::uint64_t seed) {
+    const std::optional<MatchBot::Versus> sides = MatchBot::parseVersus(players);
+    EXPECT_TRUE(sides.has_value()) << players;
+    return outcomeOf(MatchBot(gameOptions(seed), matches, sides.value_or(MatchBot::Versus{})));
 }
 
 TEST(MatchBot, PlaysEveryMatchToTheWinScreenAndTheSameSeedGivesTheSameLines) {
@@ -77,6 +92,64 @@ TEST(MatchBot, AgainstTheComputerTheBotPlaysSideOneOnly) {
     EXPECT_GT(computer.lines[0]["taps"][0].get<int>(), 0);
     EXPECT_EQ(computer.lines[0]["taps"][1], 0);
     EXPECT_FALSE(computer.lines[0]["winner"].is_null());
+}
+
+TEST(MatchBot, VersusNamesEitherSidesPlayer) {
+    struct Case {
+        const char* text;
+        std::optional<ComputerLevel> player1;
+        std::optional<ComputerLevel> player2;
+    };
+    const Case cases[] = {
+        {"hard:easy", ComputerLevel::hard, ComputerLevel::easy},
+        {"easy:normal", ComputerLevel::easy, ComputerLevel::normal},
+        {"bot:hard", std::nullopt, ComputerLevel::hard},
+        {"normal:bot", ComputerLevel::normal, std::nullopt},
+        {"bot:bot", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto sides = MatchBot::parseVersus(c.text);
+        ASSERT_TRUE(sides.has_value()) << c.text;
+        EXPECT_EQ(sides->player1, c.player1) << c.text;
+        EXPECT_EQ(sides->player2, c.player2) << c.text;
+    }
+    for (const char* bad : {"", "hard", "hard:", ":easy", "Hard:easy", "hard:easy:bot", "expert:easy", "easy;hard"}) {
+        EXPECT_FALSE(MatchBot::parseVersus(bad).has_value()) << bad;
+    }
+}
+
+// Levels on both sides: each match is a computer match at side 2's level,
+// played to the win screen and followed by the next, with both players named.
+TEST(MatchBot, VersusPlaysLevelAgainstLevelToTheWinScreenMatchAfterMatch) {
+    const Outcome run = versus(2, "normal:easy", 3);
+    ASSERT_EQ(run.status, kRunOk) << run.err << run.text;
+    ASSERT_EQ(run.lines.size(), 3u) << run.text;
+    for (std::size_t match = 0; match < 2; ++match) {
+        const auto& line = run.lines[match];
+        EXPECT_EQ(line["match"], match + 1);
+        EXPECT_EQ(line["mode"], "computer");
+        EXPECT_EQ(line["player1"], "normal");
+        EXPECT_EQ(line["player2"], "easy");
+        EXPECT_TRUE(line["winner"] == "Player1" || line["winner"] == "Player2") << line;
+        EXPECT_GT(line["taps"][0].get<int>(), 0) << "side 1's computer plays";
+        EXPECT_EQ(line["errors"], 0);
+    }
+    EXPECT_EQ(run.lines.back()["played"], 2);
+    EXPECT_EQ(run.lines.back()["errors"], 0) << run.err;
+}
+
+// The bot on side 2 makes the match local; a level on side 1 takes no taps
+// from the bot.
+TEST(MatchBot, VersusAgainstTheBotIsALocalMatchWithTheBotOnSideTwo) {
+    const Outcome run = versus(1, "hard:bot", 4);
+    ASSERT_EQ(run.status, kRunOk) << run.err << run.text;
+    ASSERT_EQ(run.lines.size(), 2u) << run.text;
+    const auto& line = run.lines[0];
+    EXPECT_EQ(line["mode"], "local");
+    EXPECT_EQ(line["player1"], "hard");
+    EXPECT_EQ(line["player2"], "bot");
+    EXPECT_GT(line["taps"][0].get<int>(), 0);
+    EXPECT_GT(line["taps"][1].get<int>(), 0);
 }
 
 // The game's scene with one change, written into the folder.

@@ -175,7 +175,7 @@ TEST_F(LaunchTest, LaneLockHoldsTheSidesLanesForOneSecondOfGameTime) {
                !f.lane(side, 1).getComponent<engine::Button>()->interactable;
     };
     // The lock runs on the lane that was tapped, not on the match controller.
-    f.line(Side::Player1, 1).startRoutine(g.LineInterctableFalse(g.p1_sheepLines));
+    f.line(Side::Player1, 1).startRoutine(g.LineInterctableFalse(MatchState::kPlayer1Side));
     EXPECT_TRUE(locked(Side::Player1));
     EXPECT_TRUE(interactable(Side::Player2));
     g.stopAllRoutines();
