@@ -18,7 +18,7 @@ constexpr int kKinds = 4;
 // Layout units from a side's own spawn point; the spawn points stand 1280 apart.
 constexpr float kFirstWave = 560.0f;
 constexpr float kSecondWave = 300.0f;
-constexpr float kThirdWave = 150.0f;
+constexpr float kThirdWave = 420.0f;
 // Long enough for the first waves to meet and their groups to form.
 constexpr double kSettleSeconds = 1.5;
 
