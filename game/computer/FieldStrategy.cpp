@@ -25,7 +25,6 @@ SheepKindStats kindOr(const std::vector<SheepKindStats>& kinds, int kind) {
                                                                       : SheepKindStats{};
 }
 
-
 constexpr FieldStrategy::Style kNormal{0.5f, 0.9f, 10.0f, false, 1, 0.2f};
 constexpr FieldStrategy::Style kHard{0.25f, 0.35f, 14.0f, true, 1, 0.0f};
 // A side's refill, as its ring shows it.
