@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,10 @@ struct Case {
     ComputerLevel level;
     int side;
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.situation.name << " at " << computerLevelName(c.level) << " for side " << c.side;
+}
 
 std::string caseName(const ::testing::TestParamInfo<Case>& info) {
     return info.param.situation.name + "_" + std::string(computerLevelName(info.param.level)) + "_side" +
