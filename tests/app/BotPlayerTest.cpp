@@ -127,7 +127,7 @@ TEST(BotPlayer, AgainstNormalAWholeSeededMatchIsPlayedByTheQueueToTheWinScreen) 
     EXPECT_EQ(state["mode"], "computer");
     EXPECT_EQ(state["level"], "normal");
     EXPECT_TRUE(state["gameOver"].get<bool>());
-    EXPECT_EQ(state["winNames"], nlohmann::json::array({"Player1", "Computer"}));
+    EXPECT_EQ(state["winNames"], nlohmann::json::array({"Player1", "Computer · Normal"}));
     EXPECT_EQ(state["queues"][1].size(), 3u) << "side 2's queue is built";
     EXPECT_FALSE(match.p2_sheepPrefabPos->shown());
     for (const engine::ObjectRef& slot : match.p2_LoadSpawnObjList) EXPECT_TRUE(slot->shown());

@@ -1,6 +1,7 @@
 // The Easy computer against a seeded set of side-1 taps on the game's own
 // scene: the output recorded before the computer had levels, line for line.
-// Only the snapshot's "level" key is newer than the recording.
+// Only the snapshot's "level" key and the level on the computer's nameplate
+// are newer than the recording.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,6 +33,9 @@ std::vector<std::string> linesOf(std::istream& in) {
 nlohmann::json stateOf(const std::string& line) {
     nlohmann::json state = nlohmann::json::parse(line.substr(kStatePrefix.size()));
     state.erase("level");
+    for (nlohmann::json& name : state["winNames"]) {
+        if (name == "Computer · Easy") name = "Computer";
+    }
     return state;
 }
 

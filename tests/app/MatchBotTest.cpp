@@ -134,7 +134,7 @@ TEST(MatchBot, VersusPlaysLevelAgainstLevelToTheWinScreenMatchAfterMatch) {
         EXPECT_GT(line["taps"][0].get<int>(), 0) << "side 1's computer plays";
         EXPECT_EQ(line["errors"], 0);
     }
-    EXPECT_EQ(run.lines.back()["played"], 2);
+    EXPECT_EQ(run.lines.back()["matches"], 2);
     EXPECT_EQ(run.lines.back()["errors"], 0) << run.err;
 }
 
