@@ -18,10 +18,10 @@
 #include "engine/ui/Text.h"
 #include "engine/world/World.h"
 #include "game/SceneParts.h"
-#include "game/computer/ComputerSeat.h"
-#include "game/computer/StrategyFactory.h"
+#include "game/computer/ComputerOpponent.h"
 #include "game/lanes/LaneState.h"
 #include "game/lanes/SpawnobjectController.h"
+#include "game/match/MatchObjects.h"
 #include "game/services/AdioManager.h"
 #include "game/services/GameEvents.h"
 #include "game/sheep/SheepController.h"
@@ -81,17 +81,15 @@ using engine::ObjectRef;
 using engine::SceneObject;
 namespace part = scene_parts;
 using Side = MatchState::Side;
+using namespace match_objects;
 const Side* const kBothSides[] = {&MatchState::kPlayer1Side, &MatchState::kPlayer2Side};
 
 constexpr double kRefillSeconds = 4.5;
 constexpr double kSlideSeconds = 0.3;
-constexpr double kComputerWaitSeconds = 4.5;
 constexpr double kScoreBarSeconds = 1.0;
 constexpr double kDropLabelSeconds = 1.0;
 constexpr double kLaneLockSeconds = 1.0;
 constexpr double kRefusedSheepSeconds = 0.2;
-constexpr float kComputerSheepShift = 67.0f;
-constexpr float kComputerHeadSize = 50.0f;
 const engine::Vec3 kUpsideDown{1.0f, 1.0f, 180.0f};
 // What a side's counter shows when it has lost, and at a match's start.
 constexpr const char* kLostCount = "0";
@@ -102,65 +100,6 @@ constexpr std::size_t kHeadPlaceInMiddleSlot = 1;
 constexpr std::size_t kComputerHeadPlace = 0;
 const engine::Color kOpaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const engine::Color kClearWhite{1.0f, 1.0f, 1.0f, 0.0f};
-
-SceneObject* childOf(SceneObject* object, std::size_t index) {
-    return object != nullptr ? object->child(index) : nullptr;
-}
-
-SceneObject* slotAt(const std::vector<ObjectRef>& slots, std::size_t index) {
-    return index < slots.size() ? slots[index].get() : nullptr;
-}
-
-engine::Image* imageOf(SceneObject* object) {
-    return object != nullptr ? object->getComponent<engine::Image>() : nullptr;
-}
-
-engine::Text* textOf(SceneObject* object) {
-    return object != nullptr ? object->getComponent<engine::Text>() : nullptr;
-}
-
-void setShown(SceneObject* object, bool shown) {
-    if (object != nullptr) object->setActive(shown);
-}
-
-void setText(SceneObject* object, const std::string& text) {
-    if (engine::Text* label = textOf(object)) label->text = text;
-}
-
-LaneState* lineOf(SceneObject* lane) {
-    return lane != nullptr ? lane->getComponent<LaneState>() : nullptr;
-}
-
-SpawnobjectController* spawnPointOf(SceneObject* lane) {
-    SceneObject* point = childOf(lane, part::kLaneSpawnPoint);
-    return point != nullptr ? point->getComponent<SpawnobjectController>() : nullptr;
-}
-
-// The lowest index wins when two entries hold the same picture.
-int kindOf(const std::vector<engine::Sprite>& pictures, SceneObject* head) {
-    const engine::Image* image = imageOf(head);
-    if (image == nullptr) return -1;
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        if (pictures[i] == image->sprite) return static_cast<int>(i);
-    }
-    return -1;
-}
-
-// A head of a kind drawn at random: its picture, and the news of its kind for
-// the screens to mark, with the size the head has now.
-void showRandomKind(GameController& game, SceneObject& head, const std::vector<engine::Sprite>& pictures) {
-    if (pictures.empty()) return;
-    const auto* rect = head.getComponent<engine::RectTransform>();
-    const float base = rect != nullptr ? rect->size.x : 0.0f;
-    const int kind = game.world().random().Range(0, static_cast<int>(pictures.size()));
-    if (engine::Image* image = head.getComponent<engine::Image>())
-        image->sprite = pictures[static_cast<std::size_t>(kind)];
-    GameEvent shown = GameEvent::of(GameEvent::Kind::headShown, game);
-    shown.head = head;
-    shown.headKind = kind;
-    shown.headBase = base;
-    game.world().services().get<GameEvents>().post(shown);
-}
 
 // The queue head a slot shows: a copy of the head template, first among the
 // slot's children so that it draws beneath them.
@@ -192,19 +131,6 @@ void buildQueue(GameController& game, const Side& side) {
     }
 }
 
-void makeComputerHead(GameController& game) {
-    SceneObject* holder = game.p2_sheepPrefabPos.get();
-    SceneObject* source = game.loadSpawnObjList.get();
-    if (holder == nullptr || source == nullptr) return;
-    SceneObject& head = game.world().instantiate(*source, holder->position());
-    head.setParent(holder);
-    if (auto* rect = head.getComponent<engine::RectTransform>()) {
-        rect->size = engine::Vec2(kComputerHeadSize, kComputerHeadSize);
-    }
-    showRandomKind(game, head, game.p2_SheepHead);
-    head.setLocalScale(engine::Vec3(1.0f));
-}
-
 // The kind of the side's next sheep follows its ready head; a waiting sheep of
 // another kind in the selected lane is made again. The kind is stored before
 // the generator runs, because the generator reads it.
@@ -233,16 +159,6 @@ void launchFirstWaiting(GameController& game, const ObjectRef& selectedLane) {
     // A copy: the launch empties the list it came from.
     const ObjectRef sheep = line->spawnObj[0];
     game.LoadedSheepMoving(sheep, selectedLane);
-}
-
-void whiten(SceneObject& sheep) {
-    for (const char* name : {part::kSheepHead, part::kSheepLeg, part::kSheepBody}) {
-        if (engine::Image* image = imageOf(sheep.find(name))) image->color = kOpaqueWhite;
-    }
-}
-
-void startBob(SheepController& sheep, SceneObject* part) {
-    if (part != nullptr) sheep.SheepAnimation(part);
 }
 
 // Both moves last as long and start together, so their completions fall in
@@ -299,22 +215,6 @@ void setTappable(const std::vector<ObjectRef>& lanes, bool tappable) {
     }
 }
 
-// Hidden first, so that the physics steps still due in this frame no longer
-// see it (a removed sheep on a spawn point would mark it occupied again after
-// the reset cleared it), then taken out of its parent at once, so that a
-// rebuild in the same frame finds only what it makes.
-void removeNow(SceneObject* object) {
-    if (object == nullptr) return;
-    object->setActive(false);
-    object->world().destroyDetached(object);
-}
-
-void removeChildren(SceneObject* parent, std::size_t from = 0) {
-    if (parent == nullptr) return;
-    const std::vector<SceneObject*> children = parent->children();
-    for (std::size_t i = from; i < children.size(); ++i) removeNow(children[i]);
-}
-
 // The refill ring empties over the refill time while the side's next kind
 // follows its ready head; once empty the side is ready again and its
 // selected lane's waiting sheep goes.
@@ -359,8 +259,12 @@ std::int32_t parseCount(const std::string& text) {
 
 }  // namespace
 
-GameController::GameController() = default;
+GameController::GameController() : computer_(std::make_unique<ComputerOpponent>()) {}
 GameController::~GameController() = default;
+
+bool GameController::computerSeated() const {
+    return computer_->seated();
+}
 
 void GameController::onCreate() {
     engine::ServiceRegistry& services = world().services();
@@ -386,8 +290,7 @@ void GameController::P1_LoadAllplayer() {
         seatComputer();
         return;
     }
-    makeComputerHead(*this);
-    Isplayer2PreLoadingisComplete = true;
+    computer_->showNextHead(*this, *this);
     LoadingPlayer2Sheep();
 }
 
@@ -546,9 +449,8 @@ engine::Routine GameController::GeneratePlayer2Sheep() {
     if (const GameController* match = world().service<GameController>(); match == nullptr || match->IsGameover) {
         co_return;
     }
-    makeComputerHead(*this);
-    Isplayer2PreLoadingisComplete = true;
-    co_await engine::wait(kComputerWaitSeconds);
+    computer_->showNextHead(*this, *this);
+    co_await engine::wait(ComputerOpponent::kWaitSeconds);
     LoadingPlayer2Sheep();
 }
 
@@ -556,66 +458,33 @@ engine::Routine GameController::RetryPlayer2Sheep() {
     if (const GameController* match = world().service<GameController>(); match == nullptr || match->IsGameover) {
         co_return;
     }
-    co_await engine::wait(kComputerWaitSeconds);
+    co_await engine::wait(ComputerOpponent::kWaitSeconds);
     LoadingPlayer2Sheep();
 }
 
 void GameController::LoadingPlayer2Sheep() {
-    templist.clear();
-    if (!Isplayer2PreLoadingisComplete) return;
-    for (const ObjectRef& lane : p2_sheepLines) {
-        SceneObject* point = childOf(lane.get(), part::kLaneSpawnPoint);
-        const auto* spawnPoint = point != nullptr ? point->getComponent<SpawnobjectController>() : nullptr;
-        if (spawnPoint != nullptr && !spawnPoint->IsTouching) templist.push_back(point);
+    switch (computer_->placeNextSheep(*this, *this)) {
+        case ComputerOpponent::Placement::placed:
+            startRoutine("GeneratePlayer2Sheep");
+            break;
+        case ComputerOpponent::Placement::noFreeLane:
+            startRoutine(RetryPlayer2Sheep());
+            break;
+        case ComputerOpponent::Placement::notReady:
+        case ComputerOpponent::Placement::noSheep:
+            break;
     }
-    if (templist.empty()) {
-        startRoutine(RetryPlayer2Sheep());
-        return;
-    }
-    const int pick = world().random().Range(0, static_cast<int>(templist.size()));
-    SceneObject* point = templist[static_cast<std::size_t>(pick)].get();
-    SceneObject* lane = point->parent();
-    SceneObject* head = childOf(p2_sheepPrefabPos.get(), kComputerHeadPlace);
-    const int kind = kindOf(p2_SheepHead, head);
-    if (kind < 0 || static_cast<std::size_t>(kind) >= p2_SheepList.size()) return;
-    SceneObject* source = p2_SheepList[static_cast<std::size_t>(kind)].get();
-    if (source == nullptr) return;
-
-    SceneObject& sheep = world().instantiate(*source, point->position());
-    sheep.setParent(lane);
-    sheep.setLocalScale(engine::Vec3(1.0f));
-    engine::Vec3 position = sheep.localPosition();
-    position.y += kComputerSheepShift;
-    sheep.setLocalPosition(position);
-    whiten(sheep);
-    SheepController* controller = sheep.getComponent<SheepController>();
-    if (controller != nullptr) controller->isMove = true;
-    if (auto* box = sheep.getComponent<engine::BoxCollider>()) box->enabled = true;
-    setShown(sheep.find(part::kSheepWaitMark), false);
-    if (controller != nullptr) {
-        controller->oldParentNameRef = lane;
-        controller->sheepIndex = kind;
-    }
-    world().destroy(head);
-    if (controller != nullptr) {
-        startBob(*controller, sheep.find(part::kSheepBody));
-        startBob(*controller, sheep.find(part::kSheepLeg));
-    }
-    startRoutine("GeneratePlayer2Sheep");
 }
 
 void GameController::seatComputer() {
     P2_LoadAllplayer();
-    // Two draws make the strategy's seed, so each match of a seeded run gets its own.
-    const std::uint64_t high = world().random().nextU32();
-    const std::uint64_t seed = high << 32U | world().random().nextU32();
-    seat_ = std::make_unique<ComputerSeat>(kPlayer2Side, makeComputerStrategy(computerLevel, seed));
+    computer_->takeSeat(*this, *this);
     startRoutine(PlayComputerSeat());
 }
 
 engine::Routine GameController::PlayComputerSeat() {
     for (;;) {
-        if (seat_ != nullptr) seat_->playFrame(*this, world());
+        computer_->playFrame(*this, *this);
         co_await engine::wait(0.0);
     }
 }
@@ -727,7 +596,7 @@ void GameController::ResetGameplay() {
     for (const Side* side : kBothSides) DestroyLineChilds(this->*side->lanes);
     for (const Side* side : kBothSides) this->*side->queueReady = true;
     stopAllRoutines();
-    seat_.reset();
+    computer_->leaveSeat();
     for (const Side* side : kBothSides) (this->*side->selectedLane).reset();
     for (const ObjectRef& text : noSpaceText) setShown(text.get(), false);
     world().services().get<GameEvents>().post(GameEvent::of(GameEvent::Kind::fieldReset, *this));

@@ -17,7 +17,7 @@ class TypeRegistry;
 }
 
 struct GameEvent;
-class ComputerSeat;
+class ComputerOpponent;
 
 // The world's match controller (world.service<GameController>()): the first
 // one created, until it is gone; later ones leave it in place. Its routines
@@ -54,7 +54,7 @@ public:
     // Above Easy the computer plays side 2 by its queue from a seat: the
     // match's start (P1_LoadAllplayer) gives it a fresh one, seeded from the
     // match's draws, and the reset takes it away.
-    bool computerSeated() const { return seat_ != nullptr; }
+    bool computerSeated() const;
 
     // Scores, win check and game over.
     void ScoreValue(ObjectRef scoreBar, float currentFill, float targetFill);
@@ -88,5 +88,5 @@ private:
     // Plays the seat's frame every frame until the reset stops it.
     engine::Routine PlayComputerSeat();
 
-    std::unique_ptr<ComputerSeat> seat_;
+    std::unique_ptr<ComputerOpponent> computer_;
 };
