@@ -10,11 +10,9 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/services/SettingsStore.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/world/World.h"
 #include "game/SceneParts.h"
@@ -22,6 +20,8 @@
 #include "game/lanes/LaneState.h"
 #include "game/lanes/SpawnobjectController.h"
 #include "game/match/MatchObjects.h"
+#include "game/match/SheepLauncher.h"
+#include "game/match/SheepQueue.h"
 #include "game/services/AdioManager.h"
 #include "game/services/GameEvents.h"
 #include "game/sheep/SheepController.h"
@@ -84,127 +84,17 @@ using Side = MatchState::Side;
 using namespace match_objects;
 const Side* const kBothSides[] = {&MatchState::kPlayer1Side, &MatchState::kPlayer2Side};
 
-constexpr double kRefillSeconds = 4.5;
-constexpr double kSlideSeconds = 0.3;
 constexpr double kScoreBarSeconds = 1.0;
 constexpr double kDropLabelSeconds = 1.0;
 constexpr double kLaneLockSeconds = 1.0;
 constexpr double kRefusedSheepSeconds = 0.2;
-const engine::Vec3 kUpsideDown{1.0f, 1.0f, 180.0f};
 // What a side's counter shows when it has lost, and at a match's start.
 constexpr const char* kLostCount = "0";
 constexpr const char* kStartCount = "100";
-// A head that slides into the middle slot goes behind the slot's first child.
-constexpr std::size_t kHeadPlaceInMiddleSlot = 1;
 // The computer's next head is the only child of its holder.
 constexpr std::size_t kComputerHeadPlace = 0;
 const engine::Color kOpaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const engine::Color kClearWhite{1.0f, 1.0f, 1.0f, 0.0f};
-
-// The queue head a slot shows: a copy of the head template, first among the
-// slot's children so that it draws beneath them.
-SceneObject* makeQueueHead(GameController& game, SceneObject* slot, const Side& side, std::size_t index) {
-    SceneObject* source = game.loadSpawnObjList.get();
-    if (slot == nullptr || source == nullptr) return nullptr;
-    SceneObject& head = game.world().instantiate(*source, slot->position());
-    head.setParent(slot);
-    showRandomKind(game, head, game.*side.heads);
-    if (side.upsideDownHeads) head.setLocalEulerAngles(kUpsideDown);
-    head.setName(part::kQueueHeadPrefix + std::to_string(index));
-    head.setLocalScale(engine::Vec3(1.0f));
-    head.setAsFirstSibling();
-    return &head;
-}
-
-void followFrontHead(GameController& game, const Side& side);
-
-void buildQueue(GameController& game, const Side& side) {
-    const std::vector<ObjectRef>& slots = game.*side.queue;
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        SceneObject* head = makeQueueHead(game, slots[i].get(), side, i);
-        if (head == nullptr || i != part::kFrontSlot) continue;
-        SceneObject* container = childOf(slots[i].get(), part::kFrontContainerBelowHead);
-        if (container == nullptr) continue;
-        head->setParent(container);
-        head->setLocalScale(engine::Vec3(1.0f));
-        followFrontHead(game, side);
-    }
-}
-
-// The kind of the side's next sheep follows its ready head; a waiting sheep of
-// another kind in the selected lane is made again. The kind is stored before
-// the generator runs, because the generator reads it.
-void followFrontHead(GameController& game, const Side& side) {
-    SceneObject* readyHead =
-        childOf(childOf(slotAt(game.*side.queue, part::kFrontSlot), part::kFrontContainer), part::kContainerReadyHead);
-    game.*side.kind = kindOf(game.*side.heads, readyHead);
-    const int nextKind = game.*side.kind;
-    SceneObject* lane = (game.*side.selectedLane).get();
-    LaneState* line = lineOf(lane);
-    if (line == nullptr || line->spawnObj.empty()) return;
-    SceneObject* waiting = line->spawnObj[0].get();
-    const SheepController* sheep = waiting != nullptr ? waiting->getComponent<SheepController>() : nullptr;
-    if (sheep == nullptr || sheep->sheepIndex == nextKind) return;
-    lane->world().destroy(waiting);
-    line->spawnObj.clear();
-    // The sheep is made again only while the world has a lane generator.
-    engine::World& world = lane->world();
-    if (world.service<LaneState>() == nullptr) return;
-    if (GameController* match = world.service<GameController>()) match->GenerateSheep(side, lane);
-}
-
-void launchFirstWaiting(GameController& game, const ObjectRef& selectedLane) {
-    const LaneState* line = lineOf(selectedLane.get());
-    if (line == nullptr || line->spawnObj.empty()) return;
-    // A copy: the launch empties the list it came from.
-    const ObjectRef sheep = line->spawnObj[0];
-    game.LoadedSheepMoving(sheep, selectedLane);
-}
-
-// Both moves last as long and start together, so their completions fall in
-// one frame, in start order: the front move must look up slot 1's
-// "LoadImage1" before the back move brings another head of that name there.
-void slideQueue(GameController& game, const Side& side) {
-    const std::vector<ObjectRef>& slots = game.*side.queue;
-    if (slots.size() < part::kQueueSlots) return;
-    const ObjectRef back = slots[part::kBackSlot];
-    const ObjectRef middle = slots[part::kMiddleSlot];
-    const ObjectRef front = slots[part::kFrontSlot];
-    if (!back || !middle || !front) return;
-    engine::TweenManager& tweens = game.world().tweens();
-    if (SceneObject* head = middle->find(part::kMiddleHead)) {
-        tweens.move(head, front->position(), kSlideSeconds).onComplete([middle, front] {
-            SceneObject* from = middle.get();
-            SceneObject* container = childOf(front.get(), part::kFrontContainer);
-            SceneObject* moving = from != nullptr ? from->find(part::kMiddleHead) : nullptr;
-            if (container == nullptr || moving == nullptr) return;
-            moving->setParent(container);
-            SceneObject* launched = container->child(part::kContainerReadyHead);
-            if (launched != moving) container->world().destroy(launched);
-            if (SceneObject* ready = container->find(part::kMiddleHead)) ready->setName(part::kFrontHead);
-        });
-    }
-    if (SceneObject* head = back->find(part::kBackHead)) {
-        const engine::ComponentRef<GameController> self(&game);
-        tweens.move(head, middle->position(), kSlideSeconds).onComplete([self, back, middle, &side] {
-            SceneObject* from = back.get();
-            SceneObject* to = middle.get();
-            if (!self || from == nullptr || to == nullptr) return;
-            if (SceneObject* moving = from->find(part::kBackHead)) {
-                moving->setParent(to);
-                moving->setSiblingIndex(kHeadPlaceInMiddleSlot);
-                moving->setName(part::kMiddleHead);
-            }
-            makeQueueHead(*self.get(), from, side, part::kBackSlot);
-        });
-    }
-}
-
-void restoreRefill(const std::vector<ObjectRef>& slots) {
-    SceneObject* refill = childOf(slotAt(slots, part::kFrontSlot), part::kFrontRefill);
-    if (engine::Image* image = imageOf(refill)) image->fillAmount = 1.0f;
-    setShown(childOf(refill, part::kRefillReadyMark), true);
-}
 
 void setTappable(const std::vector<ObjectRef>& lanes, bool tappable) {
     for (const ObjectRef& lane : lanes) {
@@ -213,40 +103,6 @@ void setTappable(const std::vector<ObjectRef>& lanes, bool tappable) {
             button->interactable = tappable;
         }
     }
-}
-
-// The refill ring empties over the refill time while the side's next kind
-// follows its ready head; once empty the side is ready again and its
-// selected lane's waiting sheep goes.
-void startRefill(GameController& game, const Side& side, const ObjectRef& refillImage) {
-    if (!refillImage) return;
-    const engine::ComponentRef<GameController> self(&game);
-    game.world()
-        .tweens()
-        .value(refillImage, 1.0f, 0.0f, kRefillSeconds)
-        .onUpdate([self, &side, refillImage](float value) {
-            if (!self) return;
-            followFrontHead(*self.get(), side);
-            if (engine::Image* image = imageOf(refillImage.get())) image->fillAmount = value;
-            self.get()->*side.refillFlag = true;
-            self.get()->*side.queueReady = false;
-            if (side.refillHidesReadyMark) setShown(childOf(refillImage.get(), part::kRefillReadyMark), false);
-        })
-        .onComplete([self, &side, refillImage] {
-            if (!self) return;
-            self.get()->*side.refillFlag = false;
-            self.get()->*side.queueReady = true;
-            setShown(childOf(refillImage.get(), part::kRefillReadyMark), true);
-            if (engine::Image* image = imageOf(refillImage.get())) image->fillAmount = 1.0f;
-            if (side.refillDoneLine != nullptr) self->world().log().write(side.refillDoneLine);
-            launchFirstWaiting(*self.get(), self.get()->*side.selectedLane);
-        });
-}
-
-void slideAndRefill(GameController& game, const Side& side) {
-    if (game.IsGameover) return;
-    slideQueue(game, side);
-    startRefill(game, side, childOf(slotAt(game.*side.queue, part::kFrontSlot), part::kFrontRefill));
 }
 
 // A label that does not hold a decimal number counts as 0.
@@ -262,6 +118,10 @@ std::int32_t parseCount(const std::string& text) {
 GameController::GameController() : computer_(std::make_unique<ComputerOpponent>()) {}
 GameController::~GameController() = default;
 
+SheepQueue GameController::queueOf(const Side& side) {
+    return SheepQueue(*this, *this, *this, side);
+}
+
 bool GameController::computerSeated() const {
     return computer_->seated();
 }
@@ -270,6 +130,7 @@ void GameController::onCreate() {
     engine::ServiceRegistry& services = world().services();
     services.provide(*this, engine::ServiceRegistry::Claim::keepFirst);
     services.provideAs<MatchState>(*this, engine::ServiceRegistry::Claim::keepFirst);
+    services.provideAs<SheepLauncher>(*this, engine::ServiceRegistry::Claim::keepFirst);
     // Only the world's match controller hears the goals.
     if (world().service<GameController>() != this) return;
     const engine::ComponentRef<GameController> self(this);
@@ -283,7 +144,7 @@ void GameController::onCreate() {
 // ----- Sheep queues ----------------------------------------------------------
 
 void GameController::P1_LoadAllplayer() {
-    buildQueue(*this, kPlayer1Side);
+    queueOf(kPlayer1Side).build();
     const GameController* match = world().service<GameController>();
     if (match == nullptr || match->selectstage != SelectStage::computer) return;
     if (match->computerPlaysByQueue()) {
@@ -296,37 +157,26 @@ void GameController::P1_LoadAllplayer() {
 
 void GameController::P2_LoadAllplayer() {
     // A queue left over from an earlier local match goes first, so that every
-    // slot holds exactly one head; taken out at once because the kind lookup
-    // below reads the front slot in this same frame.
-    for (std::size_t i = 0; i < p2_LoadSpawnObjList.size(); ++i) {
-        SceneObject* slot = p2_LoadSpawnObjList[i].get();
-        if (slot == nullptr) continue;
-        for (SceneObject* child : slot->children()) {
-            if (child->name().rfind(part::kQueueHeadPrefix, 0) == 0) removeNow(child);
-        }
-        if (SceneObject* container = slot->find(part::kFrontContainerName)) {
-            for (SceneObject* child : container->children()) {
-                if (child->name().rfind(part::kQueueHeadPrefix, 0) == 0) removeNow(child);
-            }
-        }
-    }
-    buildQueue(*this, kPlayer2Side);
+    // slot holds exactly one head.
+    SheepQueue queue = queueOf(kPlayer2Side);
+    queue.clearHeads();
+    queue.build();
 }
 
 void GameController::FindSheepHeadIndex() {
-    followFrontHead(*this, kPlayer1Side);
+    queueOf(kPlayer1Side).followFrontHead();
 }
 
 void GameController::P2_FindSheepHeadIndex() {
-    followFrontHead(*this, kPlayer2Side);
+    queueOf(kPlayer2Side).followFrontHead();
 }
 
 void GameController::SheepSliderLoadingAnimation(ObjectRef refillImage) {
-    startRefill(*this, kPlayer1Side, refillImage);
+    queueOf(kPlayer1Side).startRefill(refillImage);
 }
 
 void GameController::P2_SheepSliderLoadingAnimation(ObjectRef refillImage) {
-    startRefill(*this, kPlayer2Side, refillImage);
+    queueOf(kPlayer2Side).startRefill(refillImage);
 }
 
 void GameController::SetSheepDownHead(ObjectRef sheep, int kind, const std::vector<Sprite>& downHeads) {
@@ -384,7 +234,7 @@ void GameController::LoadedSheepMoving(ObjectRef sheep, ObjectRef lane) {
     if (line != nullptr) line->spawnObj.clear();
     const bool queueMoves =
         !side.computerSide || (playsByQueue(side) && this->*side.selectedLane && this->*side.queueReady);
-    if (queueMoves) slideAndRefill(*this, side);
+    if (queueMoves) queueOf(side).slideAndRefill();
 }
 
 void GameController::GenerateSheep(const Side& side, const ObjectRef& laneRef) {
@@ -420,11 +270,11 @@ void GameController::GenerateSheep(const Side& side, const ObjectRef& laneRef) {
 }
 
 void GameController::SliderSheepMovingAnimation() {
-    slideAndRefill(*this, kPlayer1Side);
+    queueOf(kPlayer1Side).slideAndRefill();
 }
 
 void GameController::P2_SliderSheepMovingAnimation() {
-    slideAndRefill(*this, kPlayer2Side);
+    queueOf(kPlayer2Side).slideAndRefill();
 }
 
 engine::Routine GameController::LineInterctableFalse(const Side& side) {
@@ -628,7 +478,7 @@ void GameController::ResetScore(ObjectRef scoreBar, ObjectRef counter, ObjectRef
     setShown(dropLabel.get(), false);
     // Both refills, so a local match that ended during side 2's starts the
     // next one full and ready.
-    for (const Side* side : kBothSides) restoreRefill(this->*side->queue);
+    for (const Side* side : kBothSides) queueOf(*side).restoreRefill();
 }
 
 void GameController::TweenCancle() {

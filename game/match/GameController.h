@@ -11,6 +11,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
 #include "game/match/MatchState.h"
+#include "game/match/SheepLauncher.h"
 
 namespace engine {
 class TypeRegistry;
@@ -18,11 +19,12 @@ class TypeRegistry;
 
 struct GameEvent;
 class ComputerOpponent;
+class SheepQueue;
 
 // The world's match controller (world.service<GameController>()): the first
 // one created, until it is gone; later ones leave it in place. Its routines
 // and the refill gate read that one, not themselves.
-class GameController : public engine::Behaviour, public MatchState {
+class GameController : public engine::Behaviour, public MatchState, public SheepLauncher {
 public:
     GameController();
     ~GameController() override;
@@ -39,8 +41,8 @@ public:
 
     // Launching. GenerateSheep makes the side's next kind wait on the lane's
     // spawn point (the lanes' generator entry points call it).
-    void GenerateSheep(const Side& side, const ObjectRef& lane);
-    void LoadedSheepMoving(ObjectRef sheep, ObjectRef lane);
+    void GenerateSheep(const Side& side, const ObjectRef& lane) override;
+    void LoadedSheepMoving(ObjectRef sheep, ObjectRef lane) override;
     void SliderSheepMovingAnimation();
     void P2_SliderSheepMovingAnimation();
     // The side's lane lock after a launch. Run on the lane behaviour that
@@ -84,6 +86,8 @@ private:
     engine::Routine RetryPlayer2Sheep();
     // Whether the side's counter label shows exactly this text.
     bool counterReads(const Side& side, const char* text) const;
+    // The side's queue, over this controller.
+    SheepQueue queueOf(const Side& side);
     void seatComputer();
     // Plays the seat's frame every frame until the reset stops it.
     engine::Routine PlayComputerSeat();
