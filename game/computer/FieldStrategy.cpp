@@ -50,6 +50,10 @@ std::optional<std::size_t> FieldStrategy::nextLaunch(const MatchState& match, co
     }
     const bool ready = match.*side.queueReady;
     if (pending_) return tapWhenDue(match, side, ready);
+    // A launch starts the refill, but the queue may still read ready for a
+    // frame or so after it (until the refill's first step runs): a choice
+    // made then would be tapped a whole refill later, on a stale field.
+    if (lastTap_ && now_ < *lastTap_ + kLaneLockSeconds) return std::nullopt;
     // A person watches the ring run out and has chosen by the time it does.
     const float left = ready ? 0.0f : FieldReading::refillLeft(match, side);
     if (left < 0.0f || left > reaction_) return std::nullopt;
