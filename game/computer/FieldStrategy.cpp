@@ -26,7 +26,7 @@ SheepKindStats kindOr(const std::vector<SheepKindStats>& kinds, int kind) {
 }
 
 constexpr FieldStrategy::Style kNormal{0.5f, 0.9f, 10.0f, false, 1, 0.2f};
-constexpr FieldStrategy::Style kHard{0.25f, 0.35f, 14.0f, true, 1, 0.0f};
+constexpr FieldStrategy::Style kHard{0.25f, 0.35f, 12.0f, true, 2, 0.0f};
 // A side's refill, as its ring shows it.
 constexpr float kRefillSeconds = 4.5f;
 
