@@ -26,7 +26,7 @@ SheepKindStats kindOr(const std::vector<SheepKindStats>& kinds, int kind) {
 }
 
 constexpr FieldStrategy::Style kNormal{0.5f, 0.9f, 10.0f, false, 1, 0.2f};
-constexpr FieldStrategy::Style kHard{0.25f, 0.35f, 14.0f, true, 1, 0.0f};
+constexpr FieldStrategy::Style kHard{0.25f, 0.35f, 12.0f, true, 2, 0.0f};
 // A side's refill, as its ring shows it.
 constexpr float kRefillSeconds = 4.5f;
 
@@ -50,6 +50,10 @@ std::optional<std::size_t> FieldStrategy::nextLaunch(const MatchState& match, co
     }
     const bool ready = match.*side.queueReady;
     if (pending_) return tapWhenDue(match, side, ready);
+    // A launch starts the refill, but the queue may still read ready for a
+    // frame or so after it (until the refill's first step runs): a choice
+    // made then would be tapped a whole refill later, on a stale field.
+    if (lastTap_ && now_ < *lastTap_ + kLaneLockSeconds) return std::nullopt;
     // A person watches the ring run out and has chosen by the time it does.
     const float left = ready ? 0.0f : FieldReading::refillLeft(match, side);
     if (left < 0.0f || left > reaction_) return std::nullopt;

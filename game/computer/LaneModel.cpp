@@ -9,9 +9,10 @@ namespace {
 // Coarse enough to stay cheap, fine enough that no walker steps through a
 // sheep's length in one step at the scene's paces.
 constexpr float kStepSeconds = 0.25f;
-// How near two sheep are when they touch, as a share of the lane: a sheep's
-// length on the scene's lanes.
-constexpr float kTouchShare = 0.045f;
+// How near two sheep are when they touch, as a share of the lane: on the
+// scene's lanes two meeting sheep stand 0.49 to 0.73 world units apart
+// (their boxes' half sizes), of 6.7.
+constexpr float kTouchShare = 0.09f;
 // A group at the horizon: a lead worth two of the strongest sheep settles
 // it; standing at a side's end, where that side can launch no more into the
 // lane, counts for almost as much.

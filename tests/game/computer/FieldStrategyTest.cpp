@@ -187,4 +187,44 @@ TEST(FieldStrategyTest, TapsNoFasterThanAPersonNorThanTheQueueAllows) {
     }
 }
 
+// Each launch is chosen on the field as it stands when its refill runs out.
+// A seat that asks in the frame of its own launch still finds the queue
+// ready (the refill has not taken its first step): a choice made then
+// would go out a whole refill later. Here a push towards our end starts
+// shortly before the refill ends; the next launch must turn it.
+TEST(FieldStrategyTest, ChoosesEachLaunchOnTheFieldAtTheEndOfItsRefill) {
+    const Situation& late = kSituations[0];
+    // Before the slowest reaction's choice.
+    constexpr float kPlacedWithRefillLeft = 1.2f;
+    for (ComputerLevel level : {ComputerLevel::normal, ComputerLevel::hard}) {
+        GameSceneDriver driver(3);
+        driver.step();
+        ASSERT_TRUE(driver.click("LocalBtnClick"));
+        GameController& game = *driver.world.service<GameController>();
+        const MatchState::Side& us = MatchState::kPlayer2Side;
+        FieldStrategy strategy(level, 11);
+        auto nextTap = [&] {
+            std::optional<std::size_t> lane;
+            for (int frame = 0; frame < 600 && !lane; ++frame) {
+                lane = strategy.nextLaunch(game, us, driver.world.gameTime());
+                if (!lane) driver.step();
+            }
+            return lane;
+        };
+        const std::optional<std::size_t> first = nextTap();
+        ASSERT_TRUE(first.has_value()) << computerLevelName(level);
+        ASSERT_NE(*first, static_cast<std::size_t>(late.lane)) << "the situation's lane is free";
+        ASSERT_TRUE(driver.tapLane(2, static_cast<int>(*first)));
+        EXPECT_FALSE(strategy.nextLaunch(game, us, driver.world.gameTime()).has_value());
+        driver.step();
+        while (FieldReading::refillLeft(game, us) > kPlacedWithRefillLeft) driver.step();
+        for (const Placed& p : late.field) ASSERT_TRUE(driver.addWalkingSheep(p.ours ? 2 : 1, p.lane, p.kind, p.along));
+        showNextKind(game, 2, late.ourKind);
+        showNextKind(game, 1, late.theirKind);
+        const std::optional<std::size_t> second = nextTap();
+        ASSERT_TRUE(second.has_value()) << computerLevelName(level);
+        EXPECT_EQ(*second, static_cast<std::size_t>(late.lane)) << computerLevelName(level);
+    }
+}
+
 }  // namespace
