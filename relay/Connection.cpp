@@ -59,7 +59,8 @@ void Connection::onRequest(beast::error_code error, std::size_t) {
 }
 
 void Connection::answerPlainRequest() {
-    const bool health = request_.method() == http::verb::get && request_.target() == boost::beast::string_view(kHealthPath);
+    const bool health =
+        request_.method() == http::verb::get && request_.target() == boost::beast::string_view(kHealthPath);
     response_ = {health ? http::status::ok : http::status::not_found, kHttpVersion};
     response_.set(http::field::content_type, health ? "application/json" : "text/plain");
     response_.body() = health ? events_.health() : "This is a Kelvora relay: games connect by WebSocket.\n";

@@ -25,14 +25,26 @@ std::size_t seatOf(int side) {
     return static_cast<std::size_t>(side - 1);
 }
 
+// A bye's reason as the protocol carries it: a game's own text quoted back
+// may hold control characters or run long.
+std::string asWords(std::string text) {
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    }
+    if (text.size() <= net::kMaxWordsBytes) return text;
+    std::size_t end = net::kMaxWordsBytes;
+    // Not inside a character: UTF-8's continuation bytes are 10xxxxxx.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
 double milliseconds(std::chrono::steady_clock::duration duration) {
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
 }  // namespace
 
-RelayCore::RelayCore(RoomStore& store, Clock clock, Entropy entropy, std::string version, RelayLimits limits,
-                     Log log)
+RelayCore::RelayCore(RoomStore& store, Clock clock, Entropy entropy, std::string version, RelayLimits limits, Log log)
     : store_(store),
       clock_(std::move(clock)),
       entropy_(std::move(entropy)),
@@ -264,6 +276,11 @@ void RelayCore::frames(ClientId id, Client& client, RoomRecord& room, net::Frame
             id, net::Bye::kRefused,
             "Frames up to " + std::to_string(batch.upTo) + " came after frames up to " + std::to_string(upTo) + ".");
     }
+    if (const std::int64_t reach = reachOf(room); batch.upTo > reach) {
+        return overLimit(id, Over::kCheat,
+                         "Frames up to " + std::to_string(batch.upTo) + " came; the room allows up to frame " +
+                             std::to_string(reach) + ".");
+    }
     upTo = batch.upTo;
     batch.side = client.side;
     store_.update(room);
@@ -376,7 +393,7 @@ void RelayCore::send(ClientId id, const net::Message& message) {
 
 void RelayCore::bye(ClientId id, std::string_view code, const std::string& reason) {
     deliveries_.push_back(
-        {id, net::encode(net::Bye{std::string(code), reason}), true, std::string(code), closeCodeOf(code)});
+        {id, net::encode(net::Bye{std::string(code), asWords(reason)}), true, std::string(code), closeCodeOf(code)});
 }
 
 void RelayCore::dismiss(ClientId id, std::string_view code, const std::string& reason) {
@@ -420,20 +437,34 @@ void RelayCore::endRoom(const std::string& code, std::string_view byeCode, const
 }
 
 bool RelayCore::withinRate(Client& client, const net::Message& message) {
-    if (limits_.messagesPerSecond <= 0) return true;
-    if (const auto* state = std::get_if<net::Hash>(&message); state != nullptr && client.phase == Phase::InRoom) {
-        const std::optional<RoomRecord> room = store_.find(client.room);
-        if (room && state->frame <= room->comparedUpTo && state->frame > client.replayedHash) {
-            client.replayedHash = state->frame;
-            return true;
-        }
-    }
+    if (limits_.messagesPerSecond <= 0 || progresses(client, message)) return true;
     const TimePoint now = clock_();
     if (now - client.windowStart >= std::chrono::seconds(1)) {
         client.windowStart = now;
         client.inWindow = 0;
     }
     return ++client.inWindow <= limits_.messagesPerSecond;
+}
+
+bool RelayCore::progresses(Client& client, const net::Message& message) {
+    if (client.phase != Phase::InRoom) return false;
+    const auto* batch = std::get_if<net::Frames>(&message);
+    const auto* state = std::get_if<net::Hash>(&message);
+    if (batch == nullptr && state == nullptr) return false;
+    const std::optional<RoomRecord> room = store_.find(client.room);
+    if (!room || !room->started) return false;
+    const std::int64_t reach = reachOf(*room);
+    if (batch != nullptr) return batch->upTo > room->upTo[seatOf(client.side)] && batch->upTo <= reach;
+    if (state->frame <= client.hashedThrough || state->frame > reach) return false;
+    client.hashedThrough = state->frame;
+    return true;
+}
+
+std::int64_t RelayCore::reachOf(const RoomRecord& room) const {
+    // The frames below the delay are free of taps from the start, closed
+    // by both sides before either says so.
+    const std::int64_t roomFrame = std::max<std::int64_t>(std::min(room.upTo[0], room.upTo[1]), room.delay - 1);
+    return roomFrame + limits_.frameSlack + room.delay;
 }
 
 std::string RelayCore::unfairTap(const Client& client, const RoomRecord& room, const net::Input& tap) const {
@@ -444,10 +475,7 @@ std::string RelayCore::unfairTap(const Client& client, const RoomRecord& room, c
         return "A tap for lane " + std::to_string(tap.lane) + " came; a side has lanes 0 to " +
                std::to_string(limits_.lanesPerSide - 1) + ".";
     }
-    // The frames below the delay are free of taps from the start, closed
-    // by both sides before either says so.
-    const std::int64_t roomFrame = std::max<std::int64_t>(std::min(room.upTo[0], room.upTo[1]), room.delay - 1);
-    const std::int64_t furthest = roomFrame + limits_.frameSlack + room.delay;
+    const std::int64_t furthest = reachOf(room);
     if (tap.frame > furthest) {
         return "A tap for frame " + std::to_string(tap.frame) + " came; the room allows up to frame " +
                std::to_string(furthest) + ".";

@@ -89,8 +89,8 @@ private:
         bool keptAlive = false;  // pinged for its silence
         TimePoint windowStart{};
         int inWindow = 0;
-        // The last hash of a frame compared before, replayed after a rejoin.
-        std::int64_t replayedHash = -1;
+        // The last frame this connection sent a hash of.
+        std::int64_t hashedThrough = -1;
     };
     // An address's wrong room codes in the current window.
     struct Guesses {
@@ -106,8 +106,16 @@ private:
     };
 
     void handle(ClientId id, Client& client, const engine::net::Message& message);
-    // Whether the message keeps within the client's rate; a replayed hash is free.
+    // Whether the message keeps within the client's rate.
     bool withinRate(Client& client, const engine::net::Message& message);
+    // Frames that close new frames and hashes of frames not hashed before
+    // come as fast as the match runs (a game catching up after a stall, or
+    // replaying after a rejoin, sends many at once): they count for no rate,
+    // as the lockstep bounds them (past the room's reach is cheating).
+    bool progresses(Client& client, const engine::net::Message& message);
+    // The furthest frame a fair game may name: the last frame both sides
+    // closed, plus the delay and the slack.
+    std::int64_t reachOf(const RoomRecord& room) const;
     // The reason a tap breaks the room's rules, or empty.
     std::string unfairTap(const Client& client, const RoomRecord& room, const engine::net::Input& tap) const;
     // Counts a wrong code from the client's address; true when that was one

@@ -16,8 +16,8 @@ RelayServer::RelayServer(RelayOptions options, Entropy entropy)
     : options_(std::move(options)),
       jitter_(entropy()),
       core_(
-          store_, [] { return std::chrono::steady_clock::now(); }, std::move(entropy), KELVORA_VERSION,
-          options_.limits, [this](const std::string& line) { log(line); }),
+          store_, [] { return std::chrono::steady_clock::now(); }, std::move(entropy), KELVORA_VERSION, options_.limits,
+          [this](const std::string& line) { log(line); }),
       acceptor_(io_),
       signals_(io_, SIGINT, SIGTERM),
       ticker_(io_),
@@ -144,10 +144,11 @@ std::optional<Refusal> RelayServer::admit(std::uint64_t id, const std::string& o
     const std::vector<std::string>& allowed = options_.limits.allowedOrigins;
     std::optional<Refusal> refusal;
     if (overflow_.count(id) != 0) {
-        refusal = Refusal{std::string(Over::kTooMany),
-                          "More than " + std::to_string(options_.limits.connectionsPerAddress) +
-                              " connections came from this address."};
-    } else if (!allowed.empty() && !origin.empty() && std::find(allowed.begin(), allowed.end(), origin) == allowed.end()) {
+        refusal =
+            Refusal{std::string(Over::kTooMany), "More than " + std::to_string(options_.limits.connectionsPerAddress) +
+                                                     " connections came from this address."};
+    } else if (!allowed.empty() && !origin.empty() &&
+               std::find(allowed.begin(), allowed.end(), origin) == allowed.end()) {
         // A page's Origin says which site opened the socket; a game on a
         // device sends none, and plays anywhere.
         refusal = Refusal{std::string(Over::kOrigin), "This relay does not serve the site " + origin + "."};

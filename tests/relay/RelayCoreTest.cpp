@@ -83,6 +83,17 @@ protected:
         return code;
     }
 
+    // Time passes in ticks of a second; the game answers the relay's pings.
+    void waitAnswering(ClientId id, std::chrono::seconds span) {
+        for (auto waited = 0s; waited < span; waited += 1s) {
+            now_ += 1s;
+            core_.tick();
+            for (const net::Message& message : sent(id)) {
+                if (const auto* ping = std::get_if<net::Ping>(&message)) say(id, net::Pong{ping->id});
+            }
+        }
+    }
+
     void collect() {
         for (relay::Delivery& delivery : core_.takeDeliveries()) {
             if (delivery.close) closed_[delivery.to] = delivery.closeReason;
@@ -244,9 +255,8 @@ TEST_F(RelayCoreTest, AnUnusedCodeExpiresAfterTenMinutes) {
     greet(1, 20ms);
     say(1, net::Create{});
     const std::string code = last<net::Room>(1).code;
-    now_ += RelayCore::kCodeLifetime - 1s;
-    core_.tick();
-    EXPECT_FALSE(closed(1));
+    waitAnswering(1, RelayCore::kCodeLifetime - 1s);
+    EXPECT_FALSE(closed(1)) << "a game that answers the relay's pings is not idle";
     now_ += 1s;
     core_.tick();
     EXPECT_EQ(last<net::Bye>(1).code, net::Bye::kExpired);
@@ -259,6 +269,8 @@ TEST_F(RelayCoreTest, AGameThatComesBackGetsTheRoomsLogFromFrameZeroAndPlaysOn) 
     const std::string code = pair(1, 2);
     say(1, net::Input{4, 1, 0});
     say(2, net::Input{6, 2, 0});
+    say(1, net::Frames{8, 0});
+    say(2, net::Frames{8, 0});
     say(1, net::Frames{20, 0});
     say(2, net::Frames{15, 0});
     // The delay grew during the match: the game that comes back plays on with it.

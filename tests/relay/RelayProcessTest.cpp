@@ -290,11 +290,15 @@ protected:
 TEST_F(JitteryRelayProcessTest, TapsHeldForRandomTimesArriveInTheOrderTheyWereSent) {
     TestGame one(port_);
     TestGame two(port_);
-    pairAndStart(one, two);
+    const int delay = pairAndStart(one, two).one.delay;
+    // Taps a fair game could make at the start: within the delay's reach.
     constexpr int kTaps = 40;
-    for (int frame = 10; frame < 10 + kTaps; ++frame) one.say(net::Input{frame, frame % 5, 0});
-    for (int frame = 10; frame < 10 + kTaps; ++frame) {
-        EXPECT_EQ(two.expect<net::Input>(), (net::Input{frame, frame % 5, 1}));
+    const auto tap = [delay](int i) { return net::Input{delay + i % 10, i % 5, 0}; };
+    for (int i = 0; i < kTaps; ++i) one.say(tap(i));
+    for (int i = 0; i < kTaps; ++i) {
+        net::Input relayed = tap(i);
+        relayed.side = 1;
+        EXPECT_EQ(two.expect<net::Input>(), relayed);
     }
 }
 
