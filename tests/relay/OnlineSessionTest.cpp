@@ -455,6 +455,26 @@ TEST_F(OnlineSessionTest, TheGameThatReachesTheEndSecondStillRunsTheFramesTheOth
     EXPECT_EQ(expectSamePlay(one, two), *endAt_ + 1);
 }
 
+TEST_F(OnlineSessionTest, ARelayRestartingMidMatchIsTriedAgainAndTheMatchPlaysOnWhereARelayHasTheRoom) {
+    const net::Bye restarting{std::string(net::Bye::kShutdown), "The server is restarting."};
+    auto [one, two] = startMatch();
+    runFor(1'000);
+    one.session.receive(restarting);
+    EXPECT_FALSE(one.session.ending());
+    drop(one);
+    reconnect(one);
+    runFor(3'000);
+    ASSERT_EQ(one.session.state(), State::Playing) << one.session.text();
+    EXPECT_EQ(one.session.startCount(), 2);
+    expectSamePlay(one, two);
+
+    Game& waiting = open(net::Create{});
+    runUntil([&] { return !waiting.session.room().empty(); });
+    waiting.session.receive(restarting);
+    ASSERT_TRUE(waiting.session.ending()) << "before the start there is no match to come back to";
+    EXPECT_EQ(waiting.session.ending()->code, net::Bye::kShutdown);
+}
+
 TEST_F(OnlineSessionTest, AComebackTheRelayRefusesOrThatCannotConnectEndsTheMatch) {
     {
         SCOPED_TRACE("back after the other won by forfeit");
