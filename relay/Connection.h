@@ -60,7 +60,8 @@ struct ConnectionEvents {
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     // Messages longer than this end the connection at the WebSocket layer;
-    // shorter ones past the protocol's limit reach the decoder, which says why.
+    // shorter ones past the protocol's limit reach the relay's rules, which
+    // say why.
     static constexpr std::size_t kMaxFrameBytes = 4096;
 
     Connection(boost::asio::ip::tcp::socket socket, std::uint64_t id, const ConnectionEvents& events,

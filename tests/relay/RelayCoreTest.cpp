@@ -61,8 +61,8 @@ protected:
     }
 
     // Connects, says hello and answers the relay's pings after roundTrip each.
-    void greet(ClientId id, std::chrono::milliseconds roundTrip) {
-        core_.connect(id);
+    void greet(ClientId id, std::chrono::milliseconds roundTrip, const std::string& address = {}) {
+        core_.connect(id, address);
         say(id, net::Hello{kVersion});
         for (int answered = 0; answered < RelayCore::kRoundTripSamples; ++answered) {
             const auto ping = last<net::Ping>(id);
@@ -332,6 +332,46 @@ TEST_F(RelayCoreTest, ShutdownSaysByeToEveryGame) {
         EXPECT_EQ(closed_[id], net::Bye::kShutdown);
     }
     EXPECT_EQ(core_.clientCount(), 0u);
+}
+
+TEST_F(RelayCoreTest, FramesAndHashesThatMoveTheMatchOnCountForNoRateButOtherMessagesDo) {
+    pair(1, 2);
+    // Both games catch up 300 frames at once, each frame closed and hashed.
+    for (std::int64_t frame = 1; frame <= 300; ++frame) {
+        for (const ClientId id : {ClientId{1}, ClientId{2}}) {
+            say(id, net::Frames{frame, 0});
+            say(id, net::Hash{frame, 7});
+        }
+    }
+    ASSERT_FALSE(closed(1));
+    ASSERT_FALSE(closed(2));
+    now_ += 1s;  // past the second of the greeting's messages
+    for (int i = 0; i < relay::RelayLimits::kMessagesPerSecond; ++i) say(1, net::Emoji{1, 0});
+    EXPECT_FALSE(closed(1));
+    say(1, net::Emoji{1, 0});
+    EXPECT_EQ(last<net::Bye>(1).code, relay::Over::kFlood);
+    EXPECT_FALSE(closed(2));
+    now_ += 1s;
+    for (int i = 0; i < relay::RelayLimits::kMessagesPerSecond; ++i) say(2, net::Emoji{1, 0});
+    EXPECT_FALSE(closed(2)) << "the count starts again each second";
+}
+
+TEST_F(RelayCoreTest, AnAddressThatGuessesTooManyCodesIsRefusedForAMinuteAndOthersAreNot) {
+    ClientId id = 1;
+    for (int guess = 1; guess <= relay::RelayLimits::kWrongCodes; ++guess, ++id) {
+        greet(id, 20ms, "10.0.0.1");
+        say(id, net::Join{"222222"});
+        EXPECT_EQ(last<net::Bye>(id).code,
+                  guess < relay::RelayLimits::kWrongCodes ? net::Bye::kNoRoom : relay::Over::kGuessing);
+    }
+    core_.connect(id, "10.0.0.1");
+    EXPECT_EQ(last<net::Bye>(id++).code, relay::Over::kGuessing);
+    greet(id, 20ms, "10.0.0.2");
+    EXPECT_FALSE(closed(id++));
+    now_ += relay::RelayLimits::kRefusedFor;
+    core_.tick();
+    greet(id, 20ms, "10.0.0.1");
+    EXPECT_FALSE(closed(id));
 }
 
 }  // namespace
