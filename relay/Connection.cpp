@@ -6,33 +6,77 @@
 #include <boost/asio/buffer.hpp>
 #include <boost/beast/core/bind_handler.hpp>
 #include <boost/beast/core/buffers_to_string.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/write.hpp>
 #include <boost/beast/websocket.hpp>
+
+#include "engine/net/Protocol.h"
+#include "relay/RelayLimits.h"
 
 namespace relay {
 
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
+namespace http = beast::http;
+
+namespace {
+
+constexpr const char* kHealthPath = "/healthz";
+constexpr int kHttpVersion = 11;
+
+}  // namespace
 
 Connection::Connection(boost::asio::ip::tcp::socket socket, std::uint64_t id, const ConnectionEvents& events,
-                       std::optional<TestDelay> delay, std::mt19937& jitter)
+                       std::chrono::seconds handshake, std::optional<TestDelay> delay, std::mt19937& jitter)
     : socket_(std::move(socket)),
       id_(id),
       events_(events),
+      handshake_(handshake),
       delay_(delay),
       jitter_(jitter),
       delayTimer_(socket_.get_executor()) {}
 
 void Connection::start() {
-    // The handshake and the close get the library's server timeouts; an idle
-    // game is the protocol's business (pings), not the socket's.
-    socket_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
-    socket_.read_message_max(kMaxFrameBytes);
-    socket_.async_accept(beast::bind_front_handler(&Connection::onAccept, shared_from_this()));
+    beast::get_lowest_layer(socket_).expires_after(handshake_);
+    http::async_read(beast::get_lowest_layer(socket_), buffer_, request_,
+                     beast::bind_front_handler(&Connection::onRequest, shared_from_this()));
 }
 
-void Connection::send(std::string text, bool close, std::string closeReason) {
+void Connection::onRequest(beast::error_code error, std::size_t) {
+    if (error == beast::error::timeout) {
+        events_.log("connection " + std::to_string(id_) + " closed, slow: no handshake in " +
+                    std::to_string(handshake_.count()) + " s");
+    }
+    if (error) return finish();
+    if (!websocket::is_upgrade(request_)) return answerPlainRequest();
+    refusal_ = events_.admit(id_, std::string(request_[http::field::origin]));
+    beast::get_lowest_layer(socket_).expires_never();
+    // The rest of the handshake and the close in the handshake time; an
+    // idle game is the relay's business (its pings), not the socket's.
+    socket_.set_option(websocket::stream_base::timeout{handshake_, websocket::stream_base::none(), false});
+    socket_.read_message_max(kMaxFrameBytes);
+    socket_.async_accept(request_, beast::bind_front_handler(&Connection::onAccept, shared_from_this()));
+}
+
+void Connection::answerPlainRequest() {
+    const bool health =
+        request_.method() == http::verb::get && request_.target() == boost::beast::string_view(kHealthPath);
+    response_ = {health ? http::status::ok : http::status::not_found, kHttpVersion};
+    response_.set(http::field::content_type, health ? "application/json" : "text/plain");
+    response_.body() = health ? events_.health() : "This is a Kelvora relay: games connect by WebSocket.\n";
+    response_.keep_alive(false);
+    response_.prepare_payload();
+    auto self = shared_from_this();
+    http::async_write(beast::get_lowest_layer(socket_), response_, [self](beast::error_code, std::size_t) {
+        beast::error_code ignored;
+        beast::get_lowest_layer(self->socket_).socket().shutdown(boost::asio::ip::tcp::socket::shutdown_send, ignored);
+        self->finish();
+    });
+}
+
+void Connection::send(std::string text, bool close, std::string closeReason, std::uint16_t closeCode) {
     if (closing_ || finished_) return;
-    Outgoing outgoing{std::move(text), close, std::move(closeReason), {}};
+    Outgoing outgoing{std::move(text), close, std::move(closeReason), closeCode, {}};
     closing_ = close;
     if (!delay_) return queue(std::move(outgoing));
     std::uniform_int_distribution<int> pick(delay_->minMs, delay_->maxMs);
@@ -44,7 +88,7 @@ void Connection::send(std::string text, bool close, std::string closeReason) {
 
 void Connection::shutdown() {
     if (!accepted_) return abort();
-    send({}, true, "shutdown");
+    send({}, true, std::string(engine::net::Bye::kShutdown), CloseCode::kGoingAway);
 }
 
 void Connection::abort() {
@@ -55,6 +99,10 @@ void Connection::abort() {
 void Connection::onAccept(beast::error_code error) {
     if (error) return finish();
     accepted_ = true;
+    if (refusal_) {
+        const std::string code = refusal_->code;
+        return send(engine::net::encode(engine::net::Bye{code, refusal_->reason}), true, code, closeCodeOf(code));
+    }
     events_.opened(id_);
     read();
 }
@@ -97,7 +145,7 @@ void Connection::writeNext() {
         return;
     }
     writing_ = true;
-    if (writes_.front().text.empty()) return closeNow(writes_.front().closeReason);
+    if (writes_.front().text.empty()) return closeNow(writes_.front().closeReason, writes_.front().closeCode);
     socket_.text(true);
     socket_.async_write(boost::asio::buffer(writes_.front().text),
                         beast::bind_front_handler(&Connection::onWrite, shared_from_this()));
@@ -108,13 +156,13 @@ void Connection::onWrite(beast::error_code error, std::size_t) {
     const Outgoing written = std::move(writes_.front());
     writes_.pop_front();
     if (!written.close) return writeNext();
-    closeNow(written.closeReason);
+    closeNow(written.closeReason, written.closeCode);
 }
 
-void Connection::closeNow(std::string reason) {
+void Connection::closeNow(std::string reason, std::uint16_t code) {
     writes_.clear();
     auto self = shared_from_this();
-    socket_.async_close(websocket::close_reason(websocket::close_code::normal, reason),
+    socket_.async_close(websocket::close_reason(static_cast<websocket::close_code>(code), reason),
                         [self](beast::error_code) { self->finish(); });
 }
 

@@ -1,6 +1,10 @@
-// One game's WebSocket connection to the relay: it completes the handshake,
-// reads text messages one after another and hands each to the server, and
-// writes what it is given in order, closing after a message that says so.
+// One game's WebSocket connection to the relay: it reads the HTTP request
+// (within the handshake time, else it drops the socket), answers a plain
+// request (GET /healthz) itself, asks the server whether to let an upgrade
+// in, completes the handshake, reads text messages one after another and
+// hands each to the server, and writes what it is given in order, closing
+// after a message that says so. One the server refused hears why in a bye
+// and is closed; the server's opened/received never hear of it.
 // With a test delay, each message waits a random time before it is written,
 // never overtaking the one before it.
 //
@@ -22,6 +26,8 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/message.hpp>
+#include <boost/beast/http/string_body.hpp>
 #include <boost/beast/websocket/stream.hpp>
 
 namespace relay {
@@ -32,7 +38,19 @@ struct TestDelay {
     int maxMs = 0;
 };
 
+// Why the server turns a connection away: a bye code and the words.
+struct Refusal {
+    std::string code;
+    std::string reason;
+};
+
 struct ConnectionEvents {
+    // The upgrade request came, with this Origin (empty without one): a
+    // refusal, or nothing to let the game in.
+    std::function<std::optional<Refusal>(std::uint64_t id, const std::string& origin)> admit;
+    // The body of GET /healthz.
+    std::function<std::string()> health;
+    std::function<void(const std::string& line)> log;
     std::function<void(std::uint64_t id)> opened;
     std::function<void(std::uint64_t id, const std::string& text)> received;
     // Once, when the connection is over, whatever ended it.
@@ -42,15 +60,17 @@ struct ConnectionEvents {
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     // Messages longer than this end the connection at the WebSocket layer;
-    // shorter ones past the protocol's limit reach the decoder, which says why.
+    // shorter ones past the protocol's limit reach the relay's rules, which
+    // say why.
     static constexpr std::size_t kMaxFrameBytes = 4096;
 
     Connection(boost::asio::ip::tcp::socket socket, std::uint64_t id, const ConnectionEvents& events,
-               std::optional<TestDelay> delay, std::mt19937& jitter);
+               std::chrono::seconds handshake, std::optional<TestDelay> delay, std::mt19937& jitter);
 
     void start();
-    // Empty text with `close` closes without a message.
-    void send(std::string text, bool close, std::string closeReason);
+    // Empty text with `close` closes without a message; `closeCode` is the
+    // WebSocket close code.
+    void send(std::string text, bool close, std::string closeReason, std::uint16_t closeCode);
     // Closes unless a close is on its way: with a WebSocket close once the
     // handshake is done, at once before.
     void shutdown();
@@ -62,9 +82,12 @@ private:
         std::string text;
         bool close = false;
         std::string closeReason;
+        std::uint16_t closeCode = 0;
         std::chrono::steady_clock::time_point due{};
     };
 
+    void onRequest(boost::beast::error_code error, std::size_t bytes);
+    void answerPlainRequest();
     void onAccept(boost::beast::error_code error);
     void read();
     void onRead(boost::beast::error_code error, std::size_t bytes);
@@ -73,13 +96,17 @@ private:
     void queue(Outgoing outgoing);
     void writeNext();
     void onWrite(boost::beast::error_code error, std::size_t bytes);
-    void closeNow(std::string reason);
+    void closeNow(std::string reason, std::uint16_t code);
     void finish();
 
     boost::beast::websocket::stream<boost::beast::tcp_stream> socket_;
     boost::beast::flat_buffer buffer_;
+    boost::beast::http::request<boost::beast::http::string_body> request_;
+    boost::beast::http::response<boost::beast::http::string_body> response_;
+    std::optional<Refusal> refusal_;
     std::uint64_t id_;
     const ConnectionEvents& events_;
+    std::chrono::seconds handshake_;
     std::optional<TestDelay> delay_;
     std::mt19937& jitter_;
     boost::asio::steady_timer delayTimer_;

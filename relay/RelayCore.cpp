@@ -25,24 +25,59 @@ std::size_t seatOf(int side) {
     return static_cast<std::size_t>(side - 1);
 }
 
+// A bye's reason as the protocol carries it: a game's own text quoted back
+// may hold control characters or run long.
+std::string asWords(std::string text) {
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    }
+    if (text.size() <= net::kMaxWordsBytes) return text;
+    std::size_t end = net::kMaxWordsBytes;
+    // Not inside a character: UTF-8's continuation bytes are 10xxxxxx.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
 double milliseconds(std::chrono::steady_clock::duration duration) {
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
 }  // namespace
 
-RelayCore::RelayCore(RoomStore& store, Clock clock, Entropy entropy, std::string version)
-    : store_(store), clock_(std::move(clock)), entropy_(std::move(entropy)), version_(std::move(version)) {}
+RelayCore::RelayCore(RoomStore& store, Clock clock, Entropy entropy, std::string version, RelayLimits limits, Log log)
+    : store_(store),
+      clock_(std::move(clock)),
+      entropy_(std::move(entropy)),
+      version_(std::move(version)),
+      limits_(std::move(limits)),
+      log_(std::move(log)) {}
 
-void RelayCore::connect(ClientId id) {
-    clients_[id] = Client{};
+void RelayCore::connect(ClientId id, const std::string& address) {
+    Client& client = clients_[id] = Client{};
+    client.address = address;
+    client.lastHeard = client.windowStart = clock_();
+    if (refused(address)) {
+        overLimit(id, Over::kGuessing, "Too many wrong room codes came from this address: try again in a minute.");
+    }
 }
 
 void RelayCore::receive(ClientId id, std::string_view text) {
     const auto it = clients_.find(id);
     if (it == clients_.end()) return;
+    Client& client = it->second;
+    client.lastHeard = clock_();
+    client.keptAlive = false;
+    if (text.size() > limits_.maxMessageBytes) {
+        return overLimit(id, Over::kTooLong,
+                         "A message of " + std::to_string(text.size()) + " bytes is over the relay's " +
+                             std::to_string(limits_.maxMessageBytes) + ".");
+    }
     net::Decoded decoded = net::decode(text);
-    if (decoded.message) return handle(id, it->second, *decoded.message);
+    if (decoded.message && !withinRate(client, *decoded.message)) {
+        return overLimit(id, Over::kFlood,
+                         "More than " + std::to_string(limits_.messagesPerSecond) + " messages came in a second.");
+    }
+    if (decoded.message) return handle(id, client, *decoded.message);
     const net::Refusal& refusal = decoded.refusal;
     if (refusal.kind == net::Refusal::Kind::OtherVersion) {
         return dismiss(id, net::Bye::kVersion,
@@ -61,6 +96,12 @@ void RelayCore::disconnect(ClientId id) {
 
 void RelayCore::tick() {
     const TimePoint now = clock_();
+    watchSilence(now);
+    std::erase_if(guesses_, [&](const auto& entry) {
+        const Guesses& guesses = entry.second;
+        const bool refusing = guesses.refusedUntil && now < *guesses.refusedUntil;
+        return !refusing && now - guesses.windowStart >= RelayLimits::kWrongCodeWindow;
+    });
     for (const std::string& code : store_.codes()) {
         const std::optional<RoomRecord> room = store_.find(code);
         if (!room) continue;
@@ -83,7 +124,7 @@ void RelayCore::tick() {
 void RelayCore::shutdown() {
     std::vector<ClientId> ids;
     for (const auto& [id, client] : clients_) ids.push_back(id);
-    for (const ClientId id : ids) bye(id, net::Bye::kShutdown, "The relay is shutting down.");
+    for (const ClientId id : ids) bye(id, net::Bye::kShutdown, "The server is restarting.");
     clients_.clear();
     seats_.clear();
 }
@@ -137,8 +178,10 @@ void RelayCore::create(ClientId id, Client& client, bool quick) {
 
 void RelayCore::join(ClientId id, Client& client, const std::string& code) {
     std::optional<RoomRecord> room = store_.find(code);
-    if (!room)
+    if (!room) {
+        if (wrongCode(id, client)) return;
         return dismiss(id, net::Bye::kNoRoom, "There is no room " + code + ": check the code; it may have expired.");
+    }
     if (room->started || seats_[code].client[seatOf(2)] != 0) {
         return dismiss(id, net::Bye::kRoomFull, "Room " + code + " already has two players.");
     }
@@ -162,6 +205,7 @@ void RelayCore::quick(ClientId id, Client& client) {
 void RelayCore::rejoin(ClientId id, Client& client, const net::Rejoin& back) {
     const std::optional<RoomRecord> room = store_.find(back.code);
     if (!room || !room->started || room->keys[seatOf(back.side)] != back.key) {
+        if (wrongCode(id, client)) return;
         return dismiss(id, net::Bye::kNoRoom, "There is no match to rejoin in room " + back.code + ".");
     }
     if (const ClientId old = seats_[back.code].client[seatOf(back.side)]; old != 0) {
@@ -216,6 +260,9 @@ void RelayCore::input(ClientId id, Client& client, RoomRecord& room, net::Input 
         return dismiss(id, net::Bye::kRefused,
                        "A tap for frame " + std::to_string(tap.frame) + " came after its frames were closed.");
     }
+    if (const std::string unfair = unfairTap(client, room, tap); !unfair.empty()) {
+        return overLimit(id, Over::kCheat, unfair);
+    }
     tap.side = client.side;
     store_.update(room);
     store_.appendInput(room.code, {tap.frame, tap.lane, tap.side});
@@ -228,6 +275,11 @@ void RelayCore::frames(ClientId id, Client& client, RoomRecord& room, net::Frame
         return dismiss(
             id, net::Bye::kRefused,
             "Frames up to " + std::to_string(batch.upTo) + " came after frames up to " + std::to_string(upTo) + ".");
+    }
+    if (const std::int64_t reach = reachOf(room); batch.upTo > reach) {
+        return overLimit(id, Over::kCheat,
+                         "Frames up to " + std::to_string(batch.upTo) + " came; the room allows up to frame " +
+                             std::to_string(reach) + ".");
     }
     upTo = batch.upTo;
     batch.side = client.side;
@@ -308,6 +360,7 @@ void RelayCore::tryStart(const std::string& code) {
     for (std::string& key : room->keys) key = net::RoomCode::make(entropy_, net::kKeyLength);
     room->lastUsed = clock_();
     store_.update(*room);
+    log("room " + code + " started, delay " + std::to_string(room->delay) + " frames");
     for (int side = 1; side <= 2; ++side) sendStart(seats.client[seatOf(side)], *room, side, 0);
 }
 
@@ -335,11 +388,12 @@ ClientId RelayCore::opponentOf(const Client& client) const {
 }
 
 void RelayCore::send(ClientId id, const net::Message& message) {
-    deliveries_.push_back({id, net::encode(message), false, {}});
+    deliveries_.push_back({id, net::encode(message), false, {}, CloseCode::kNormal});
 }
 
 void RelayCore::bye(ClientId id, std::string_view code, const std::string& reason) {
-    deliveries_.push_back({id, net::encode(net::Bye{std::string(code), reason}), true, std::string(code)});
+    deliveries_.push_back(
+        {id, net::encode(net::Bye{std::string(code), asWords(reason)}), true, std::string(code), closeCodeOf(code)});
 }
 
 void RelayCore::dismiss(ClientId id, std::string_view code, const std::string& reason) {
@@ -367,6 +421,7 @@ void RelayCore::unseat(ClientId id, Client& client) {
 }
 
 void RelayCore::endRoom(const std::string& code, std::string_view byeCode, const std::array<std::string, 2>& reasons) {
+    if (store_.find(code)) log("room " + code + " ended: " + std::string(byeCode));
     store_.remove(code);
     const auto it = seats_.find(code);
     if (it == seats_.end()) return;
@@ -379,6 +434,102 @@ void RelayCore::endRoom(const std::string& code, std::string_view byeCode, const
         bye(id, byeCode, reasons[seatOf(side)]);
         clients_.erase(client);
     }
+}
+
+bool RelayCore::withinRate(Client& client, const net::Message& message) {
+    if (limits_.messagesPerSecond <= 0 || progresses(client, message)) return true;
+    const TimePoint now = clock_();
+    if (now - client.windowStart >= std::chrono::seconds(1)) {
+        client.windowStart = now;
+        client.inWindow = 0;
+    }
+    return ++client.inWindow <= limits_.messagesPerSecond;
+}
+
+bool RelayCore::progresses(Client& client, const net::Message& message) {
+    if (client.phase != Phase::InRoom) return false;
+    const auto* batch = std::get_if<net::Frames>(&message);
+    const auto* state = std::get_if<net::Hash>(&message);
+    if (batch == nullptr && state == nullptr) return false;
+    const std::optional<RoomRecord> room = store_.find(client.room);
+    if (!room || !room->started) return false;
+    const std::int64_t reach = reachOf(*room);
+    if (batch != nullptr) return batch->upTo > room->upTo[seatOf(client.side)] && batch->upTo <= reach;
+    if (state->frame <= client.hashedThrough || state->frame > reach) return false;
+    client.hashedThrough = state->frame;
+    return true;
+}
+
+std::int64_t RelayCore::reachOf(const RoomRecord& room) const {
+    // The frames below the delay are free of taps from the start, closed
+    // by both sides before either says so.
+    const std::int64_t roomFrame = std::max<std::int64_t>(std::min(room.upTo[0], room.upTo[1]), room.delay - 1);
+    return roomFrame + limits_.frameSlack + room.delay;
+}
+
+std::string RelayCore::unfairTap(const Client& client, const RoomRecord& room, const net::Input& tap) const {
+    if (tap.side != int(net::kAbsent) && tap.side != client.side) {
+        return "A tap for the other side's lanes came from side " + std::to_string(client.side) + ".";
+    }
+    if (tap.lane >= limits_.lanesPerSide) {
+        return "A tap for lane " + std::to_string(tap.lane) + " came; a side has lanes 0 to " +
+               std::to_string(limits_.lanesPerSide - 1) + ".";
+    }
+    const std::int64_t furthest = reachOf(room);
+    if (tap.frame > furthest) {
+        return "A tap for frame " + std::to_string(tap.frame) + " came; the room allows up to frame " +
+               std::to_string(furthest) + ".";
+    }
+    return {};
+}
+
+bool RelayCore::wrongCode(ClientId id, const Client& client) {
+    const TimePoint now = clock_();
+    Guesses& guesses = guesses_[client.address];
+    if (now - guesses.windowStart >= RelayLimits::kWrongCodeWindow) guesses = Guesses{now, 0, std::nullopt};
+    if (++guesses.wrong < limits_.wrongCodes) return false;
+    guesses.refusedUntil = now + RelayLimits::kRefusedFor;
+    overLimit(id, Over::kGuessing,
+              std::to_string(guesses.wrong) + " wrong room codes came from this address: try again in a minute.");
+    return true;
+}
+
+bool RelayCore::refused(const std::string& address) {
+    const auto it = guesses_.find(address);
+    return it != guesses_.end() && it->second.refusedUntil && clock_() < *it->second.refusedUntil;
+}
+
+void RelayCore::watchSilence(TimePoint now) {
+    std::vector<ClientId> silent;
+    for (auto& [id, client] : clients_) {
+        const auto quiet = now - client.lastHeard;
+        if (quiet >= limits_.idle) {
+            silent.push_back(id);
+        } else if (quiet >= limits_.idle / 2 && !client.keptAlive) {
+            // A ping of its own: the round trip measure ignores the answer.
+            client.keptAlive = true;
+            send(id, net::Ping{nextPingId_++});
+        }
+    }
+    const std::string reason = "Nothing came from this game for " + std::to_string(limits_.idle.count()) + " s.";
+    for (const ClientId id : silent) overLimit(id, Over::kIdle, reason);
+}
+
+void RelayCore::overLimit(ClientId id, std::string_view code, const std::string& reason) {
+    const auto it = clients_.find(id);
+    if (it == clients_.end()) return;
+    log("connection " + std::to_string(id) + " closed, " + std::string(code) + ": " + reason);
+    const std::string room = it->second.phase == Phase::InRoom ? it->second.room : std::string();
+    const int side = it->second.side;
+    dismiss(id, code, reason);
+    if (code != Over::kCheat || room.empty() || !store_.find(room)) return;
+    std::array<std::string, 2> reasons;
+    reasons[seatOf(otherSide(side))] = "The other player broke the rules and was closed: you win by forfeit.";
+    endRoom(room, net::Bye::kForfeit, reasons);
+}
+
+void RelayCore::log(const std::string& line) const {
+    if (log_) log_(line);
 }
 
 }  // namespace relay

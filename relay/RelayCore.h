@@ -10,6 +10,12 @@
 // connections to close. A connection the core closed is forgotten at once:
 // a later disconnect for it does nothing. The store and the clock must
 // outlive the core; the core is not for threads.
+//
+// It holds each client to RelayLimits: a message too long or too many a
+// second, silence, a tap the sender could not fairly make (which hands the
+// other player the match by forfeit) and room codes guessed from one
+// address. Of a client it keeps only what its connection needs; of an
+// address, only its wrong codes of the last minute.
 #pragma once
 
 #include <array>
@@ -23,6 +29,7 @@
 #include <vector>
 
 #include "engine/net/Protocol.h"
+#include "relay/RelayLimits.h"
 #include "relay/RoomStore.h"
 
 namespace relay {
@@ -31,6 +38,8 @@ using ClientId = std::uint64_t;
 using Clock = std::function<TimePoint()>;
 // 32 bits a call that cannot be guessed.
 using Entropy = std::function<std::uint32_t()>;
+// One line for the operator, without player data.
+using Log = std::function<void(const std::string& line)>;
 
 // A message for one connection; with `close`, the connection is closed
 // after it, with `closeReason` in the WebSocket close.
@@ -39,6 +48,7 @@ struct Delivery {
     std::string text;
     bool close = false;
     std::string closeReason;
+    std::uint16_t closeCode = CloseCode::kNormal;
 };
 
 class RelayCore {
@@ -50,9 +60,11 @@ public:
     // Hashes kept waiting for the other side's, per room.
     static constexpr std::size_t kMaxPendingHashes = 64;
 
-    RelayCore(RoomStore& store, Clock clock, Entropy entropy, std::string version);
+    RelayCore(RoomStore& store, Clock clock, Entropy entropy, std::string version, RelayLimits limits = {},
+              Log log = {});
 
-    void connect(ClientId id);
+    // `address` is where the connection comes from, for the wrong codes.
+    void connect(ClientId id, const std::string& address = {});
     void receive(ClientId id, std::string_view text);
     void disconnect(ClientId id);
     void tick();
@@ -60,6 +72,7 @@ public:
     std::vector<Delivery> takeDeliveries();
 
     std::size_t clientCount() const { return clients_.size(); }
+    std::size_t roomCount() const { return store_.codes().size(); }
 
 private:
     enum class Phase { Greeting, Lobby, InRoom };
@@ -71,6 +84,19 @@ private:
         std::optional<TimePoint> pingSent;
         int samples = 0;
         std::chrono::steady_clock::duration slowest{};
+        std::string address;
+        TimePoint lastHeard{};
+        bool keptAlive = false;  // pinged for its silence
+        TimePoint windowStart{};
+        int inWindow = 0;
+        // The last frame this connection sent a hash of.
+        std::int64_t hashedThrough = -1;
+    };
+    // An address's wrong room codes in the current window.
+    struct Guesses {
+        TimePoint windowStart{};
+        int wrong = 0;
+        std::optional<TimePoint> refusedUntil;
     };
     // Which connection plays each side of a room here, and since when a
     // side of a started match has been gone.
@@ -80,6 +106,23 @@ private:
     };
 
     void handle(ClientId id, Client& client, const engine::net::Message& message);
+    // Whether the message keeps within the client's rate.
+    bool withinRate(Client& client, const engine::net::Message& message);
+    // Frames that close new frames and hashes of frames not hashed before
+    // come as fast as the match runs (a game catching up after a stall, or
+    // replaying after a rejoin, sends many at once): they count for no rate,
+    // as the lockstep bounds them (past the room's reach is cheating).
+    bool progresses(Client& client, const engine::net::Message& message);
+    // The furthest frame a fair game may name: the last frame both sides
+    // closed, plus the delay and the slack.
+    std::int64_t reachOf(const RoomRecord& room) const;
+    // The reason a tap breaks the room's rules, or empty.
+    std::string unfairTap(const Client& client, const RoomRecord& room, const engine::net::Input& tap) const;
+    // Counts a wrong code from the client's address; true when that was one
+    // too many and the client is closed.
+    bool wrongCode(ClientId id, const Client& client);
+    bool refused(const std::string& address);
+    void watchSilence(TimePoint now);
     void greet(ClientId id, Client& client, const engine::net::Hello& hello);
     void create(ClientId id, Client& client, bool quick);
     void join(ClientId id, Client& client, const std::string& code);
@@ -111,12 +154,18 @@ private:
     void unseat(ClientId id, Client& client);
     // Bye to each side still here, and the room is gone.
     void endRoom(const std::string& code, std::string_view byeCode, const std::array<std::string, 2>& reasons);
+    // Closes a client over a limit, with a log line; a cheat loses its match.
+    void overLimit(ClientId id, std::string_view code, const std::string& reason);
+    void log(const std::string& line) const;
 
     RoomStore& store_;
     Clock clock_;
     Entropy entropy_;
     std::string version_;
+    RelayLimits limits_;
+    Log log_;
     std::map<ClientId, Client> clients_;
+    std::map<std::string, Guesses> guesses_;
     std::map<std::string, Seats> seats_;
     std::vector<Delivery> deliveries_;
     std::uint64_t nextPingId_ = 1;

@@ -1,6 +1,8 @@
 #include "relay/RelayServer.h"
 
+#include <algorithm>
 #include <csignal>
+#include <iostream>
 #include <utility>
 
 #include <boost/asio/ip/address.hpp>
@@ -14,13 +16,18 @@ RelayServer::RelayServer(RelayOptions options, Entropy entropy)
     : options_(std::move(options)),
       jitter_(entropy()),
       core_(
-          store_, [] { return std::chrono::steady_clock::now(); }, std::move(entropy), KELVORA_VERSION),
+          store_, [] { return std::chrono::steady_clock::now(); }, std::move(entropy), KELVORA_VERSION, options_.limits,
+          [this](const std::string& line) { log(line); }),
       acceptor_(io_),
       signals_(io_, SIGINT, SIGTERM),
       ticker_(io_),
       deadline_(io_) {
+    events_.admit = [this](std::uint64_t id, const std::string& origin) { return admit(id, origin); };
+    events_.health = [this] { return "{\"status\":\"ok\",\"rooms\":" + std::to_string(core_.roomCount()) + "}\n"; };
+    events_.log = [this](const std::string& line) { log(line); };
     events_.opened = [this](std::uint64_t id) {
-        core_.connect(id);
+        const auto address = addressOf_.find(id);
+        core_.connect(id, address == addressOf_.end() ? std::string() : address->second);
         deliver();
     };
     events_.received = [this](std::uint64_t id, const std::string& text) {
@@ -29,6 +36,11 @@ RelayServer::RelayServer(RelayOptions options, Entropy entropy)
     };
     events_.closed = [this](std::uint64_t id) {
         connections_.erase(id);
+        overflow_.erase(id);
+        if (const auto address = addressOf_.find(id); address != addressOf_.end()) {
+            if (--perAddress_[address->second] <= 0) perAddress_.erase(address->second);
+            addressOf_.erase(address);
+        }
         core_.disconnect(id);
         deliver();
         if (stopping_ && connections_.empty()) deadline_.cancel();
@@ -68,7 +80,17 @@ void RelayServer::accept() {
         if (stopping_) return;
         if (!error) {
             const std::uint64_t id = nextId_++;
-            auto connection = std::make_shared<Connection>(std::move(socket), id, events_, options_.testDelay, jitter_);
+            boost::system::error_code unknown;
+            const std::string address = socket.remote_endpoint(unknown).address().to_string();
+            const auto have = perAddress_.find(address);
+            if (have != perAddress_.end() && have->second >= options_.limits.connectionsPerAddress) {
+                overflow_.insert(id);
+            } else {
+                ++perAddress_[address];
+                addressOf_[id] = address;
+            }
+            auto connection = std::make_shared<Connection>(std::move(socket), id, events_, options_.limits.handshake,
+                                                           options_.testDelay, jitter_);
             connections_[id] = connection;
             connection->start();
         }
@@ -111,8 +133,32 @@ void RelayServer::deliver() {
     for (Delivery& delivery : core_.takeDeliveries()) {
         const auto it = connections_.find(delivery.to);
         const auto connection = it == connections_.end() ? nullptr : it->second.lock();
-        if (connection) connection->send(std::move(delivery.text), delivery.close, std::move(delivery.closeReason));
+        if (connection) {
+            connection->send(std::move(delivery.text), delivery.close, std::move(delivery.closeReason),
+                             delivery.closeCode);
+        }
     }
+}
+
+std::optional<Refusal> RelayServer::admit(std::uint64_t id, const std::string& origin) {
+    const std::vector<std::string>& allowed = options_.limits.allowedOrigins;
+    std::optional<Refusal> refusal;
+    if (overflow_.count(id) != 0) {
+        refusal =
+            Refusal{std::string(Over::kTooMany), "More than " + std::to_string(options_.limits.connectionsPerAddress) +
+                                                     " connections came from this address."};
+    } else if (!allowed.empty() && !origin.empty() &&
+               std::find(allowed.begin(), allowed.end(), origin) == allowed.end()) {
+        // A page's Origin says which site opened the socket; a game on a
+        // device sends none, and plays anywhere.
+        refusal = Refusal{std::string(Over::kOrigin), "This relay does not serve the site " + origin + "."};
+    }
+    if (refusal) log("connection " + std::to_string(id) + " closed, " + refusal->code + ": " + refusal->reason);
+    return refusal;
+}
+
+void RelayServer::log(const std::string& line) const {
+    std::cerr << "relay: " << line << std::endl;
 }
 
 }  // namespace relay

@@ -1,7 +1,11 @@
 // The relay's sockets on one thread: it listens, turns each accepted
 // connection into a Connection, hands what the connections say to the
 // RelayCore and carries out what the core answers, ticks the core once a
-// second, and on SIGINT or SIGTERM says bye to every game and closes.
+// second, and on SIGINT or SIGTERM says bye to every game ("The server is
+// restarting", so that games try again) and closes. It turns away more than
+// the allowed connections from one address and an Origin not allowed, and
+// answers GET /healthz on the same port with the room count. Its log lines
+// (rooms, limits) go to standard error.
 //
 // Call listen() once; when it succeeds, run() serves until a signal and
 // returns once every connection is closed (or the close deadline passed).
@@ -12,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 
 #include <boost/asio/io_context.hpp>
@@ -29,6 +34,7 @@ struct RelayOptions {
     std::string host = "127.0.0.1";
     std::uint16_t port = 8081;
     std::optional<TestDelay> testDelay;
+    RelayLimits limits;
 };
 
 class RelayServer {
@@ -51,6 +57,8 @@ private:
     void tick();
     void stop();
     void deliver();
+    std::optional<Refusal> admit(std::uint64_t id, const std::string& origin);
+    void log(const std::string& line) const;
 
     RelayOptions options_;
     std::mt19937 jitter_;
@@ -58,6 +66,11 @@ private:
     RelayCore core_;
     ConnectionEvents events_;
     std::map<std::uint64_t, std::weak_ptr<Connection>> connections_;
+    // Where each counted connection comes from, and how many each address has.
+    std::map<std::uint64_t, std::string> addressOf_;
+    std::map<std::string, int> perAddress_;
+    // Connections past their address's allowance, to be told so.
+    std::set<std::uint64_t> overflow_;
     std::uint64_t nextId_ = 1;
     bool stopping_ = false;
     // Last, so that the operations it still holds go before what they use.

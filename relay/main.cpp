@@ -1,5 +1,6 @@
 // kelvora-relay: pairs two games in a room and carries their taps between
-// them (relay/RelayServer.h), until SIGINT or SIGTERM.
+// them (relay/RelayServer.h), until SIGINT or SIGTERM. The limits an
+// operator may want to move are flags; README.md says how to run it.
 #include <charconv>
 #include <exception>
 #include <iostream>
@@ -54,8 +55,25 @@ int main(int argc, char** argv) {
     CLI::App cli{"kelvora-relay: pairs two Kelvora games in a room and carries their taps between them."};
     relay::RelayOptions options;
     std::string delay;
+    int handshake = static_cast<int>(relay::RelayLimits::kHandshake.count());
+    int idle = static_cast<int>(relay::RelayLimits::kIdle.count());
     cli.add_option("--host", options.host, "Address or name to listen on (default: 127.0.0.1)");
     cli.add_option("--port", options.port, "Port to listen on, 0 for any free one (default: 8081)");
+    relay::RelayLimits& limits = options.limits;
+    cli.set_version_flag("--version", std::string("kelvora-relay ") + KELVORA_VERSION);
+    cli.add_option("--max-connections-per-address", limits.connectionsPerAddress,
+                   "Connections one address may hold at once (default: 8)")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--messages-per-second", limits.messagesPerSecond,
+                   "Messages a game may send in a second, 0 for no limit (default: 120)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--handshake-seconds", handshake, "Time a connection has to finish its handshake (default: 5)")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--idle-seconds", idle, "Silence that closes a game; the relay pings at half (default: 30)")
+        ->check(CLI::Range(2, 3600));
+    cli.add_option("--allow-origin", limits.allowedOrigins,
+                   "A site whose pages may connect (repeatable); others are refused. Default: any")
+        ->type_name("ORIGIN");
     cli.add_option("--test-delay-ms", delay, "For tests only: hold each message to a game for a random A to B ms")
         ->type_name("A-B");
     try {
@@ -63,6 +81,8 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return cli.exit(e) == 0 ? 0 : kStatusBadCommandLine;
     }
+    limits.handshake = std::chrono::seconds(handshake);
+    limits.idle = std::chrono::seconds(idle);
     if (!delay.empty()) {
         options.testDelay = parseDelay(delay);
         if (!options.testDelay) {

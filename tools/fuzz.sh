@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (fuzz/) with Clang and runs each for SECONDS
 # (default 15), seeded with the committed files that target reads: scenes,
-# configurations, scripts, settings and protocol messages. The corpus grows
-# in build/fuzz/corpus from one run to the next. A finding is written to build/fuzz/findings/ and
-# makes the script end with status 1 after every target has run.
+# configurations, scripts, settings, protocol messages and scripts of relay
+# clients. The corpus grows in build/fuzz/corpus from one run to the next.
+# A finding is written to build/fuzz/findings/ and makes the script end with
+# status 1 after every target has run.
 #
 #   tools/fuzz.sh [SECONDS] [TARGET...]    targets: SceneLoader GameConfig ScriptParser ScriptRun SettingsStore
-#                                          Protocol
+#                                          Protocol RelayCore
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all_targets=(SceneLoader GameConfig ScriptParser ScriptRun SettingsStore Protocol)
+all_targets=(SceneLoader GameConfig ScriptParser ScriptRun SettingsStore Protocol RelayCore)
 usage() {
   echo "usage: tools/fuzz.sh [SECONDS] [TARGET...]"
   echo "Builds the libFuzzer targets with Clang into build/fuzz and runs each TARGET (default: all) for SECONDS"
@@ -42,6 +43,7 @@ seeds_of() {
     ScriptParser | ScriptRun) echo bench/*.txt fuzz/seeds/script/* ;;
     SettingsStore) echo fuzz/seeds/settings/* ;;
     Protocol) echo fuzz/seeds/protocol/* ;;
+    RelayCore) echo fuzz/seeds/relay/* ;;
   esac
 }
 

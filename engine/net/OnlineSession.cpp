@@ -13,7 +13,15 @@ OnlineSession::OnlineSession(std::string version, Entry entry, Clock clock)
 void OnlineSession::receive(const Message& message) {
     if (const auto* ping = std::get_if<Ping>(&message)) return send(Pong{ping->id});
     if (ending_ || std::holds_alternative<Pong>(message)) return;
-    if (const auto* bye = std::get_if<Bye>(&message)) return end(bye->code, bye->reason);
+    if (const auto* bye = std::get_if<Bye>(&message)) {
+        // A relay that restarts says so: a started match tries again, as
+        // after a drop (another relay may take the room up).
+        if (bye->code == Bye::kShutdown && clock_ && comeback_ == Comeback::None && !otherLeft_) {
+            comeback_ = Comeback::Dropped;
+            return;
+        }
+        return end(bye->code, bye->reason);
+    }
     if (std::holds_alternative<Welcome>(message)) {
         if (comeback_ == Comeback::Asked) return send(*rejoinMessage());
         return std::visit([this](const auto& entry) { send(entry); }, entry_);

@@ -16,7 +16,8 @@
 //      hashDue() holds, hashAfter(). When startCount() grows, the relay
 //      started the match again from frame 0 (a rejoin): reset the match to
 //      frame 0 and run it again from there, with the same seed.
-//   4. When the connection drops without a bye, connectionLost(). If
+//   4. When the connection drops (without a bye, or after the relay's
+//      shutdown bye in a started match), connectionLost(). If
 //      reconnecting() then holds, open a new connection and call
 //      reconnect(): its messages go to the new connection.
 //   5. A match may end (state() Ended) while frames that both sides closed

@@ -17,7 +17,6 @@ using Json = nlohmann::json;
 
 constexpr std::size_t kMaxVersionLength = 32;
 constexpr std::size_t kMaxWordLength = 32;
-constexpr std::size_t kMaxWordsBytes = 200;
 // How much of a sender's own text a refusal repeats.
 constexpr std::size_t kMaxEchoed = 32;
 

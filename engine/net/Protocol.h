@@ -55,6 +55,8 @@ enum class Text {
     Words,    // up to 200 bytes of text without control characters
 };
 inline constexpr std::size_t kKeyLength = 16;
+// The longest Text::Words.
+inline constexpr std::size_t kMaxWordsBytes = 200;
 
 // Game to relay, first: the game's version.
 struct Hello {

@@ -48,6 +48,16 @@ for size in 16 24 32 48 64 128 256; do
     fail "the ${size}x${size} icon is $((16#${header:32:8}))x$((16#${header:40:8}))"
 done
 
+# The relay: its program and a systemd unit that starts the installed one.
+unit=$tmp/prefix/lib/systemd/system/kelvora-relay.service
+[ -x "$tmp/prefix/bin/kelvora-relay" ] || fail "bin/kelvora-relay is not installed"
+[ -f "$unit" ] || fail "lib/systemd/system/kelvora-relay.service is not installed"
+grep -q "^ExecStart=$tmp/prefix/bin/kelvora-relay " "$unit" || fail "the unit does not start the installed relay: $(grep ExecStart "$unit")"
+"$tmp/prefix/bin/kelvora-relay" --version | grep -q "^kelvora-relay " || fail "the installed relay does not say its version"
+if command -v systemd-analyze >/dev/null; then
+  systemd-analyze verify "$unit" >"$tmp/unit.log" 2>&1 || fail "systemd-analyze rejects the unit: $(cat "$tmp/unit.log")"
+fi
+
 desktop-file-validate "$share/applications/$id.desktop" || fail "desktop-file-validate rejects the desktop entry"
 appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" >"$tmp/appstream.log" 2>&1 ||
   fail "appstreamcli rejects the metadata: $(cat "$tmp/appstream.log")"

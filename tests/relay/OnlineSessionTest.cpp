@@ -127,19 +127,21 @@ protected:
 
     // The display's pace: the n-th frame is due n/60 s after the start, and
     // one behind runs up to three frames a millisecond; the session's
-    // framesBehind() more run at once. Taps at random on its own lanes, at
-    // the display's pace. A game whose field ended (endAt_) leaves.
+    // framesBehind() more run at once. Taps at random on its own lanes, in
+    // wall time. A game whose field ended (endAt_) leaves.
     void run(Game& game) {
         if (!game.session.playing() || game.paused) return;
         if (game.session.startCount() != game.starts) begin(game);
         const std::int64_t due = std::int64_t(now_ - game.startedAt) * net::kLockstepFps / 1000;
         const std::int64_t paced = std::clamp<std::int64_t>(due + 1 - game.paced, 0, 3);
         const std::int64_t budget = paced + game.session.framesBehind();
+        // A player taps in wall time, about ten times a second, not once for
+        // so many frames: a game catching up runs many.
+        if (std::uniform_int_distribution<int>(0, 99)(dice_) == 0) {
+            game.session.tap(std::uniform_int_distribution<int>(0, 4)(dice_));
+        }
         for (std::int64_t ran = 0; ran < budget; ++ran) {
             if (endAt_ && game.session.frame() > *endAt_) break;
-            if (ran < paced && std::uniform_int_distribution<int>(0, 9)(dice_) == 0) {
-                game.session.tap(std::uniform_int_distribution<int>(0, 4)(dice_));
-            }
             const std::int64_t frame = game.session.frame();
             const auto taps = game.session.advance();
             if (!taps) break;
@@ -451,6 +453,26 @@ TEST_F(OnlineSessionTest, TheGameThatReachesTheEndSecondStillRunsTheFramesTheOth
     runFor(100);
     EXPECT_EQ(two.session.frame(), *endAt_ + 1);
     EXPECT_EQ(expectSamePlay(one, two), *endAt_ + 1);
+}
+
+TEST_F(OnlineSessionTest, ARelayRestartingMidMatchIsTriedAgainAndTheMatchPlaysOnWhereARelayHasTheRoom) {
+    const net::Bye restarting{std::string(net::Bye::kShutdown), "The server is restarting."};
+    auto [one, two] = startMatch();
+    runFor(1'000);
+    one.session.receive(restarting);
+    EXPECT_FALSE(one.session.ending());
+    drop(one);
+    reconnect(one);
+    runFor(3'000);
+    ASSERT_EQ(one.session.state(), State::Playing) << one.session.text();
+    EXPECT_EQ(one.session.startCount(), 2);
+    expectSamePlay(one, two);
+
+    Game& waiting = open(net::Create{});
+    runUntil([&] { return !waiting.session.room().empty(); });
+    waiting.session.receive(restarting);
+    ASSERT_TRUE(waiting.session.ending()) << "before the start there is no match to come back to";
+    EXPECT_EQ(waiting.session.ending()->code, net::Bye::kShutdown);
 }
 
 TEST_F(OnlineSessionTest, AComebackTheRelayRefusesOrThatCannotConnectEndsTheMatch) {

@@ -61,8 +61,8 @@ protected:
     }
 
     // Connects, says hello and answers the relay's pings after roundTrip each.
-    void greet(ClientId id, std::chrono::milliseconds roundTrip) {
-        core_.connect(id);
+    void greet(ClientId id, std::chrono::milliseconds roundTrip, const std::string& address = {}) {
+        core_.connect(id, address);
         say(id, net::Hello{kVersion});
         for (int answered = 0; answered < RelayCore::kRoundTripSamples; ++answered) {
             const auto ping = last<net::Ping>(id);
@@ -81,6 +81,17 @@ protected:
         start_[one] = last<net::Start>(one);
         start_[two] = last<net::Start>(two);
         return code;
+    }
+
+    // Time passes in ticks of a second; the game answers the relay's pings.
+    void waitAnswering(ClientId id, std::chrono::seconds span) {
+        for (auto waited = 0s; waited < span; waited += 1s) {
+            now_ += 1s;
+            core_.tick();
+            for (const net::Message& message : sent(id)) {
+                if (const auto* ping = std::get_if<net::Ping>(&message)) say(id, net::Pong{ping->id});
+            }
+        }
     }
 
     void collect() {
@@ -244,9 +255,8 @@ TEST_F(RelayCoreTest, AnUnusedCodeExpiresAfterTenMinutes) {
     greet(1, 20ms);
     say(1, net::Create{});
     const std::string code = last<net::Room>(1).code;
-    now_ += RelayCore::kCodeLifetime - 1s;
-    core_.tick();
-    EXPECT_FALSE(closed(1));
+    waitAnswering(1, RelayCore::kCodeLifetime - 1s);
+    EXPECT_FALSE(closed(1)) << "a game that answers the relay's pings is not idle";
     now_ += 1s;
     core_.tick();
     EXPECT_EQ(last<net::Bye>(1).code, net::Bye::kExpired);
@@ -259,6 +269,8 @@ TEST_F(RelayCoreTest, AGameThatComesBackGetsTheRoomsLogFromFrameZeroAndPlaysOn) 
     const std::string code = pair(1, 2);
     say(1, net::Input{4, 1, 0});
     say(2, net::Input{6, 2, 0});
+    say(1, net::Frames{8, 0});
+    say(2, net::Frames{8, 0});
     say(1, net::Frames{20, 0});
     say(2, net::Frames{15, 0});
     // The delay grew during the match: the game that comes back plays on with it.
@@ -320,6 +332,46 @@ TEST_F(RelayCoreTest, ShutdownSaysByeToEveryGame) {
         EXPECT_EQ(closed_[id], net::Bye::kShutdown);
     }
     EXPECT_EQ(core_.clientCount(), 0u);
+}
+
+TEST_F(RelayCoreTest, FramesAndHashesThatMoveTheMatchOnCountForNoRateButOtherMessagesDo) {
+    pair(1, 2);
+    // Both games catch up 300 frames at once, each frame closed and hashed.
+    for (std::int64_t frame = 1; frame <= 300; ++frame) {
+        for (const ClientId id : {ClientId{1}, ClientId{2}}) {
+            say(id, net::Frames{frame, 0});
+            say(id, net::Hash{frame, 7});
+        }
+    }
+    ASSERT_FALSE(closed(1));
+    ASSERT_FALSE(closed(2));
+    now_ += 1s;  // past the second of the greeting's messages
+    for (int i = 0; i < relay::RelayLimits::kMessagesPerSecond; ++i) say(1, net::Emoji{1, 0});
+    EXPECT_FALSE(closed(1));
+    say(1, net::Emoji{1, 0});
+    EXPECT_EQ(last<net::Bye>(1).code, relay::Over::kFlood);
+    EXPECT_FALSE(closed(2));
+    now_ += 1s;
+    for (int i = 0; i < relay::RelayLimits::kMessagesPerSecond; ++i) say(2, net::Emoji{1, 0});
+    EXPECT_FALSE(closed(2)) << "the count starts again each second";
+}
+
+TEST_F(RelayCoreTest, AnAddressThatGuessesTooManyCodesIsRefusedForAMinuteAndOthersAreNot) {
+    ClientId id = 1;
+    for (int guess = 1; guess <= relay::RelayLimits::kWrongCodes; ++guess, ++id) {
+        greet(id, 20ms, "10.0.0.1");
+        say(id, net::Join{"222222"});
+        EXPECT_EQ(last<net::Bye>(id).code,
+                  guess < relay::RelayLimits::kWrongCodes ? net::Bye::kNoRoom : relay::Over::kGuessing);
+    }
+    core_.connect(id, "10.0.0.1");
+    EXPECT_EQ(last<net::Bye>(id++).code, relay::Over::kGuessing);
+    greet(id, 20ms, "10.0.0.2");
+    EXPECT_FALSE(closed(id++));
+    now_ += relay::RelayLimits::kRefusedFor;
+    core_.tick();
+    greet(id, 20ms, "10.0.0.1");
+    EXPECT_FALSE(closed(id));
 }
 
 }  // namespace

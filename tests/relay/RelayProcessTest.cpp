@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,10 +17,12 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
 #include "engine/net/Protocol.h"
 #include "relay/RelayCore.h"
+#include "support/ChildProcess.h"
 #include "support/RelayProcess.h"
 
 namespace {
@@ -36,7 +39,12 @@ constexpr auto kWait = 5s;
 // the relay's pings are answered as they come, as a game does.
 class TestGame {
 public:
-    explicit TestGame(std::uint16_t port) : socket_(io_) {
+    // With an origin, the handshake names it, as a page's does.
+    explicit TestGame(std::uint16_t port, const std::string& origin = {}) : socket_(io_) {
+        if (!origin.empty()) {
+            socket_.set_option(websocket::stream_base::decorator(
+                [origin](websocket::request_type& request) { request.set(beast::http::field::origin, origin); }));
+        }
         bool connected = false;
         beast::error_code failure;
         const asio::ip::tcp::endpoint relay(asio::ip::make_address("127.0.0.1"), port);
@@ -113,10 +121,24 @@ public:
         return std::get<T>(*message);
     }
 
-    void pump() {
+    // Runs the connection a moment; the relay's pings are answered unless
+    // the game plays dead.
+    void pump(bool answer = true) {
         io_.restart();
         io_.run_for(5ms);
+        if (!answer) return;
+        std::vector<std::uint64_t> pings;
+        std::erase_if(received_, [&pings](const std::string& text) {
+            const net::Decoded decoded = net::decode(text);
+            const auto* ping = decoded.message ? std::get_if<net::Ping>(&*decoded.message) : nullptr;
+            if (ping != nullptr) pings.push_back(ping->id);
+            return ping != nullptr;
+        });
+        for (const std::uint64_t id : pings) say(net::Pong{id});
     }
+
+    bool isClosed() const { return closed_; }
+    std::uint16_t closeCode() { return socket_.reason().code; }
 
     // Whether the relay closed the connection in time, and with what reason.
     std::optional<std::string> closeReason() {
@@ -219,9 +241,9 @@ TEST_F(RelayProcessTest, TwoGamesPairByCodeGetOneSeedAndOppositeSidesAndTradeTap
     EXPECT_GE(first.delay, net::kMinInputDelay);
 
     one.say(net::Input{first.delay + 3, 2, 0});
-    one.say(net::Frames{30, 0});
+    one.say(net::Frames{first.delay + 3, 0});
     EXPECT_EQ(two.expect<net::Input>(), (net::Input{first.delay + 3, 2, 1}));
-    EXPECT_EQ(two.expect<net::Frames>(), (net::Frames{30, 1}));
+    EXPECT_EQ(two.expect<net::Frames>(), (net::Frames{first.delay + 3, 1}));
     two.say(net::Emoji{3, 0});
     EXPECT_EQ(one.expect<net::Emoji>(), (net::Emoji{3, 2}));
 }
@@ -253,8 +275,11 @@ TEST_F(RelayProcessTest, SigtermClosesEveryGameWithAReason) {
     pairAndStart(one, two);
     EXPECT_EQ(terminate({&one, &two}), 0);
     for (TestGame* game : {&one, &two}) {
-        EXPECT_EQ(game->expect<net::Bye>().code, net::Bye::kShutdown);
+        const auto bye = game->expect<net::Bye>();
+        EXPECT_EQ(bye.code, net::Bye::kShutdown);
+        EXPECT_EQ(bye.reason, "The server is restarting.");
         EXPECT_EQ(game->closeReason(), "shutdown");
+        EXPECT_EQ(game->closeCode(), websocket::close_code::going_away);
     }
 }
 
@@ -290,11 +315,256 @@ protected:
 TEST_F(JitteryRelayProcessTest, TapsHeldForRandomTimesArriveInTheOrderTheyWereSent) {
     TestGame one(port_);
     TestGame two(port_);
-    pairAndStart(one, two);
+    const int delay = pairAndStart(one, two).one.delay;
+    // Taps a fair game could make at the start: within the delay's reach.
     constexpr int kTaps = 40;
-    for (int frame = 10; frame < 10 + kTaps; ++frame) one.say(net::Input{frame, frame % 5, 0});
-    for (int frame = 10; frame < 10 + kTaps; ++frame) {
-        EXPECT_EQ(two.expect<net::Input>(), (net::Input{frame, frame % 5, 1}));
+    const auto tap = [delay](int i) { return net::Input{delay + i % 10, i % 5, 0}; };
+    for (int i = 0; i < kTaps; ++i) one.say(tap(i));
+    for (int i = 0; i < kTaps; ++i) {
+        net::Input relayed = tap(i);
+        relayed.side = 1;
+        EXPECT_EQ(two.expect<net::Input>(), relayed);
+    }
+}
+
+// A plain HTTP GET on the relay's port: the status and the body, or 0
+// when no answer came in time.
+std::pair<unsigned, std::string> httpGet(std::uint16_t port, const std::string& target) {
+    asio::io_context io;
+    beast::tcp_stream stream(io);
+    stream.expires_after(kWait);
+    beast::error_code error;
+    stream.connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), port), error);
+    if (error) return {0, error.message()};
+    beast::http::request<beast::http::empty_body> request(beast::http::verb::get, target, 11);
+    request.set(beast::http::field::host, "127.0.0.1");
+    beast::http::write(stream, request, error);
+    beast::flat_buffer buffer;
+    beast::http::response<beast::http::string_body> response;
+    if (!error) beast::http::read(stream, buffer, response, error);
+    if (error) return {0, error.message()};
+    return {response.result_int(), response.body()};
+}
+
+TEST_F(RelayProcessTest, HealthzOnTheRelaysOwnPortAnswersWithTheRoomCount) {
+    EXPECT_EQ(httpGet(port_, "/healthz"), (std::pair<unsigned, std::string>{200, "{\"status\":\"ok\",\"rooms\":0}\n"}));
+    TestGame one(port_);
+    TestGame two(port_);
+    pairAndStart(one, two);
+    EXPECT_EQ(httpGet(port_, "/healthz").second, "{\"status\":\"ok\",\"rooms\":1}\n");
+    EXPECT_EQ(httpGet(port_, "/").first, 404u);
+    one.say(net::Input{10, 1, 0});
+    EXPECT_EQ(two.expect<net::Input>(), (net::Input{10, 1, 1})) << "the games play on meanwhile";
+}
+
+TEST(RelayProgramTest, VersionAndHelpSayWhatTheyShouldAndEnd) {
+    ChildProcess version;
+    ASSERT_TRUE(version.start({KELVORA_RELAY_BINARY, "--version"}));
+    EXPECT_EQ(version.readAll(kWait), std::vector<std::string>{std::string("kelvora-relay ") + KELVORA_VERSION});
+    EXPECT_EQ(version.waitForExit(kWait), 0);
+
+    ChildProcess help;
+    ASSERT_TRUE(help.start({KELVORA_RELAY_BINARY, "--help"}));
+    std::string text;
+    for (const std::string& line : help.readAll(kWait)) text += line + "\n";
+    EXPECT_EQ(help.waitForExit(kWait), 0);
+    for (const char* flag : {"--port", "--host", "--version", "--max-connections-per-address", "--messages-per-second",
+                             "--handshake-seconds", "--idle-seconds", "--allow-origin"}) {
+        EXPECT_NE(text.find(flag), std::string::npos) << flag << " is not in:\n" << text;
+    }
+}
+
+// ----- Limits ---------------------------------------------------------------------
+
+constexpr const char* kOurSite = "https://kelvora.example";
+constexpr int kMaxConnections = 6;
+
+// A relay with its times cut short, and a match in one room that must play
+// on whatever another client does.
+class LimitBench {
+public:
+    LimitBench() {
+        const std::string failure =
+            relay_.start({"--handshake-seconds", "1", "--idle-seconds", "2", "--max-connections-per-address",
+                          std::to_string(kMaxConnections), "--allow-origin", kOurSite});
+        EXPECT_EQ(failure, "");
+        one_ = std::make_unique<TestGame>(relay_.port());
+        two_ = std::make_unique<TestGame>(relay_.port());
+        tapFrame_ = pairAndStart(*one_, *two_).one.delay;
+    }
+
+    std::uint16_t port() const { return relay_.port(); }
+    void pump() {
+        one_->pump();
+        two_->pump();
+    }
+
+    // Until `closed` holds, the match's games answer the relay meanwhile.
+    template <class Closed>
+    bool waitWhilePlaying(Closed closed) {
+        const auto deadline = std::chrono::steady_clock::now() + kWait;
+        while (!closed() && std::chrono::steady_clock::now() < deadline) pump();
+        return closed();
+    }
+
+    // The bad game's close reason once the relay closed it, or none in time.
+    std::optional<std::string> closed(TestGame& bad, bool answersPings = true) {
+        if (!waitWhilePlaying([&] {
+                bad.pump(answersPings);
+                return bad.isClosed();
+            })) {
+            return std::nullopt;
+        }
+        return bad.closeReason();
+    }
+
+    // A tap and the frames each way arrive as they were sent.
+    void expectPlaysOn() {
+        ++tapFrame_;
+        one_->say(net::Input{tapFrame_, 1, 0});
+        one_->say(net::Frames{tapFrame_, 0});
+        two_->say(net::Frames{tapFrame_, 0});
+        EXPECT_EQ(two_->expect<net::Input>(), (net::Input{tapFrame_, 1, 1}));
+        EXPECT_EQ(two_->expect<net::Frames>(), (net::Frames{tapFrame_, 1}));
+        EXPECT_EQ(one_->expect<net::Frames>(), (net::Frames{tapFrame_, 2}));
+    }
+
+private:
+    RelayProcess relay_;
+    std::unique_ptr<TestGame> one_;
+    std::unique_ptr<TestGame> two_;
+    std::int64_t tapFrame_ = 0;
+};
+
+// A started match of two bad clients' own in which the first breaks the
+// rules with `tap`; its opponent wins by forfeit.
+std::optional<std::string> cheat(LimitBench& bench, const std::function<net::Input(const net::Start&)>& tap) {
+    TestGame cheater(bench.port());
+    TestGame opponent(bench.port());
+    const Paired match = pairAndStart(cheater, opponent);
+    cheater.say(tap(match.one));
+    const std::optional<std::string> reason = bench.closed(cheater);
+    const auto bye = opponent.expect<net::Bye>();
+    EXPECT_EQ(bye.code, net::Bye::kForfeit);
+    EXPECT_NE(bye.reason.find("you win by forfeit"), std::string::npos) << bye.reason;
+    return reason;
+}
+
+struct LimitCase {
+    const char* name;
+    std::function<std::optional<std::string>(LimitBench&)> misbehave;  // the bad client's close reason
+    std::string reason;
+    std::uint16_t code;  // of the WebSocket close (none for a handshake never finished)
+};
+
+TEST(RelayLimitsTest, EachBadClientIsClosedWithItsReasonWhileAMatchInAnotherRoomPlaysOn) {
+    std::uint16_t code = 0;
+    const auto keepCode = [&code](TestGame& bad, std::optional<std::string> reason) {
+        if (reason) code = bad.closeCode();
+        return reason;
+    };
+    const std::vector<LimitCase> cases = {
+        {"a message over 512 bytes",
+         [&](LimitBench& bench) {
+             TestGame bad(bench.port());
+             greet(bad);
+             bad.sayText(std::string(600, ' '));
+             return keepCode(bad, bench.closed(bad));
+         },
+         "too_long", websocket::close_code::too_big},
+        {"a flood of messages",
+         [&](LimitBench& bench) {
+             TestGame bad(bench.port());
+             greet(bad);
+             for (std::uint64_t id = 1; id <= 130; ++id) bad.say(net::Ping{id});
+             return keepCode(bad, bench.closed(bad));
+         },
+         "flood", websocket::close_code::policy_error},
+        {"a tap on the other side's lanes",
+         [](LimitBench& bench) {
+             return cheat(bench, [](const net::Start& start) { return net::Input{start.delay + 1, 1, 2}; });
+         },
+         "cheat", 0},
+        {"a tap for a frame far ahead",
+         [](LimitBench& bench) {
+             return cheat(bench, [](const net::Start& start) { return net::Input{start.delay + 100, 1, 0}; });
+         },
+         "cheat", 0},
+        {"a tap for a lane that does not exist",
+         [](LimitBench& bench) {
+             return cheat(bench, [](const net::Start& start) { return net::Input{start.delay + 1, 5, 0}; });
+         },
+         "cheat", 0},
+        {"a handshake never finished",
+         [](LimitBench& bench) -> std::optional<std::string> {
+             asio::io_context io;
+             asio::ip::tcp::socket raw(io);
+             raw.connect({asio::ip::make_address("127.0.0.1"), bench.port()});
+             bool ended = false;
+             char byte = 0;
+             raw.async_read_some(asio::buffer(&byte, 1), [&ended](beast::error_code, std::size_t) { ended = true; });
+             if (!bench.waitWhilePlaying([&] {
+                     io.run_for(5ms);
+                     return ended;
+                 })) {
+                 return std::nullopt;
+             }
+             return "";
+         },
+         "", 0},
+        {"a game that falls silent",
+         [&](LimitBench& bench) {
+             TestGame bad(bench.port());
+             greet(bad);
+             return keepCode(bad, bench.closed(bad, false));
+         },
+         "idle", websocket::close_code::policy_error},
+        {"a page of another site",
+         [&](LimitBench& bench) {
+             TestGame ours(bench.port(), kOurSite);
+             greet(ours);
+             TestGame bad(bench.port(), "https://elsewhere.example");
+             return keepCode(bad, bench.closed(bad));
+         },
+         "origin", websocket::close_code::policy_error},
+        {"too many connections from one address",
+         [&](LimitBench& bench) {
+             std::vector<std::unique_ptr<TestGame>> held;
+             // The match's two games count too.
+             for (int i = 2; i < kMaxConnections; ++i) {
+                 held.push_back(std::make_unique<TestGame>(bench.port()));
+                 greet(*held.back());
+             }
+             TestGame bad(bench.port());
+             return keepCode(bad, bench.closed(bad));
+         },
+         "too_many", websocket::close_code::try_again_later},
+        {"room codes guessed wrong",
+         [&](LimitBench& bench) {
+             for (int guess = 1; guess < relay::RelayLimits::kWrongCodes; ++guess) {
+                 TestGame guesser(bench.port());
+                 greet(guesser);
+                 guesser.say(net::Join{"222222"});
+                 EXPECT_EQ(bench.closed(guesser), net::Bye::kNoRoom) << "guess " << guess;
+             }
+             TestGame last(bench.port());
+             greet(last);
+             last.say(net::Join{"222222"});
+             EXPECT_EQ(bench.closed(last), "guessing");
+             TestGame refused(bench.port());
+             return keepCode(refused, bench.closed(refused));
+         },
+         "guessing", websocket::close_code::try_again_later},
+    };
+    for (const LimitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LimitBench bench;
+        code = 0;
+        EXPECT_EQ(c.misbehave(bench), c.reason);
+        if (c.code != 0) {
+            EXPECT_EQ(code, c.code);
+        }
+        bench.expectPlaysOn();
     }
 }
 

@@ -46,10 +46,22 @@ private:
     std::deque<std::string> inbox_;
 };
 
+namespace {
+
+// The devices run frames as fast as the test steps them, faster than a
+// display: a limit of messages per second of wall time does not apply.
+relay::RelayLimits unpacedLimits() {
+    relay::RelayLimits limits;
+    limits.messagesPerSecond = 0;
+    return limits;
+}
+
+}  // namespace
+
 LoopbackRelay::LoopbackRelay()
     : core_(
           store_, [] { return std::chrono::steady_clock::now(); }, [this] { return draws_ += 0x9e3779b9u; },
-          KELVORA_VERSION) {}
+          KELVORA_VERSION, unpacedLimits()) {}
 
 LoopbackRelay::~LoopbackRelay() {
     for (auto& [id, link] : links_) link->closedByRelay("the relay went away");
