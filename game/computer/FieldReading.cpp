@@ -16,9 +16,6 @@ using engine::SceneObject;
 
 namespace {
 
-// A refill ring empties over this long; what is left of it is what a player
-// reads as the time until the side may launch again.
-constexpr float kRefillSeconds = 4.5f;
 // The computer's head is the only child of its holder.
 constexpr std::size_t kComputerHead = 0;
 
@@ -158,7 +155,7 @@ float FieldReading::refillLeft(const MatchState& match, const MatchState::Side& 
     if (match.*side.queueReady) return 0.0f;
     const SceneObject* ring = slots[part::kFrontSlot]->child(part::kFrontRefill);
     const auto* image = ring != nullptr ? ring->getComponent<engine::Image>() : nullptr;
-    return image != nullptr ? image->fillAmount * kRefillSeconds : -1.0f;
+    return image != nullptr ? image->fillAmount * static_cast<float>(MatchState::kRefillSeconds) : -1.0f;
 }
 
 bool FieldReading::laneOpen(const MatchState& match, const MatchState::Side& side, std::size_t lane) {

@@ -10,7 +10,7 @@ namespace {
 
 // A side's lanes stay locked this long after a tap (a tap inside it is
 // refused), with a frame to spare.
-constexpr double kLaneLockSeconds = 1.05;
+constexpr double kLaneLockSeconds = MatchState::kLaneLockSeconds + 0.05;
 // When the screen shows no refill ring for the other side (the computer's
 // own cycle), its next launch is expected about half a cycle away; when it
 // does, a person's reaction after the ring ends.
@@ -28,7 +28,7 @@ SheepKindStats kindOr(const std::vector<SheepKindStats>& kinds, int kind) {
 constexpr FieldStrategy::Style kNormal{0.5f, 0.9f, 10.0f, false, 1, 0.2f};
 constexpr FieldStrategy::Style kHard{0.25f, 0.35f, 12.0f, true, 2, 0.0f};
 // A side's refill, as its ring shows it.
-constexpr float kRefillSeconds = 4.5f;
+constexpr auto kRefillSeconds = static_cast<float>(MatchState::kRefillSeconds);
 
 }  // namespace
 

@@ -2,15 +2,13 @@
 
 #include <vector>
 
-#include "engine/core/SceneObject.h"
-#include "game/SceneParts.h"
 #include "game/lanes/SpawnobjectController.h"
+#include "game/match/MatchObjects.h"
 
 namespace {
 
 bool spawnPointFree(const engine::ObjectRef& lane) {
-    const engine::SceneObject* point = lane ? lane->child(scene_parts::kLaneSpawnPoint) : nullptr;
-    const auto* spawn = point != nullptr ? point->getComponent<SpawnobjectController>() : nullptr;
+    const SpawnobjectController* spawn = match_objects::spawnPointOf(lane.get());
     return spawn != nullptr && !spawn->IsTouching;
 }
 

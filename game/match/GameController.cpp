@@ -86,7 +86,6 @@ const Side* const kBothSides[] = {&MatchState::kPlayer1Side, &MatchState::kPlaye
 
 constexpr double kScoreBarSeconds = 1.0;
 constexpr double kDropLabelSeconds = 1.0;
-constexpr double kLaneLockSeconds = 1.0;
 constexpr double kRefusedSheepSeconds = 0.2;
 // What a side's counter shows when it has lost, and at a match's start.
 constexpr const char* kLostCount = "0";

@@ -58,6 +58,11 @@ struct MatchState {
         // computer launches without a queue.
         bool computerSide;
     };
+    // The rules' times: a side's refill after a launch, and how long its
+    // lanes refuse taps after one.
+    static constexpr double kRefillSeconds = 4.5;
+    static constexpr double kLaneLockSeconds = 1.0;
+
     static const Side kPlayer1Side;
     static const Side kPlayer2Side;
     // Side 1 for "Player1", side 2 for any other name.

@@ -21,7 +21,6 @@ using engine::SceneObject;
 namespace part = scene_parts;
 using namespace match_objects;
 
-constexpr double kRefillSeconds = 4.5;
 constexpr double kSlideSeconds = 0.3;
 const engine::Vec3 kUpsideDown{1.0f, 1.0f, 180.0f};
 // A head that slides into the middle slot goes behind the slot's first child.
@@ -162,7 +161,7 @@ void SheepQueue::startRefill(const ObjectRef& ring) {
     if (!ring) return;
     owner_->world()
         .tweens()
-        .value(ring, 1.0f, 0.0f, kRefillSeconds)
+        .value(ring, 1.0f, 0.0f, MatchState::kRefillSeconds)
         .onUpdate([self = *this, ring](float value) mutable {
             if (!self.alive()) return;
             const MatchState::Side& side = *self.side_;
