@@ -22,6 +22,7 @@
 #include "engine/render/HouseAdvertising.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/ToastOverlay.h"
+#include "engine/sdl/RasterCache.h"
 #include "engine/sdl/SdlAppServices.h"
 #include "engine/sdl/SdlAudioOutput.h"
 #include "engine/sdl/SdlInput.h"
@@ -93,8 +94,11 @@ std::unique_ptr<engine::SdlWindow> openWindow(const engine::WindowOptions& optio
 std::unique_ptr<engine::SdlRenderer> openRenderer(const engine::SdlWindow& window,
                                                   const std::filesystem::path& assetDir, engine::Log& log,
                                                   std::ostream& err) {
+    // The game's own folder under the user's cache folder; none when there is no such folder.
+    std::filesystem::path rasters = engine::RasterCache::userCacheFolder();
+    if (!rasters.empty()) rasters = rasters / "kelvora" / "rasters";
     try {
-        return std::make_unique<engine::SdlRenderer>(window.renderer(), assetDir, log);
+        return std::make_unique<engine::SdlRenderer>(window.renderer(), assetDir, log, rasters);
     } catch (const std::exception& e) {
         err << "kelvora: " << e.what() << '\n';
         return nullptr;

@@ -11,7 +11,8 @@
 #
 # Uses build/release (built with a JDK); the game without the JVM is built
 # once into build/release-nojava (the same sources with CMake's JNI search
-# switched off). Each figure is the median of RUNS starts (default 9). The
+# switched off). Each figure is the median of RUNS starts (default 9), the
+# kinds of start taking turns so that the machine's load falls on all. The
 # game plays bench/busy_local_match.txt (long enough for the JVM to start
 # and the plugin to be made) in a fresh data folder.
 set -euo pipefail
@@ -20,7 +21,8 @@ usage() {
   cat <<'TEXT'
 usage: bench/startup_figures.sh [RUNS] [WIDTHxHEIGHT]
 Prints the median first frame on screen and peak memory, over RUNS starts (default 9) in a window of
-WIDTHxHEIGHT (default 540x960), of the bare SDL program, the game without the JVM and the game with it.
+WIDTHxHEIGHT (default 540x960), of the bare SDL program, the game without the JVM (its picture cache
+cold and warm) and the game with it.
 Needs the release preset built, and /usr/bin/time (Debian's package time, which tools/setup.sh installs).
   -h, --help  this text
 TEXT
@@ -79,27 +81,43 @@ measure() {
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 script=$root/bench/busy_local_match.txt
+warm=$work/warm-cache
+# One start of a kind, printed to its own list.
+start() {
+  local kind=$1
+  case $kind in
+    bare) measure "$kind" "$release/kelvora_baresdl" 120 "$size" ;;
+    cold)
+      rm -rf "$work/cold-cache"
+      XDG_CACHE_HOME=$work/cold-cache measure "$kind" "$nojava/kelvora" --size "$size" --timings --script "$script" \
+        --data-dir "$work/data"
+      ;;
+    warm) XDG_CACHE_HOME=$warm measure "$kind" "$nojava/kelvora" --size "$size" --timings --script "$script" --data-dir "$work/data" ;;
+    jvm) XDG_CACHE_HOME=$warm measure "$kind" "$release/kelvora" --size "$size" --timings --script "$script" --data-dir "$work/data" ;;
+  esac >>"$work/$kind"
+}
+kinds=(bare cold warm jvm)
+# Fills the warm cache; not counted.
+XDG_CACHE_HOME=$warm measure warm-up "$nojava/kelvora" --size "$size" --timings --script "$script" --data-dir "$work/data" >/dev/null
+for kind in "${kinds[@]}"; do : >"$work/$kind"; done
+for _ in $(seq "$runs"); do
+  for kind in "${kinds[@]}"; do start "$kind"; done
+done
 declare -A firsts peaks
-for kind in bare nojvm jvm; do
-  : >"$work/$kind"
-  for _ in $(seq "$runs"); do
-    case $kind in
-      bare) measure "$kind" "$release/kelvora_baresdl" 120 "$size" >>"$work/$kind" ;;
-      nojvm) measure "$kind" "$nojava/kelvora" --size "$size" --timings --script "$script" --data-dir "$work/data" >>"$work/$kind" ;;
-      jvm) measure "$kind" "$release/kelvora" --size "$size" --timings --script "$script" --data-dir "$work/data" >>"$work/$kind" ;;
-    esac
-  done
+for kind in "${kinds[@]}"; do
   firsts[$kind]=$(awk '{print $1}' "$work/$kind" | median)
   peaks[$kind]=$(awk '{print $2 / 1024}' "$work/$kind" | median)
 done
 
-echo "start-up, $size, SDL_VIDEODRIVER=$SDL_VIDEODRIVER, KELVORA_RENDERER=$KELVORA_RENDERER, median of $runs"
-printf '%-28s %10s %12s\n' "" "first frame" "peak memory"
-printf '%-28s %7.1f ms %9.1f MB\n' "bare SDL program" "${firsts[bare]}" "${peaks[bare]}"
-printf '%-28s %7.1f ms %9.1f MB\n' "game without the JVM" "${firsts[nojvm]}" "${peaks[nojvm]}"
-printf '%-28s %7.1f ms %9.1f MB\n' "game with the JVM" "${firsts[jvm]}" "${peaks[jvm]}"
-awk -v b="${firsts[bare]}" -v n="${firsts[nojvm]}" -v j="${firsts[jvm]}" -v pn="${peaks[nojvm]}" -v pj="${peaks[jvm]}" \
-  -v pb="${peaks[bare]}" 'BEGIN {
+echo "start-up, $size, SDL_VIDEODRIVER=$SDL_VIDEODRIVER, KELVORA_RENDERER=$KELVORA_RENDERER, median of $runs, interleaved"
+printf '%-40s %10s %12s\n' "" "first frame" "peak memory"
+printf '%-40s %7.1f ms %9.1f MB\n' "bare SDL program" "${firsts[bare]}" "${peaks[bare]}"
+printf '%-40s %7.1f ms %9.1f MB\n' "game without the JVM, picture cache cold" "${firsts[cold]}" "${peaks[cold]}"
+printf '%-40s %7.1f ms %9.1f MB\n' "game without the JVM, picture cache warm" "${firsts[warm]}" "${peaks[warm]}"
+printf '%-40s %7.1f ms %9.1f MB\n' "game with the JVM, picture cache warm" "${firsts[jvm]}" "${peaks[jvm]}"
+awk -v b="${firsts[bare]}" -v c="${firsts[cold]}" -v n="${firsts[warm]}" -v j="${firsts[jvm]}" -v pn="${peaks[warm]}" \
+  -v pj="${peaks[jvm]}" -v pb="${peaks[bare]}" 'BEGIN {
+  printf "first frame, cache warm: %.1f times the bare program'"'"'s (target at most 10); cache cold: %.1f times\n", n / b, c / b
   printf "first frame with the JVM: %.2f times the game'"'"'s without it (target at most 1.5), %.1f times the bare program'"'"'s\n", j / n, j / b
   printf "peak memory with the JVM: %.1f MB above the game without it (target at most 25), %.1f MB above the bare program\n", pj - pn, pj - pb
 }'

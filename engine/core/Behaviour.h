@@ -25,6 +25,7 @@ struct TriggerContact;
 // frame goes on.
 class Behaviour : public Component {
 public:
+    Behaviour* asBehaviour() final { return this; }
     virtual void onCreate() {}
     virtual void onStart() {}
     virtual void onUpdate() {}

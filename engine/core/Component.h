@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class Behaviour;
 class SceneObject;
 class SceneGraph;
 class TypeInfo;
@@ -26,6 +27,10 @@ public:
     World& world() const;
     // The registered type, or nullptr for a type the world's registry lacks.
     const TypeInfo* typeInfo() const;
+    // This component as a behaviour, or nullptr: what the frame loop and
+    // physics events ask of every component, without a dynamic_cast.
+    virtual Behaviour* asBehaviour() { return nullptr; }
+    const Behaviour* asBehaviour() const { return const_cast<Component*>(this)->asBehaviour(); }
 
 protected:
     // Called once the component sits on a live (non-template) object, before

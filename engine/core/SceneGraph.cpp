@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
@@ -184,7 +185,7 @@ SceneObject* SceneGraph::find(std::string_view path) const {
 void SceneGraph::onComponentAdded(SceneObject& object, Component& component) {
     if (object.template_) return;
     component.onAttached();
-    auto* behaviour = dynamic_cast<Behaviour*>(&component);
+    auto* behaviour = component.asBehaviour();
     if (behaviour == nullptr) return;
     behaviours_.push_back(behaviour);
     pendingStart_.push_back(behaviour);
@@ -297,7 +298,7 @@ void SceneGraph::freeObject(std::unique_ptr<SceneObject> object, std::unordered_
         stack.pop_back();
         ++count;
         for (const auto& component : current->components_) {
-            if (const auto* behaviour = dynamic_cast<const Behaviour*>(component.get())) {
+            if (const auto* behaviour = std::as_const(*component).asBehaviour()) {
                 gone.insert(behaviour);
                 if (routineHost_ != nullptr) routineHost_->stopAll(*behaviour);
             }

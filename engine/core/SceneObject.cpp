@@ -60,7 +60,7 @@ void SceneObject::runDisabledHooks() {
         if (!top && !object->active_) continue;
         top = false;
         for (const auto& component : object->components_) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+            if (auto* behaviour = component->asBehaviour()) {
                 scene_->guard("onDisable", behaviour, [&] { behaviour->onDisable(); });
             }
         }
@@ -195,11 +195,25 @@ void SceneObject::translateSelf(const Vec3& offset) {
     setPosition(position() + rotation() * offset);
 }
 
+void* SceneObject::unknownComponent() {
+    // An address no component has.
+    static char unknown = 0;
+    return &unknown;
+}
+
+void SceneObject::rememberComponent(std::size_t slot, void* component) const {
+    if (slot >= lookup_.size()) lookup_.resize(slot + 1, unknownComponent());
+    lookup_[slot] = component;
+}
+
 Component& SceneObject::addComponent(std::unique_ptr<Component> component) {
     KELVORA_CHECK(component != nullptr, "addComponent was given no component");
     Component& added = *component;
     added.object_ = this;
     components_.push_back(std::move(component));
+    // A type that found nothing may find the new one; one that found a
+    // component still does, but is asked again as cheaply.
+    lookup_.clear();
     scene_->onComponentAdded(*this, added);
     return added;
 }

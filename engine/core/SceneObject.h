@@ -12,6 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/core/TypeSlot.h"
 
 namespace engine {
 
@@ -104,6 +105,10 @@ public:
 
     // Components, in the order they were added.
     std::span<const std::unique_ptr<Component>> components() const { return components_; }
+    // The first component that is a T. Each object remembers the answer for
+    // every type it was asked about (a type's slot, see TypeSlot.h), so
+    // only the first lookup of a type walks the components; adding a
+    // component forgets every answer.
     template <class T>
     T* getComponent() const;
     template <class T>
@@ -120,6 +125,12 @@ private:
     SceneObject(SceneGraph& scene, std::uint64_t id, std::string name);
 
     void runDisabledHooks();
+    // The remembered answer in a slot: `unknown` when there is none yet.
+    void* rememberedComponent(std::size_t slot) const {
+        return slot < lookup_.size() ? lookup_[slot] : unknownComponent();
+    }
+    void rememberComponent(std::size_t slot, void* component) const;
+    static void* unknownComponent();
 
     SceneGraph* scene_;
     std::uint64_t id_;
@@ -134,6 +145,9 @@ private:
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // By type slot: the T* getComponent<T> found (nullptr: none), or
+    // unknownComponent() for a type not asked about since the last add.
+    mutable std::vector<void*> lookup_;
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
@@ -147,10 +161,15 @@ namespace engine {
 
 template <class T>
 T* SceneObject::getComponent() const {
+    const std::size_t slot = typeSlot<Component, T>();
+    if (void* known = rememberedComponent(slot); known != unknownComponent()) return static_cast<T*>(known);
+    T* found = nullptr;
     for (const auto& component : components_) {
-        if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+        found = dynamic_cast<T*>(component.get());
+        if (found != nullptr) break;
     }
-    return nullptr;
+    rememberComponent(slot, found);
+    return found;
 }
 
 template <class T>

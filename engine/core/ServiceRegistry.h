@@ -17,13 +17,12 @@
 
 #include <memory>
 #include <type_traits>
-#include <typeindex>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/core/TypeSlot.h"
 
 namespace engine {
 
@@ -54,7 +53,7 @@ public:
     T& emplace(Args&&... args) {
         auto value = std::make_shared<T>(std::forward<Args>(args)...);
         T& result = *value;
-        const std::type_index key(typeid(T));
+        const std::size_t key = typeSlot<ServiceRegistry, T>();
         for (auto& entry : owned_) {
             if (entry.first == key) {
                 entry.second = std::move(value);
@@ -75,7 +74,9 @@ public:
     template <class Key, class T>
     void provideAs(T& behaviour, Claim claim) {
         static_assert(std::is_base_of_v<Key, T>, "a behaviour is offered as itself or as one of its bases");
-        Provider& current = provided_[std::type_index(typeid(Key))];
+        const std::size_t slot = typeSlot<ServiceRegistry, Key>();
+        if (slot >= provided_.size()) provided_.resize(slot + 1);
+        Provider& current = provided_[slot];
         if (claim == Claim::keepFirst && current.owner) return;
         current.owner = ComponentRef<Component>(static_cast<Component*>(&behaviour));
         current.part = static_cast<Key*>(&behaviour);
@@ -85,15 +86,15 @@ public:
     // Valid for the current frame only, like any raw pointer to a component.
     template <class Key>
     Key* find() const {
-        const auto it = provided_.find(std::type_index(typeid(Key)));
-        if (it == provided_.end() || !it->second.owner) return nullptr;
-        return static_cast<Key*>(it->second.part);
+        const std::size_t slot = typeSlot<ServiceRegistry, Key>();
+        if (slot >= provided_.size() || !provided_[slot].owner) return nullptr;
+        return static_cast<Key*>(provided_[slot].part);
     }
 
 private:
     template <class T>
     T* findOwned() const {
-        const std::type_index key(typeid(T));
+        const std::size_t key = typeSlot<ServiceRegistry, T>();
         for (const auto& entry : owned_) {
             if (entry.first == key) return static_cast<T*>(entry.second.get());
         }
@@ -105,8 +106,9 @@ private:
         void* part = nullptr;  // the Key part of owner, valid while owner is
     };
 
-    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> owned_;
-    std::unordered_map<std::type_index, Provider> provided_;
+    // Keyed by the type's slot (TypeSlot.h); owned values in the order made.
+    std::vector<std::pair<std::size_t, std::shared_ptr<void>>> owned_;
+    std::vector<Provider> provided_;
 };
 
 }  // namespace engine

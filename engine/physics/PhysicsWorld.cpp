@@ -324,7 +324,7 @@ struct PhysicsWorld::State {
         const std::size_t count = object->components().size();
         for (std::size_t i = 0; i < count; ++i) {
             if (!info.collider) return;
-            auto* behaviour = dynamic_cast<Behaviour*>(object->components()[i].get());
+            auto* behaviour = object->components()[i]->asBehaviour();
             if (behaviour == nullptr) continue;
             switch (kind) {
                 case EventKind::ContactBegin:

@@ -39,10 +39,12 @@ Vec2 squareEdge(float angle) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetFolder, Log& log)
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetFolder, Log& log,
+                         const std::filesystem::path& rasterFolder)
     : renderer_(renderer),
       log_(log),
-      pictures_(renderer, assetFolder / "pictures", log),
+      rasters_(rasterFolder, log),
+      pictures_(renderer, assetFolder / "pictures", log, &rasters_),
       labels_(renderer, log),
       tints_(renderer) {
     SDL_RendererInfo info{};
@@ -105,7 +107,7 @@ void SdlRenderer::clipToCanvas(const Letterbox& box) {
 }
 
 void SdlRenderer::drawItems(const DrawList& list, std::size_t from, std::size_t to, const Letterbox& box) {
-    for (std::size_t i = from; i < to; ++i) {
+    for (std::size_t i = firstSeen(list, from, to, box); i < to; ++i) {
         const DrawItem& item = list[i];
         if (item.kind == DrawItem::Kind::Picture) {
             drawPicture(item, box);
@@ -116,6 +118,33 @@ void SdlRenderer::drawItems(const DrawList& list, std::size_t from, std::size_t 
     flush();
     // A batch's texture may be dropped by the caches before the next draw.
     batchTexture_ = nullptr;
+}
+
+std::size_t SdlRenderer::firstSeen(const DrawList& list, std::size_t from, std::size_t to, const Letterbox& box) {
+    SDL_Rect drawn{};
+    SDL_RenderGetClipRect(renderer_, &drawn);
+    if (SDL_RectEmpty(&drawn) && SDL_GetRendererOutputSize(renderer_, &drawn.w, &drawn.h) != 0) return from;
+    const float scale = box.pixelsPerLayoutUnit();
+    for (std::size_t i = to; i > from; --i) {
+        const DrawItem& item = list[i - 1];
+        // Only a still, untinted, whole picture is copied without blending.
+        if (item.kind != DrawItem::Kind::Picture || item.sprite.empty() || item.color.r != 1.0f ||
+            item.color.g != 1.0f || item.color.b != 1.0f || item.color.a != 1.0f || item.fillAmount < 1.0f ||
+            squarenessOf(item) != Squareness::upright) {
+            continue;
+        }
+        const auto& c = item.corners;
+        const Vec2 one = box.toWindow(c[0]);
+        const Vec2 other = box.toWindow(c[1] + c[3] - c[0]);
+        const bool covers = std::min(one.x, other.x) <= static_cast<float>(drawn.x) &&
+                            std::min(one.y, other.y) <= static_cast<float>(drawn.y) &&
+                            std::max(one.x, other.x) >= static_cast<float>(drawn.x + drawn.w) &&
+                            std::max(one.y, other.y) >= static_cast<float>(drawn.y + drawn.h);
+        if (!covers) continue;
+        SDL_Texture* texture = pictures_.get(item.sprite, item.size.x * scale, item.size.y * scale);
+        if (texture != nullptr && pictures_.opaque(texture)) return i - 1;
+    }
+    return from;
 }
 
 std::size_t SdlRenderer::drawBackdrop(const DrawList& list, const Letterbox& box, int width, int height) {

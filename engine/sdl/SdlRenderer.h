@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include "engine/render/DrawList.h"
+#include "engine/sdl/RasterCache.h"
 #include "engine/sdl/TextCache.h"
 #include "engine/sdl/TextureCache.h"
 #include "engine/sdl/TintCache.h"
@@ -21,9 +22,11 @@ class Log;
 
 class SdlRenderer {
 public:
-    // Pictures come from assetFolder/pictures. The renderer must outlive this
-    // object. Throws FontError when a font is missing.
-    SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetFolder, Log& log);
+    // Pictures come from assetFolder/pictures, and their rasters are kept in
+    // rasterFolder (none kept when it is empty). The renderer must outlive
+    // this object. Throws FontError when a font is missing.
+    SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetFolder, Log& log,
+                const std::filesystem::path& rasterFolder = {});
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -53,6 +56,10 @@ private:
     // Keeps what is drawn next out of the bars.
     void clipToCanvas(const Letterbox& box);
     void drawItems(const DrawList& list, std::size_t from, std::size_t to, const Letterbox& box);
+    // The first of the items from `from` to `to` that no later opaque
+    // picture covering all that is drawn to hides (the field under the home
+    // screen's background is never rasterised for nothing).
+    std::size_t firstSeen(const DrawList& list, std::size_t from, std::size_t to, const Letterbox& box);
     // Puts the backdrop for this list on screen, composing it again first
     // when its items changed; the number of items it holds (0: none).
     std::size_t drawBackdrop(const DrawList& list, const Letterbox& box, int width, int height);
@@ -76,6 +83,7 @@ private:
 
     SDL_Renderer* renderer_;
     Log& log_;
+    RasterCache rasters_;
     TextureCache pictures_;
     TextCache labels_;
     TintCache tints_;

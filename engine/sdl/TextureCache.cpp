@@ -10,6 +10,7 @@
 
 #include "engine/core/FileReader.h"
 #include "engine/core/Log.h"
+#include "engine/sdl/RasterCache.h"
 #include "engine/sdl/TintCache.h"
 
 namespace engine {
@@ -55,8 +56,8 @@ bool hasSizedSvgRoot(const std::string& text) {
 
 }  // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path pictureFolder, Log& log)
-    : renderer_(renderer), folder_(std::move(pictureFolder)), log_(log) {}
+TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path pictureFolder, Log& log, RasterCache* rasters)
+    : renderer_(renderer), folder_(std::move(pictureFolder)), log_(log), rasters_(rasters) {}
 
 TextureCache::~TextureCache() {
     for (auto& [key, entry] : textures_) SDL_DestroyTexture(entry.texture);
@@ -109,9 +110,11 @@ SDL_Texture* TextureCache::get(const std::string& name, float pixelWidth, float 
         }
     }
     Entry* chosen = near;
-    if (chosen == nullptr && (steady || (width * height <= kSmallArea && sizes < kSizesPerPicture))) {
-        // Still, or small enough to rasterise at once (the bob of a sheep
-        // goes through a few sizes, again and again).
+    if (chosen == nullptr && (steady || sizes == 0 || (width * height <= kSmallArea && sizes < kSizesPerPicture))) {
+        // Still, first seen (most pictures never change size, so a step size
+        // first would only be rasterised again exactly on the next frame),
+        // or small enough to rasterise at once (the bob of a sheep goes
+        // through a few sizes, again and again).
         return make(exact);
     }
     if (chosen == nullptr) chosen = larger;
@@ -156,22 +159,36 @@ SDL_Texture* TextureCache::rasterise(const std::string& name, int width, int hei
     // SDL_image keeps a little memory for every picture it cannot size, so
     // what is no sized SVG picture never reaches it.
     if (!hasSizedSvgRoot(text)) return fail("is not an SVG picture with a width or a viewBox");
+    const Pixels pixels = pixelsOf(text, width, height);
+    if (pixels.surface == nullptr) {
+        return fail(std::string("is not a picture SDL_image can read (") + SDL_GetError() + ")");
+    }
+    SDL_Texture* texture = TintCache::readableTexture(renderer_, pixels.surface);
+    SDL_FreeSurface(pixels.surface);
+    if (texture == nullptr) return fail(std::string("could not become a texture (") + SDL_GetError() + ")");
+    ++(pixels.kept ? rastersRead_ : rasterisations_);
+    if (pixels.opaque) opaque_.insert(texture);
+    return texture;
+}
+
+TextureCache::Pixels TextureCache::pixelsOf(const std::string& text, int width, int height) {
+    const RasterCache::Key key = RasterCache::keyOf(text, width, height);
+    if (rasters_ != nullptr) {
+        const RasterCache::Raster kept = rasters_->load(key);
+        if (kept.surface != nullptr) return {kept.surface, kept.opaque, true};
+    }
     SDL_RWops* in = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-    if (in == nullptr) return fail(std::string("cannot be read (") + SDL_GetError() + ")");
+    if (in == nullptr) return {};
     // The loader keeps the picture's proportions within the box it is given.
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(in, width, height);
     SDL_RWclose(in);
     if (surface == nullptr || surface->w <= 0 || surface->h <= 0) {
         if (surface != nullptr) SDL_FreeSurface(surface);
-        return fail(std::string("is not a picture SDL_image can read (") + SDL_GetError() + ")");
+        return {};
     }
     const bool solid = isOpaque(surface);
-    SDL_Texture* texture = TintCache::readableTexture(renderer_, surface);
-    SDL_FreeSurface(surface);
-    if (texture == nullptr) return fail(std::string("could not become a texture (") + SDL_GetError() + ")");
-    ++rasterisations_;
-    if (solid) opaque_.insert(texture);
-    return texture;
+    if (rasters_ != nullptr) rasters_->store(key, surface, solid);
+    return {surface, solid, false};
 }
 
 }  // namespace engine

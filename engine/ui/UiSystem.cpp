@@ -13,14 +13,8 @@ namespace engine {
 namespace {
 
 bool carriesUi(const SceneObject& object) {
-    for (const auto& component : object.components()) {
-        const Component* c = component.get();
-        if (dynamic_cast<const RectTransform*>(c) != nullptr || dynamic_cast<const Image*>(c) != nullptr ||
-            dynamic_cast<const Text*>(c) != nullptr || dynamic_cast<const Button*>(c) != nullptr) {
-            return true;
-        }
-    }
-    return false;
+    return object.getComponent<RectTransform>() != nullptr || object.getComponent<Image>() != nullptr ||
+           object.getComponent<Text>() != nullptr || object.getComponent<Button>() != nullptr;
 }
 
 void collectShown(SceneObject& object, std::vector<SceneObject*>& out) {
