@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
 #include "engine/world/World.h"
 
@@ -25,6 +26,35 @@ TEST(SceneObject, FindsDescendantsByPathFirstMatchWinning) {
     EXPECT_EQ(slot.find("SheepPrefabClone3/Missing"), nullptr);
     EXPECT_EQ(slot.find("Missing/LoadImage1"), nullptr);
     EXPECT_EQ(world.find("Slot/SheepPrefabClone3/LoadImage1"), &first);
+}
+
+struct Marker : engine::Component {};
+struct Mover : engine::Behaviour {};
+struct FastMover : Mover {};
+
+// Each object remembers what a lookup found, also "nothing": a component
+// added later must still be found, and a base finds the first derived one.
+TEST(SceneObject, ComponentLookupsSeeComponentsAddedAfterThemAndFindBasesInOrder) {
+    engine::World world;
+    auto& sheep = world.createObject("Sheep");
+    auto& other = world.createObject("Other");
+    EXPECT_EQ(sheep.getComponent<Mover>(), nullptr);
+    EXPECT_EQ(sheep.getComponent<engine::Behaviour>(), nullptr);
+    auto& marker = sheep.addComponent<Marker>();
+    EXPECT_EQ(sheep.getComponent<Mover>(), nullptr);
+    auto& fast = sheep.addComponent<FastMover>();
+    auto& plain = sheep.addComponent<Mover>();
+    for (int asked = 0; asked < 2; ++asked) {
+        EXPECT_EQ(sheep.getComponent<Marker>(), &marker);
+        EXPECT_EQ(sheep.getComponent<Mover>(), &fast) << "the first component that is one";
+        EXPECT_EQ(sheep.getComponent<FastMover>(), &fast);
+        EXPECT_EQ(sheep.getComponent<engine::Behaviour>(), &fast);
+        EXPECT_EQ(sheep.getComponent<engine::Component>(), &marker);
+        EXPECT_EQ(other.getComponent<Mover>(), nullptr) << "another object's answer is its own";
+    }
+    EXPECT_EQ(sheep.getComponents<Mover>(), (std::vector<Mover*>{&fast, &plain}));
+    EXPECT_EQ(marker.asBehaviour(), nullptr);
+    EXPECT_EQ(plain.asBehaviour(), &plain);
 }
 
 TEST(SceneObject, ShownNeedsEveryParentActive) {

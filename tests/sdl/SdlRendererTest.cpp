@@ -237,6 +237,28 @@ TEST_F(SdlRendererTest, APictureTurnedHalfATurnIsTheUprightOneReversedPixelForPi
     EXPECT_EQ(differing, 0);
 }
 
+// What an opaque picture over the whole canvas hides is never rasterised
+// (the field under the home screen's background), and the frame is the same.
+TEST_F(SdlRendererTest, PicturesUnderAnOpaqueCanvasWidePictureAreNotRasterised) {
+    write("wall.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
+                      R"(<rect width="10" height="10" fill="#0000ff"/></svg>)");
+    const Vec2 canvas(1080.0f, 1920.0f);
+    const DrawList hidden{picture({0, 0}, {300, 300}, {1, 1, 1, 1}, "halves"),
+                          picture({0, 0}, canvas, {1, 1, 1, 1}, "wall")};
+    const Picture shown = draw(hidden);
+    EXPECT_EQ(renderer.pictures().rasterisations(), 1u);
+    EXPECT_EQ(at(shown, {0, 100}), kBlue);
+    EXPECT_EQ(at(shown, {0, -100}), kBlue);
+    // Faded, smaller than the canvas or not opaque, it hides nothing.
+    for (const DrawItem& top :
+         {picture({0, 0}, canvas, {1, 1, 1, 0.5f}, "wall"), picture({0, 0}, {1000, 1920}, {1, 1, 1, 1}, "wall"),
+          picture({0, 0}, canvas, {1, 1, 1, 1}, "broken")}) {
+        engine::SdlRenderer fresh(window.renderer(), assets.path(), log);
+        fresh.draw(DrawList{hidden[0], top});
+        EXPECT_EQ(fresh.pictures().rasterisations(), top.sprite == "broken" ? 1u : 2u);
+    }
+}
+
 TEST_F(SdlRendererTest, MissingAndBrokenPicturesDrawAsPlainRectanglesWithOneWarningEach) {
     const DrawList list{picture({-250, 0}, {300, 300}, {0, 0, 1, 1}, "nowhere"),
                         picture({250, 0}, {300, 300}, {0, 0, 1, 1}, "broken")};
