@@ -44,7 +44,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& as
     : renderer_(renderer),
       log_(log),
       rasters_(rasterFolder, log),
-      pictures_(renderer, assetFolder / "pictures", log, &rasters_),
+      pictures_(renderer, assetFolder / "pictures", log, rasterFolder.empty() ? nullptr : &rasters_),
       labels_(renderer, log),
       tints_(renderer) {
     SDL_RendererInfo info{};

@@ -172,7 +172,8 @@ SDL_Texture* TextureCache::rasterise(const std::string& name, int width, int hei
 }
 
 TextureCache::Pixels TextureCache::pixelsOf(const std::string& text, int width, int height) {
-    const RasterCache::Key key = RasterCache::keyOf(text, width, height);
+    // Hashing the text is only worth it when there are rasters to look in.
+    const RasterCache::Key key = rasters_ != nullptr ? RasterCache::keyOf(text, width, height) : RasterCache::Key{};
     if (rasters_ != nullptr) {
         const RasterCache::Raster kept = rasters_->load(key);
         if (kept.surface != nullptr) return {kept.surface, kept.opaque, true};
