@@ -21,7 +21,8 @@ class Log;
 
 class SdlRenderer {
 public:
-    // Pictures come from assetFolder/pictures. The renderer must outlive this
+    // Pictures come from assetFolder/pictures, the installed game's fonts from
+    // assetFolder/fonts (else the system's). The renderer must outlive this
     // object. Throws FontError when a font is missing.
     SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetFolder, Log& log);
     ~SdlRenderer();
