@@ -81,7 +81,8 @@ TEST(GameSceneTest, LoadsAndRunsWithoutErrors) {
 
 // The scene object of that name among the children, searched depth first.
 const nlohmann::json* findObject(const nlohmann::json& parent, const std::string& name) {
-    for (const nlohmann::json& child : parent.value("children", nlohmann::json::array())) {
+    if (!parent.contains("children")) return nullptr;
+    for (const nlohmann::json& child : parent["children"]) {
         if (child.value("name", "") == name) return &child;
         if (const nlohmann::json* found = findObject(child, name)) return found;
     }
