@@ -34,7 +34,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libglm-dev libcli11-dev libbox2d-dev libboost-dev
   clang-format clang-tidy
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core fonts-comfortaa
   openjdk-17-jdk-headless
   xvfb xauth sox time
   desktop-file-utils appstream

@@ -1,7 +1,8 @@
 # Puts the page's files into SITE beside the script and the wasm the link
 # wrote there, and the service worker with the list of every file; the page
 # and the service worker carry the build's id, which changes with any file.
-# Run with -DSOURCE=<source folder> -DSITE=<site folder> -DFONT_DIR=<DejaVu's folder>.
+# Run with -DSOURCE=<source folder> -DSITE=<site folder> -DFONTS=<the font files>
+# -DFONT_LICENCE=<the display face's licence, which goes in as Comfortaa-LICENSE.txt>.
 set(web ${SOURCE}/web)
 file(MAKE_DIRECTORY ${SITE}/pictures ${SITE}/sounds ${SITE}/fonts)
 foreach(page index.html page.js manifest.webmanifest)
@@ -11,7 +12,8 @@ file(GLOB pictures ${SOURCE}/assets/pictures/*.svg)
 file(GLOB sounds ${SOURCE}/assets/sounds/*.wav)
 file(COPY ${pictures} DESTINATION ${SITE}/pictures)
 file(COPY ${sounds} DESTINATION ${SITE}/sounds)
-file(COPY ${FONT_DIR}/DejaVuSans.ttf ${FONT_DIR}/DejaVuSans-Bold.ttf DESTINATION ${SITE}/fonts)
+file(COPY ${FONTS} DESTINATION ${SITE}/fonts)
+configure_file(${FONT_LICENCE} ${SITE}/fonts/Comfortaa-LICENSE.txt COPYONLY)
 configure_file(${SOURCE}/assets/pictures/app_icon.svg ${SITE}/icon.svg COPYONLY)
 # The PNG sizes of the same icon (kelvora_artgen --icons), for the manifest.
 file(GLOB icons ${SOURCE}/assets/icons/*.png)

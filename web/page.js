@@ -119,14 +119,25 @@
       });
   }
 
+  // The display face, which every label names first (engine/web/html5.js),
+  // and DejaVu Sans, which draws only what the display face lacks: the
+  // browser fetches it when a label first needs it, so the page waits for
+  // the display face alone.
+  const kDisplayFaces = [['Comfortaa', 'normal', 'Comfortaa-Regular.ttf'], ['Comfortaa', 'bold', 'Comfortaa-Bold.ttf']];
+  const kFallbackFaces = [['DejaVu Sans', 'normal', 'DejaVuSans.ttf'], ['DejaVu Sans', 'bold', 'DejaVuSans-Bold.ttf']];
+
+  function fontFace(face) {
+    return new FontFace(face[0], 'url(' + ofThisBuild('fonts/' + face[2]) + ')', { weight: face[1] });
+  }
+
   function loadFonts() {
-    return Promise.all([['normal', 'DejaVuSans.ttf'], ['bold', 'DejaVuSans-Bold.ttf']].map(function (face) {
-      const font = new FontFace('DejaVu Sans', 'url(' + ofThisBuild('fonts/' + face[1]) + ')', { weight: face[0] });
-      return font.load().then(function (done) {
+    for (const face of kFallbackFaces) document.fonts.add(fontFace(face));
+    return Promise.all(kDisplayFaces.map(function (face) {
+      return fontFace(face).load().then(function (done) {
         document.fonts.add(done);
         progress();
       }, function () {
-        console.warn('kelvora: the font fonts/' + face[1] + ' could not be loaded; labels use the browser\'s own');
+        console.warn('kelvora: the font fonts/' + face[2] + ' could not be loaded; labels use the browser\'s own');
         progress();
       });
     }));
@@ -156,7 +167,7 @@
         return response.json();
       })
       .then(function (assets) {
-        total = assets.pictures.length + (context ? assets.sounds.length : 0) + 2;
+        total = assets.pictures.length + (context ? assets.sounds.length : 0) + kDisplayFaces.length;
         return Promise.all([
           Promise.all(assets.pictures.map(loadPicture)),
           context ? Promise.all(assets.sounds.map(function (name) { return loadSound(context, name); })) : [],

@@ -45,7 +45,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& as
       log_(log),
       rasters_(rasterFolder, log),
       pictures_(renderer, assetFolder / "pictures", log, rasterFolder.empty() ? nullptr : &rasters_),
-      labels_(renderer, log),
+      labels_(renderer, assetFolder / "fonts", log),
       tints_(renderer) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&

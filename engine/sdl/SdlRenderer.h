@@ -23,7 +23,8 @@ class Log;
 class SdlRenderer {
 public:
     // Pictures come from assetFolder/pictures, and their rasters are kept in
-    // rasterFolder (none kept when it is empty). The renderer must outlive
+    // rasterFolder (none kept when it is empty); the installed game's fonts
+    // from assetFolder/fonts (else the system's). The renderer must outlive
     // this object. Throws FontError when a font is missing.
     SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetFolder, Log& log,
                 const std::filesystem::path& rasterFolder = {});

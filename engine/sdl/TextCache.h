@@ -1,6 +1,8 @@
-// Text labels as textures: DejaVu Sans (regular and bold) rendered by
-// SDL_ttf, white with a soft dark outline when the text is light, so that
-// the vertex colour tints them and they read on the grass.
+// Text labels as textures, rendered by SDL_ttf in the game's display face
+// (Comfortaa, regular and bold), white with a soft dark outline when the text
+// is light, so that the vertex colour tints them and they read on the grass.
+// A character the display face lacks is drawn in DejaVu Sans of the same
+// weight, on the same baseline.
 #pragma once
 
 #include <cstdint>
@@ -27,9 +29,16 @@ public:
 
 class TextCache {
 public:
-    // Finds the fonts: in $KELVORA_FONT_DIR when it is set, else in the
-    // usual font folders. Throws FontError when one is missing.
-    TextCache(SDL_Renderer* renderer, Log& log);
+    // The font files: the display face and the fallback, each regular and bold.
+    static constexpr const char* kDisplayRegular = "Comfortaa-Regular.ttf";
+    static constexpr const char* kDisplayBold = "Comfortaa-Bold.ttf";
+    static constexpr const char* kFallbackRegular = "DejaVuSans.ttf";
+    static constexpr const char* kFallbackBold = "DejaVuSans-Bold.ttf";
+
+    // Finds the fonts: in $KELVORA_FONT_DIR when it is set, else in
+    // gameFonts (the installed game's own copy) and then the usual font
+    // folders. Throws FontError when one is missing or unreadable.
+    TextCache(SDL_Renderer* renderer, const std::filesystem::path& gameFonts, Log& log);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -46,7 +55,7 @@ public:
 
     // Where a font file is: the first folder of the search that has it.
     // Throws FontError naming the file, the folders and the package.
-    static std::filesystem::path findFont(const std::string& fileName);
+    static std::filesystem::path findFont(const std::string& fileName, const std::filesystem::path& gameFonts = {});
     std::size_t size() const { return labels_.size(); }
 
 private:
@@ -54,15 +63,24 @@ private:
         Rendered rendered;
         std::uint64_t lastUsed = 0;
     };
+
+public:
+    // A face and the face that draws what it lacks, of one weight.
+    struct Faces {
+        TTF_Font* display = nullptr;
+        TTF_Font* fallback = nullptr;
+    };
+
+private:
     Rendered render(const std::string& text, int pixelSize, bool bold, bool outlined);
+    void closeFonts();
 
     SDL_Renderer* renderer_;
     Log& log_;
     // The font files' bytes, which SDL_ttf reads from while a face is open.
-    std::string regularBytes_;
-    std::string boldBytes_;
-    TTF_Font* regular_ = nullptr;
-    TTF_Font* bold_ = nullptr;
+    std::string bytes_[4];
+    Faces regular_;
+    Faces bold_;
     std::map<std::tuple<std::string, int, bool, bool>, Entry> labels_;
     std::uint64_t frame_ = 0;
 };

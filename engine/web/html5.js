@@ -23,7 +23,8 @@ Module.html5 = (function () {
   // A raster within this many pixels of the drawn size is copied unscaled.
   const kExactCopySlack = 2;
   const kOutline = [0x2b, 0x2b, 0x2b, 0xd0 / 255];
-  const kFontFamily = '"DejaVu Sans"';
+  // The display face; DejaVu Sans draws a character it lacks (web/page.js).
+  const kFontFamily = '"Comfortaa", "DejaVu Sans"';
   const FillMethod = { Horizontal: 0, Vertical: 1, Radial: 2 };
   const Align = { Left: 0, Center: 1, Right: 2 };
 

@@ -70,7 +70,7 @@ const std::vector<Kind>& kinds() {
          " holds a NUL byte"},
         {"sound", "game/sounds/click.wav", engine::kMaxSoundBytes, true, kRunOk, std::string(4096, '\0'),
          " is not a sound SDL_mixer can read"},
-        {"font", "fonts/DejaVuSans.ttf", engine::kMaxFontBytes, true, kRunFailed, std::string(4096, '\0'),
+        {"font", "fonts/Comfortaa-Regular.ttf", engine::kMaxFontBytes, true, kRunFailed, std::string(4096, '\0'),
          " is not a font SDL_ttf can read"},
         {"script", "script.txt", engine::kMaxScriptBytes, false, kRunBadScript, "", ""},
     };
@@ -85,7 +85,9 @@ protected:
             fs::copy(fs::path(KELVORA_ASSET_DIR) / part, folder / "game" / part, fs::copy_options::recursive);
         }
         fs::create_directories(folder / "fonts");
-        for (const char* font : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+        using engine::TextCache;
+        for (const char* font : {TextCache::kDisplayRegular, TextCache::kDisplayBold, TextCache::kFallbackRegular,
+                                 TextCache::kFallbackBold}) {
             fs::create_symlink(engine::TextCache::findFont(font), folder / "fonts" / font);
         }
         // The click plays a sound in the window; both draw the home screen.

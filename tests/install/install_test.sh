@@ -37,6 +37,12 @@ for folder in pictures sounds; do
   [ "$expected" -gt 0 ] && [ "$installed" -eq "$expected" ] ||
     fail "share/kelvora/$folder holds $installed files, not the $expected of assets/$folder"
 done
+# The display face and its licence ship with the game.
+for file in Comfortaa-Regular.ttf Comfortaa-Bold.ttf Comfortaa-LICENSE.txt; do
+  [ -s "$share/kelvora/fonts/$file" ] || fail "share/kelvora/fonts/$file is not installed"
+done
+grep -q "SIL OPEN FONT LICENSE Version 1.1" "$share/kelvora/fonts/Comfortaa-LICENSE.txt" ||
+  fail "the font's licence file does not hold its licence"
 # Each size is a PNG of that many pixels a side (width and height are the
 # big-endian words at bytes 16 and 20).
 for size in 16 24 32 48 64 128 256; do
@@ -82,6 +88,15 @@ SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy KELVORA_RENDERER=software \
 if grep -q "Java bridge unavailable" window.out; then
   [ "$have_java" = OFF ] || fail "the installed game did not find its Java plugin: $(cat window.out)"
 fi
+
+# The window draws with its own installed font, not the system's copy.
+printf 'not a font' >"$tmp/moved/share/kelvora/fonts/Comfortaa-Bold.ttf"
+status=0
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy KELVORA_RENDERER=software \
+  "$kelvora" --script play.txt --screenshot broken.png --data-dir "$tmp/data" >font.out 2>font.err || status=$?
+[ "$status" -ne 0 ] || fail "a broken installed font did not stop the windowed game"
+grep -q "$tmp/moved/share/kelvora/fonts/Comfortaa-Bold.ttf" font.err font.out ||
+  fail "the message does not name the installed font: $(cat font.err)"
 
 # What it reads is its own installed scene, not the source tree's.
 echo '{' >"$tmp/moved/share/kelvora/scene.json"

@@ -305,7 +305,7 @@ TEST_F(SdlRendererTest, LabelsSitInTheirBoxByAlignmentAndShrinkToFitItsWidth) {
         if (c.last >= 0) {
             EXPECT_NEAR(last, c.last, 4);
         }
-        EXPECT_LT(last - first, 120) << "80 layout units of DejaVu Sans for 7 letters";
+        EXPECT_LT(last - first, 120) << "80 layout units of the display face for 7 letters";
     }
     label.alignment = engine::TextAlignment::Center;
     auto [first, last] = inkedColumns(draw({label}));
@@ -318,6 +318,7 @@ TEST_F(SdlRendererTest, LabelsSitInTheirBoxByAlignmentAndShrinkToFitItsWidth) {
     EXPECT_GT(last - first, 180) << "shrunk to the box's width, not further";
 
     // White text carries a dark outline, so both show.
+    label.text = "Kelvora";
     const Picture p = draw({picture({0, 0}, {1080, 1920}, {0.5f, 0.8f, 0.4f, 1}), label});
     int white = 0;
     int dark = 0;

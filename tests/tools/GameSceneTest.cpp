@@ -79,6 +79,47 @@ TEST(GameSceneTest, LoadsAndRunsWithoutErrors) {
     EXPECT_THAT(errorLines(lines, "error in"), ::testing::IsEmpty());
 }
 
+// The scene object of that name among the children, searched depth first.
+const nlohmann::json* findObject(const nlohmann::json& parent, const std::string& name) {
+    if (!parent.contains("children")) return nullptr;
+    for (const nlohmann::json& child : parent["children"]) {
+        if (child.value("name", "") == name) return &child;
+        if (const nlohmann::json* found = findObject(child, name)) return found;
+    }
+    return nullptr;
+}
+
+// What the how-to card says, caption by caption in reading order, and its
+// pictures: the rules' times (refill and lane rest), the pips and the losing
+// counter, over pictures the generator draws.
+TEST(GameSceneTest, TheHowToCardExplainsTheRefillThePipsAndTheLosingCounter) {
+    nlohmann::json scene;
+    scene["children"] = buildGameScene()["objects"];
+    const nlohmann::json* card = findObject(scene, "HowToPanal");
+    ASSERT_NE(card, nullptr);
+    std::string words;
+    std::vector<std::string> pictures;
+    for (const nlohmann::json& child : (*card)["children"]) {
+        for (const nlohmann::json& component : child.value("components", nlohmann::json::array())) {
+            if (component["type"] == "Text" && child["name"].get<std::string>().starts_with("Caption")) {
+                words += (words.empty() ? "" : " ") + component["text"].get<std::string>();
+            }
+            if (component["type"] == "Image" && child["name"].get<std::string>().starts_with("Picture")) {
+                pictures.push_back(component["sprite"]);
+            }
+        }
+    }
+    for (const char* says : {"Tap a lane to send your next sheep.", "Lanes rest 1 s after a tap.",
+                             "The queue refills one sheep every 4.5 s.", "Pips show a sheep's strength.",
+                             "the group with more pips wins.", "A side whose counter hits 0 loses."}) {
+        EXPECT_THAT(words, ::testing::HasSubstr(says));
+    }
+    EXPECT_THAT(pictures, ::testing::ElementsAre("howto_send", "howto_queue", "howto_push", "howto_score"));
+    for (const std::string& picture : pictures) {
+        EXPECT_TRUE(fs::exists(kAssets / "pictures" / (picture + ".svg"))) << picture;
+    }
+}
+
 // The home screen's row of small buttons as a player finds it on each
 // system: the rate button only where rating opens the store, and the others
 // closing up where it is not, one step apart about the middle.

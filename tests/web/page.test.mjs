@@ -451,6 +451,16 @@ const cases = {
       return { display: found.display, orientation: found.orientation, icons };
     });
     assert.deepEqual(manifest, { display: 'standalone', orientation: 'portrait', icons: [true, true, true] });
+    // The labels' display face is loaded, both weights, and its licence is
+    // served with it; the fallback waits until a label needs it.
+    const fonts = await page.evaluate(async () => {
+      const licence = await (await fetch('fonts/Comfortaa-LICENSE.txt')).text();
+      const weight = (w) => ({ normal: '400', bold: '700' })[w] || String(w);
+      const loaded = [...document.fonts].filter((face) => face.status === 'loaded')
+        .map((face) => face.family.replace(/"/g, '') + ' ' + weight(face.weight));
+      return { licence: licence.includes('SIL OPEN FONT LICENSE'), loaded: loaded.sort() };
+    });
+    assert.deepEqual(fonts, { licence: true, loaded: ['Comfortaa 400', 'Comfortaa 700'] });
     assert.deepEqual(errors(), [], JSON.stringify(messages));
   },
 

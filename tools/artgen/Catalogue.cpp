@@ -6,6 +6,7 @@
 #include "tools/artgen/DesktopIcon.h"
 #include "tools/artgen/Field.h"
 #include "tools/artgen/Flock.h"
+#include "tools/artgen/HowTo.h"
 #include "tools/artgen/Icons.h"
 #include "tools/artgen/Screens.h"
 
@@ -101,9 +102,10 @@ std::vector<Picture> allPictures() {
     add("win_card_2", 760, 430, panelCard(760, 430, 125, 2));
     add("howto_panel", 840, 1200, panelCard(840, 1200, 150, 1));
     add("help_button", 130, 130, roundButton(130, ButtonIcon::None));
-    add("howto_send", 260, 200, howToPicture(HowToStep::Send));
-    add("howto_push", 260, 200, howToPicture(HowToStep::Push));
-    add("howto_score", 260, 200, howToPicture(HowToStep::Score));
+    add("howto_send", kHowToWidth, kHowToHeight, howToPicture(HowToStep::Send));
+    add("howto_queue", kHowToWidth, kHowToHeight, howToPicture(HowToStep::Queue));
+    add("howto_push", kHowToWidth, kHowToHeight, howToPicture(HowToStep::Push));
+    add("howto_score", kHowToWidth, kHowToHeight, howToPicture(HowToStep::Score));
     return list;
 }
 

@@ -25,7 +25,8 @@ using json = nlohmann::ordered_json;
 constexpr double kScale = 0.5;
 constexpr int kScreenW = 540;
 constexpr int kScreenH = 960;
-constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
+// The game's display face, as its labels draw.
+constexpr const char* kFontDir = "/usr/share/fonts/truetype/comfortaa/";
 
 // Column-major 2D affine map: x' = a x + c y + e, y' = b x + d y + f.
 struct Affine {
@@ -65,8 +66,8 @@ class Painter {
 public:
     Painter(SDL_Renderer* renderer, const std::vector<Picture>& pictures) : renderer_(renderer) {
         for (const Picture& p : pictures) svg_[p.name] = &p.svg;
-        regular_ = TTF_OpenFont((std::string(kFontDir) + "DejaVuSans.ttf").c_str(), 32);
-        bold_ = TTF_OpenFont((std::string(kFontDir) + "DejaVuSans-Bold.ttf").c_str(), 32);
+        regular_ = TTF_OpenFont((std::string(kFontDir) + "Comfortaa-Regular.ttf").c_str(), 32);
+        bold_ = TTF_OpenFont((std::string(kFontDir) + "Comfortaa-Bold.ttf").c_str(), 32);
     }
     ~Painter() {
         for (auto& [key, texture] : textures_) SDL_DestroyTexture(texture);
@@ -359,7 +360,7 @@ bool writeScreenMocks(const std::vector<Picture>& pictures, const std::string& p
     SDL_RenderClear(renderer);
     {
         Painter painter(renderer, pictures);
-        if (!painter.hasFonts()) error = std::string("no DejaVu Sans in ") + kFontDir + " (fonts-dejavu-core)";
+        if (!painter.hasFonts()) error = std::string("no Comfortaa in ") + kFontDir + " (fonts-comfortaa)";
         for (std::size_t i = 0; i < screens.size(); ++i) {
             const int x = static_cast<int>(i) * (kScreenW + 10);
             for (const json& child : (*screens[i].first)["children"])

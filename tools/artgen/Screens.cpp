@@ -54,10 +54,8 @@ std::string homeBackground() {
     out += skyCloud(90, 190, 1.0);
     out += skyCloud(640, 600, 0.8);
     out += skyCloud(60, 620, 0.6);
-    // The title's banner; the title itself is a text label over it.
-    out += rect(130, 327, 820, 176, 60, outlined(colour::kBlueDeep, colour::kBlueDeep, 6));
-    out += rect(130, 315, 820, 170, 60, outlined(colour::kBlue, colour::kBlueDeep, 6));
-    out += rect(190, 327, 700, 30, 15, filled(colour::kWhite, 0.25));
+    // The sky stays clear round 400 from the top, where the scene sets the
+    // game's name as its logo.
     out += meadow(1080, 1920, 900);
     const char* petals[] = {colour::kWhite, "#f7a1c4", colour::kWhite, "#b7a6f0"};
     const double spots[][2] = {{90, 1010},  {980, 1060}, {60, 1480},  {1010, 1440}, {180, 1620},
@@ -113,60 +111,6 @@ std::string toast() {
     Style pill = outlined(colour::kInk, "#5a5a5a", 3);
     pill.opacity = 0.85;
     return document(600, 120, rect(3, 3, 594, 114, 57, pill));
-}
-
-namespace {
-
-constexpr double kHowToW = 260;
-constexpr double kHowToH = 200;
-
-// A small field: three lanes on grass, with the far side's spawn band at the top.
-std::string howToField(bool farBandLit) {
-    std::string out = rect(0, 0, kHowToW, kHowToH, 18, filled(colour::kGrass));
-    for (int i = 0; i < 3; ++i) {
-        out += rect(20 + 76 * i, 10, 68, 180, 10, filled(i == 1 ? colour::kLaneLight : colour::kLaneDark));
-    }
-    out += rect(20, 10, 220, 34, 10, filled(colour::kRed, farBandLit ? 0.55 : 0.25));
-    return out;
-}
-
-std::string sheepAt(int side, int kind, double x, double y, double size) {
-    return fitted(100, 110, x - size / 2, y - size * 0.55, size, size * 1.1, standingSheep(side, kind));
-}
-
-std::string upArrow(double x, double top, double bottom, const char* ink) {
-    std::string out = line(x, bottom, x, top + 10, stroked(ink, 6));
-    out += polygon({{x - 11, top + 14}, {x + 11, top + 14}, {x, top}}, filled(ink));
-    return out;
-}
-
-}  // namespace
-
-std::string howToPicture(HowToStep step) {
-    std::string out;
-    switch (step) {
-        case HowToStep::Send:
-            out += howToField(false);
-            out += circle(130, 160, 26, stroked(colour::kWhite, 5, 0.9));
-            out += sheepAt(1, 1, 130, 110, 50);
-            out += upArrow(130, 46, 78, colour::kWhite);
-            break;
-        case HowToStep::Push:
-            out += howToField(false);
-            out += sheepAt(2, 0, 130, 78, 42);
-            out += sheepAt(1, 2, 116, 128, 52);
-            out += sheepAt(1, 1, 146, 140, 46);
-            // The chevrons a pushing group shows, in side 1's blue.
-            out += fitted(72, 96, 112, 6, 36, 48, chevronStack(2, colour::kBlue, colour::kBlueDeep));
-            break;
-        case HowToStep::Score:
-            out += howToField(true);
-            out += sheepAt(1, 1, 130, 34, 46);
-            out += circle(206, 27, 18, outlined(colour::kGold, colour::kGoldDeep, 3));
-            out += upArrow(130, 70, 150, colour::kWhite);
-            break;
-    }
-    return document(kHowToW, kHowToH, out);
 }
 
 }  // namespace art

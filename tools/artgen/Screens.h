@@ -16,10 +16,5 @@ std::string toast();    // 600 x 120
 // A cream card with a band along its top, `band` high, in side 1's blue or
 // side 2's red, for the screens' titles and names.
 std::string panelCard(double w, double h, double band, int side);
-// The how-to card's three pictures, 260 x 200 each, side 1 walking up:
-// a tap on a lane sends a sheep; the bigger group pushes the smaller back;
-// a sheep standing in the far spawn band scores.
-enum class HowToStep { Send, Push, Score };
-std::string howToPicture(HowToStep step);
 
 }  // namespace art

@@ -1,6 +1,8 @@
 #include "tools/scenegen/GameScene.h"
 
 #include <array>
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <string_view>
 
@@ -441,24 +443,32 @@ json helpButton(double y) {
     return o;
 }
 
-// One row of the how-to card: a picture and its caption of two lines.
+// One row of the how-to card: a picture and its caption of up to three lines.
 struct HowToRow {
     const char* picture;
-    const char* firstLine;
-    const char* secondLine;
+    std::array<const char*, 3> lines;
 };
-constexpr std::array<HowToRow, 3> kHowToRows{{{"howto_send", "Tap a lane", "to send a sheep."},
-                                              {"howto_push", "Sheep push: the", "stronger group wins."},
-                                              {"howto_score", "A sheep that stays at", "the far end scores."}}};
+constexpr std::array<HowToRow, 4> kHowToRows{{
+    {"howto_send", {"Tap a lane to send", "your next sheep. Lanes", "rest 1 s after a tap."}},
+    {"howto_queue", {"The queue refills one", "sheep every 4.5 s. Pips", "show a sheep's strength."}},
+    {"howto_push", {"Sheep push: the", "group with more", "pips wins."}},
+    {"howto_score", {"A sheep that stays at the", "far end scores. A side", "whose counter hits 0 loses."}},
+}};
 // The card stands a little above the screen's centre, its top over the home
-// screen's title plate, so no part of the title shows above it.
+// screen's title, so no part of the title shows above it.
 constexpr double kHowToCardY = 60.0;
 constexpr double kHowToCardHeight = 1200.0;
 constexpr double kHowToTitleY = kHowToCardY + 485.0;
-constexpr double kHowToRowTop = kHowToCardY + 230.0;
-constexpr double kHowToRowStep = 255.0;
-constexpr double kHowToHintY = kHowToCardY - 515.0;
-constexpr double kHowToCaptionSize = 37.0;
+constexpr double kHowToRowTop = kHowToCardY + 325.0;
+constexpr double kHowToRowStep = 212.0;
+constexpr double kHowToPictureWidth = 234.0;
+constexpr double kHowToPictureHeight = 180.0;
+constexpr double kHowToPictureX = -265.0;
+constexpr double kHowToCaptionX = 120.0;
+constexpr double kHowToCaptionWidth = 540.0;
+constexpr double kHowToLineStep = 46.0;
+constexpr double kHowToHintY = kHowToCardY - 545.0;
+constexpr double kHowToCaptionSize = 34.0;
 
 // The how-to card; a tap anywhere on it closes it (its backdrop takes the
 // tap: nothing else on the card does).
@@ -476,15 +486,17 @@ json howToPanal() {
     for (std::size_t i = 0; i < kHowToRows.size(); ++i) {
         const HowToRow& row = kHowToRows[i];
         const double y = kHowToRowTop - kHowToRowStep * static_cast<double>(i);
-        json picture = uiNode("Picture" + std::to_string(i), -250.0, y, 260.0, 200.0);
+        json picture =
+            uiNode("Picture" + std::to_string(i), kHowToPictureX, y, kHowToPictureWidth, kHowToPictureHeight);
         add(picture, image(row.picture));
         put(panel, picture);
-        json first = label("Caption" + std::to_string(i) + "a", 140.0, y + 28.0, row.firstLine, 520.0, 60.0);
-        first["components"][1]["fontSize"] = kHowToCaptionSize;
-        put(panel, styled(first, kInkText));
-        json second = label("Caption" + std::to_string(i) + "b", 140.0, y - 28.0, row.secondLine, 520.0, 60.0);
-        second["components"][1]["fontSize"] = kHowToCaptionSize;
-        put(panel, styled(second, kInkText));
+        for (std::size_t l = 0; l < row.lines.size(); ++l) {
+            const double lineY = y + kHowToLineStep * (1.0 - static_cast<double>(l));
+            const std::string name = "Caption" + std::to_string(i) + static_cast<char>('a' + l);
+            json words = label(name, kHowToCaptionX, lineY, row.lines[l], kHowToCaptionWidth, kHowToLineStep + 8.0);
+            words["components"][1]["fontSize"] = kHowToCaptionSize;
+            put(panel, styled(words, kInkText));
+        }
     }
     json hint = label("Hint", 0.0, kHowToHintY, "Tap to close", 600.0, 70.0);
     hint["components"][1]["fontSize"] = 36.0;
@@ -538,14 +550,43 @@ json levelSwitch() {
     return row;
 }
 
+// The game's name as its logo, over the sky: white letters (with the dark
+// edge every light label has) in a rim of the game's blue, on a deep blue
+// shadow. The rim is the word drawn at twelve offsets round the face, further
+// out than that edge.
+constexpr double kTitleY = 515.0;
+constexpr double kTitleSize = 190.0;
+constexpr double kTitleWidth = 960.0;
+constexpr double kTitleHeight = 260.0;
+constexpr double kTitleRim = 26.0;
+constexpr double kTitleDrop = 16.0;
+constexpr int kTitleRimSteps = 12;
+const json kTitleRimColour = {0.231, 0.510, 0.839, 1.0};     // the palette's blue
+const json kTitleShadowColour = {0.165, 0.388, 0.659, 1.0};  // and its deep blue
+
+json homeTitle() {
+    json title = node("Title", 0.0, kTitleY);
+    auto word = [](const std::string& name, double x, double y, const json& colour) {
+        json o = label(name, x, y, "Kelvora", kTitleWidth, kTitleHeight);
+        o["components"][1]["fontSize"] = kTitleSize;
+        return styled(o, colour);
+    };
+    put(title, word("Shadow", 0.0, -kTitleDrop - kTitleRim, kTitleShadowColour));
+    for (int i = 0; i < kTitleRimSteps; ++i) {
+        const double angle = 2.0 * std::numbers::pi * static_cast<double>(i) / kTitleRimSteps;
+        put(title,
+            word("Rim" + std::to_string(i), kTitleRim * std::cos(angle), kTitleRim * std::sin(angle), kTitleRimColour));
+    }
+    put(title, word("Face", 0.0, 0.0, kWhiteText));
+    return title;
+}
+
 json homePanal() {
     json panel = node("HomePanal");
     withId(panel, "homePanal");
     hidden(panel);
     put(panel, backdrop("home_background", {1.0, 1.0, 1.0, 1.0}));
-    json title = label("Title", 0.0, 560.0, "Kelvora", 800.0, 160.0);
-    title["components"][1]["fontSize"] = 110.0;
-    put(panel, styled(title, kWhiteText));
+    put(panel, homeTitle());
     // Three figures slide in from the left to stand in a row. Their holder
     // (the first target, and the figures' parent) has a scale of 1920/10 that
     // undoes the canvas's, so a slide's target, a world position taken as a
