@@ -48,6 +48,11 @@ RelayServer::RelayServer(RelayOptions options, Entropy entropy)
 }
 
 std::string RelayServer::listen() {
+    if (options_.tls) {
+        std::string failure;
+        tls_ = makeServerTls(*options_.tls, failure);
+        if (!tls_) return failure;
+    }
     boost::system::error_code error;
     tcp::resolver resolver(io_);
     const auto endpoints = resolver.resolve(options_.host, std::to_string(options_.port), error);
@@ -89,8 +94,8 @@ void RelayServer::accept() {
                 ++perAddress_[address];
                 addressOf_[id] = address;
             }
-            auto connection = std::make_shared<Connection>(std::move(socket), id, events_, options_.limits.handshake,
-                                                           options_.testDelay, jitter_);
+            auto connection = std::make_shared<Connection>(std::move(socket), tls_.get(), id, events_,
+                                                           options_.limits.handshake, options_.testDelay, jitter_);
             connections_[id] = connection;
             connection->start();
         }
