@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -50,8 +51,11 @@ struct TestFiles {
     std::string garbage;
 };
 
+// Debian's openssl package (tools/setup.sh).
+constexpr const char* kOpenssl = "/usr/bin/openssl";
+
 bool openssl(const std::vector<std::string>& arguments) {
-    std::vector<std::string> argv = {"openssl"};
+    std::vector<std::string> argv = {kOpenssl};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     ChildProcess child;
     if (!child.start(argv, true)) return false;
@@ -86,27 +90,37 @@ struct Player {
     std::unique_ptr<net::Transport> transport;
     std::vector<net::Message> heard;
 
-    // Until a message of type T came (true) or the deadline passed.
-    template <class T>
-    bool waitFor() {
-        const auto deadline = std::chrono::steady_clock::now() + kDeadline;
-        while (std::chrono::steady_clock::now() < deadline) {
-            for (const net::Message& message : heard) {
-                if (std::holds_alternative<T>(message)) return true;
-            }
-            if (transport->status() == Status::Closed) return false;
-            transport->wait(50ms);
-            for (const std::string& text : transport->receive()) {
-                const net::Decoded decoded = net::decode(text);
-                if (!decoded.message) continue;
-                if (const auto* ping = std::get_if<net::Ping>(&*decoded.message)) {
-                    say(net::Pong{ping->id});
-                } else {
-                    heard.push_back(*decoded.message);
-                }
+    // Waits a moment for what comes.
+    void pump() {
+        transport->wait(20ms);
+        for (const std::string& text : transport->receive()) {
+            const net::Decoded decoded = net::decode(text);
+            if (!decoded.message) continue;
+            if (const auto* ping = std::get_if<net::Ping>(&*decoded.message)) {
+                say(net::Pong{ping->id});
+            } else {
+                heard.push_back(*decoded.message);
             }
         }
-        return false;
+    }
+
+    template <class T>
+    bool has() const {
+        return std::any_of(heard.begin(), heard.end(),
+                           [](const net::Message& message) { return std::holds_alternative<T>(message); });
+    }
+
+    // Until a message of type T came (true) or the deadline passed; the
+    // `others` answer their pings meanwhile (the relay starts no match
+    // before both measured their round trips).
+    template <class T>
+    bool waitFor(const std::vector<Player*>& others = {}) {
+        const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+        while (!has<T>() && transport->status() != Status::Closed && std::chrono::steady_clock::now() < deadline) {
+            pump();
+            for (Player* other : others) other->pump();
+        }
+        return has<T>();
     }
 
     template <class T>
@@ -194,8 +208,8 @@ TEST_F(RelayTlsTest, TwoGamesJoinAndTradeTapsOverWssAndHealthzAnswersOverHttps) 
     one.say(net::Create{});
     ASSERT_TRUE(one.waitFor<net::Room>());
     two.say(net::Join{one.first<net::Room>().code});
-    ASSERT_TRUE(one.waitFor<net::Start>());
-    ASSERT_TRUE(two.waitFor<net::Start>());
+    ASSERT_TRUE(one.waitFor<net::Start>({&two}));
+    ASSERT_TRUE(two.waitFor<net::Start>({&one}));
     const net::Start start = one.first<net::Start>();
     one.say(net::Input{start.delay, 2, int(net::kAbsent)});
     ASSERT_TRUE(two.waitFor<net::Input>());
@@ -236,8 +250,8 @@ TEST_F(RelayTlsTest, APlainGameOnTheTlsPortIsDroppedAndTheRelayServesOn) {
     playing.say(net::Quick{});
     Player later = greeted();
     later.say(net::Quick{});
-    EXPECT_TRUE(playing.waitFor<net::Start>());
-    EXPECT_TRUE(later.waitFor<net::Start>());
+    EXPECT_TRUE(playing.waitFor<net::Start>({&later}));
+    EXPECT_TRUE(later.waitFor<net::Start>({&playing}));
 }
 
 TEST_F(RelayTlsTest, CertificateAndKeyFilesThatCannotServeEndTheRelayWithWhatIsWrong) {
