@@ -5,7 +5,6 @@
 
 #include <boost/asio/buffer.hpp>
 #include <boost/beast/core/bind_handler.hpp>
-#include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
 #include <boost/beast/ssl.hpp>
@@ -161,9 +160,10 @@ void Connection::read() {
 
 void Connection::onRead(beast::error_code error, std::size_t) {
     if (error) return finish();
-    const std::string text = beast::buffers_to_string(buffer_.data());
+    // The message is read in place: a flat buffer holds it in one piece.
+    const auto data = buffer_.data();
+    events_.received(id_, std::string_view(static_cast<const char*>(data.data()), data.size()));
     buffer_.consume(buffer_.size());
-    events_.received(id_, text);
     read();
 }
 

@@ -22,6 +22,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include <boost/asio/ip/tcp.hpp>
@@ -57,7 +58,8 @@ struct ConnectionEvents {
     std::function<std::string()> health;
     std::function<void(const std::string& line)> log;
     std::function<void(std::uint64_t id)> opened;
-    std::function<void(std::uint64_t id, const std::string& text)> received;
+    // The text lives until the call returns.
+    std::function<void(std::uint64_t id, std::string_view text)> received;
     // Once, when the connection is over, whatever ended it.
     std::function<void(std::uint64_t id)> closed;
 };

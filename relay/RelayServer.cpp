@@ -30,7 +30,7 @@ RelayServer::RelayServer(RelayOptions options, Entropy entropy)
         core_.connect(id, address == addressOf_.end() ? std::string() : address->second);
         deliver();
     };
-    events_.received = [this](std::uint64_t id, const std::string& text) {
+    events_.received = [this](std::uint64_t id, std::string_view text) {
         core_.receive(id, text);
         deliver();
     };
@@ -86,6 +86,9 @@ void RelayServer::accept() {
         if (!error) {
             const std::uint64_t id = nextId_++;
             boost::system::error_code unknown;
+            // A tap goes out at once: Nagle's wait for the previous
+            // packet's acknowledgement would hold it for tens of ms.
+            socket.set_option(tcp::no_delay(true), unknown);
             const std::string address = socket.remote_endpoint(unknown).address().to_string();
             const auto have = perAddress_.find(address);
             if (have != perAddress_.end() && have->second >= options_.limits.connectionsPerAddress) {

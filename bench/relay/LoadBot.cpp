@@ -37,6 +37,8 @@ void LoadBot::start() {
 
 void LoadBot::onConnect(beast::error_code error) {
     if (error) return fail("could not connect: " + error.message());
+    // As the game's client does: no Nagle wait on small messages.
+    beast::get_lowest_layer(socket_).socket().set_option(boost::asio::ip::tcp::no_delay(true), error);
     socket_.async_handshake(host_, "/", beast::bind_front_handler(&LoadBot::onHandshake, this));
 }
 

@@ -111,6 +111,9 @@ void BeastTransport::onResolve(beast::error_code error, asio::ip::tcp::resolver:
 void BeastTransport::onConnect(beast::error_code error, const asio::ip::tcp::endpoint&) {
     if (status_ == Status::Closed) return;
     if (error) return fail("could not reach the relay at " + where() + ": " + error.message());
+    // A tap goes out at once: Nagle's wait for the previous packet's
+    // acknowledgement would hold it for tens of ms.
+    lowest().socket().set_option(asio::ip::tcp::no_delay(true), error);
     auto* secure = std::get_if<SecureStream>(&socket_);
     if (secure == nullptr) return handshake();
     // The host's name goes in the hello (a server may hold several) and
