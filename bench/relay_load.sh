@@ -60,7 +60,7 @@ for ((i = 1; i <= relays; i++)); do
     >"$work/relay$i.out" 2>"$work/relay$i.log" &
   pids+=($!)
   for _ in $(seq 100); do
-    grep -q listening "$work/relay$i.out" && break
+    grep -qs listening "$work/relay$i.out" && break
     sleep 0.1
   done
   url=$(grep -o 'ws://[^ ]*' "$work/relay$i.out" || true)

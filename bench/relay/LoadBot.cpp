@@ -171,6 +171,7 @@ void LoadBot::close() {
 void LoadBot::fail(std::string reason) {
     if (state_ == State::Closed) return;
     closeReason_ = std::move(reason);
+    ++tally_.failures;
     close();
 }
 

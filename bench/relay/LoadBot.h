@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -39,6 +40,8 @@ struct LoadTally {
     std::uint64_t sent = 0;
     std::uint64_t received = 0;
     bool measuring = false;  // the samples and counts are taken only while set
+    // Bots the relay (or the network) closed; read by the bench's main thread.
+    std::atomic<int> failures{0};
 };
 
 class LoadBot {

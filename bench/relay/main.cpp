@@ -188,7 +188,14 @@ int main(int argc, char** argv) {
 
     const auto setupStart = Clock::now();
     const int bots = options.rooms * 2;
-    while (playing < bots && Clock::now() - setupStart < kSetupLimit) {
+    const auto failures = [&shards] {
+        int failed = 0;
+        for (const auto& shard : shards) failed += shard->tally.failures;
+        return failed;
+    };
+    // A bot closed while the rooms are made (a room code another relay does
+    // not know, a relay that refuses) ends the bench at once.
+    while (playing < bots && failures() == 0 && Clock::now() - setupStart < kSetupLimit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     const double setupSeconds = std::chrono::duration<double>(Clock::now() - setupStart).count();
