@@ -5,9 +5,9 @@
 
 #include <boost/asio/buffer.hpp>
 #include <boost/beast/core/bind_handler.hpp>
-#include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
+#include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 
 #include "engine/net/Protocol.h"
@@ -18,6 +18,7 @@ namespace relay {
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 namespace http = beast::http;
+namespace ssl = boost::asio::ssl;
 
 namespace {
 
@@ -26,20 +27,50 @@ constexpr int kHttpVersion = 11;
 
 }  // namespace
 
-Connection::Connection(boost::asio::ip::tcp::socket socket, std::uint64_t id, const ConnectionEvents& events,
-                       std::chrono::seconds handshake, std::optional<TestDelay> delay, std::mt19937& jitter)
-    : socket_(std::move(socket)),
+Connection::Connection(boost::asio::ip::tcp::socket socket, ssl::context* tls, std::uint64_t id,
+                       const ConnectionEvents& events, std::chrono::seconds handshake, std::optional<TestDelay> delay,
+                       std::mt19937& jitter)
+    : socket_(makeSocket(std::move(socket), tls)),
       id_(id),
       events_(events),
       handshake_(handshake),
       delay_(delay),
       jitter_(jitter),
-      delayTimer_(socket_.get_executor()) {}
+      delayTimer_(lowest().get_executor()) {}
+
+Connection::Socket Connection::makeSocket(boost::asio::ip::tcp::socket socket, ssl::context* tls) {
+    if (tls == nullptr) return Socket(std::in_place_type<PlainSocket>, std::move(socket));
+    return Socket(std::in_place_type<SecureSocket>, std::move(socket), *tls);
+}
+
+beast::tcp_stream& Connection::lowest() {
+    return withSocket([](auto& socket) -> beast::tcp_stream& { return beast::get_lowest_layer(socket); });
+}
 
 void Connection::start() {
-    beast::get_lowest_layer(socket_).expires_after(handshake_);
-    http::async_read(beast::get_lowest_layer(socket_), buffer_, request_,
-                     beast::bind_front_handler(&Connection::onRequest, shared_from_this()));
+    // The TLS handshake and the HTTP request share the handshake time.
+    lowest().expires_after(handshake_);
+    auto* secure = std::get_if<SecureSocket>(&socket_);
+    if (secure == nullptr) return readRequest();
+    secure->next_layer().async_handshake(ssl::stream_base::server,
+                                         beast::bind_front_handler(&Connection::onTlsHandshake, shared_from_this()));
+}
+
+void Connection::onTlsHandshake(beast::error_code error) {
+    if (error && error != beast::error::timeout) {
+        // A plain ws:// game or a scanner on the TLS port: it alone goes.
+        events_.log("connection " + std::to_string(id_) + " closed, its TLS handshake failed: " + error.message());
+        return finish();
+    }
+    if (error) return onRequest(error, 0);
+    readRequest();
+}
+
+void Connection::readRequest() {
+    withSocket([this](auto& socket) {
+        http::async_read(socket.next_layer(), buffer_, request_,
+                         beast::bind_front_handler(&Connection::onRequest, shared_from_this()));
+    });
 }
 
 void Connection::onRequest(beast::error_code error, std::size_t) {
@@ -50,12 +81,14 @@ void Connection::onRequest(beast::error_code error, std::size_t) {
     if (error) return finish();
     if (!websocket::is_upgrade(request_)) return answerPlainRequest();
     refusal_ = events_.admit(id_, std::string(request_[http::field::origin]));
-    beast::get_lowest_layer(socket_).expires_never();
-    // The rest of the handshake and the close in the handshake time; an
-    // idle game is the relay's business (its pings), not the socket's.
-    socket_.set_option(websocket::stream_base::timeout{handshake_, websocket::stream_base::none(), false});
-    socket_.read_message_max(kMaxFrameBytes);
-    socket_.async_accept(request_, beast::bind_front_handler(&Connection::onAccept, shared_from_this()));
+    lowest().expires_never();
+    withSocket([this](auto& socket) {
+        // The rest of the handshake and the close in the handshake time; an
+        // idle game is the relay's business (its pings), not the socket's.
+        socket.set_option(websocket::stream_base::timeout{handshake_, websocket::stream_base::none(), false});
+        socket.read_message_max(kMaxFrameBytes);
+        socket.async_accept(request_, beast::bind_front_handler(&Connection::onAccept, shared_from_this()));
+    });
 }
 
 void Connection::answerPlainRequest() {
@@ -66,12 +99,24 @@ void Connection::answerPlainRequest() {
     response_.body() = health ? events_.health() : "This is a Kelvora relay: games connect by WebSocket.\n";
     response_.keep_alive(false);
     response_.prepare_payload();
-    auto self = shared_from_this();
-    http::async_write(beast::get_lowest_layer(socket_), response_, [self](beast::error_code, std::size_t) {
-        beast::error_code ignored;
-        beast::get_lowest_layer(self->socket_).socket().shutdown(boost::asio::ip::tcp::socket::shutdown_send, ignored);
-        self->finish();
+    withSocket([this](auto& socket) {
+        auto self = shared_from_this();
+        http::async_write(socket.next_layer(), response_,
+                          [self](beast::error_code, std::size_t) { self->endPlainRequest(); });
     });
+}
+
+void Connection::endPlainRequest() {
+    auto* secure = std::get_if<SecureSocket>(&socket_);
+    if (secure != nullptr) {
+        // TLS ends with its own close notice, so that the client knows the
+        // answer is whole; the handshake time still bounds it.
+        auto self = shared_from_this();
+        return secure->next_layer().async_shutdown([self](beast::error_code) { self->finish(); });
+    }
+    beast::error_code ignored;
+    lowest().socket().shutdown(boost::asio::ip::tcp::socket::shutdown_send, ignored);
+    finish();
 }
 
 void Connection::send(std::string text, bool close, std::string closeReason, std::uint16_t closeCode) {
@@ -93,7 +138,7 @@ void Connection::shutdown() {
 
 void Connection::abort() {
     beast::error_code ignored;
-    beast::get_lowest_layer(socket_).socket().close(ignored);
+    lowest().socket().close(ignored);
 }
 
 void Connection::onAccept(beast::error_code error) {
@@ -108,14 +153,17 @@ void Connection::onAccept(beast::error_code error) {
 }
 
 void Connection::read() {
-    socket_.async_read(buffer_, beast::bind_front_handler(&Connection::onRead, shared_from_this()));
+    withSocket([this](auto& socket) {
+        socket.async_read(buffer_, beast::bind_front_handler(&Connection::onRead, shared_from_this()));
+    });
 }
 
 void Connection::onRead(beast::error_code error, std::size_t) {
     if (error) return finish();
-    const std::string text = beast::buffers_to_string(buffer_.data());
+    // The message is read in place: a flat buffer holds it in one piece.
+    const auto data = buffer_.data();
+    events_.received(id_, std::string_view(static_cast<const char*>(data.data()), data.size()));
     buffer_.consume(buffer_.size());
-    events_.received(id_, text);
     read();
 }
 
@@ -146,9 +194,11 @@ void Connection::writeNext() {
     }
     writing_ = true;
     if (writes_.front().text.empty()) return closeNow(writes_.front().closeReason, writes_.front().closeCode);
-    socket_.text(true);
-    socket_.async_write(boost::asio::buffer(writes_.front().text),
-                        beast::bind_front_handler(&Connection::onWrite, shared_from_this()));
+    withSocket([this](auto& socket) {
+        socket.text(true);
+        socket.async_write(boost::asio::buffer(writes_.front().text),
+                           beast::bind_front_handler(&Connection::onWrite, shared_from_this()));
+    });
 }
 
 void Connection::onWrite(beast::error_code error, std::size_t) {
@@ -161,9 +211,11 @@ void Connection::onWrite(beast::error_code error, std::size_t) {
 
 void Connection::closeNow(std::string reason, std::uint16_t code) {
     writes_.clear();
-    auto self = shared_from_this();
-    socket_.async_close(websocket::close_reason(static_cast<websocket::close_code>(code), reason),
-                        [self](beast::error_code) { self->finish(); });
+    withSocket([this, &reason, code](auto& socket) {
+        auto self = shared_from_this();
+        socket.async_close(websocket::close_reason(static_cast<websocket::close_code>(code), reason),
+                           [self](beast::error_code) { self->finish(); });
+    });
 }
 
 void Connection::finish() {

@@ -1,4 +1,5 @@
-// One game's WebSocket connection to the relay: it reads the HTTP request
+// One game's WebSocket connection to the relay, over plain TCP (ws://) or
+// TLS (wss://, after the TLS handshake): it reads the HTTP request
 // (within the handshake time, else it drops the socket), answers a plain
 // request (GET /healthz) itself, asks the server whether to let an upgrade
 // in, completes the handshake, reads text messages one after another and
@@ -21,13 +22,18 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <variant>
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/context.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/string_body.hpp>
+#include <boost/beast/ssl/ssl_stream.hpp>
+#include <boost/beast/websocket/ssl.hpp>
 #include <boost/beast/websocket/stream.hpp>
 
 namespace relay {
@@ -52,7 +58,8 @@ struct ConnectionEvents {
     std::function<std::string()> health;
     std::function<void(const std::string& line)> log;
     std::function<void(std::uint64_t id)> opened;
-    std::function<void(std::uint64_t id, const std::string& text)> received;
+    // The text lives until the call returns.
+    std::function<void(std::uint64_t id, std::string_view text)> received;
     // Once, when the connection is over, whatever ended it.
     std::function<void(std::uint64_t id)> closed;
 };
@@ -64,8 +71,10 @@ public:
     // say why.
     static constexpr std::size_t kMaxFrameBytes = 4096;
 
-    Connection(boost::asio::ip::tcp::socket socket, std::uint64_t id, const ConnectionEvents& events,
-               std::chrono::seconds handshake, std::optional<TestDelay> delay, std::mt19937& jitter);
+    // With `tls` the connection speaks TLS; the context outlives it.
+    Connection(boost::asio::ip::tcp::socket socket, boost::asio::ssl::context* tls, std::uint64_t id,
+               const ConnectionEvents& events, std::chrono::seconds handshake, std::optional<TestDelay> delay,
+               std::mt19937& jitter);
 
     void start();
     // Empty text with `close` closes without a message; `closeCode` is the
@@ -86,8 +95,23 @@ private:
         std::chrono::steady_clock::time_point due{};
     };
 
+    using PlainSocket = boost::beast::websocket::stream<boost::beast::tcp_stream>;
+    using SecureSocket = boost::beast::websocket::stream<boost::beast::ssl_stream<boost::beast::tcp_stream>>;
+    using Socket = std::variant<PlainSocket, SecureSocket>;
+
+    static Socket makeSocket(boost::asio::ip::tcp::socket socket, boost::asio::ssl::context* tls);
+    // Runs `use` on the WebSocket stream, whichever kind it is.
+    template <class Use>
+    decltype(auto) withSocket(Use&& use) {
+        return std::visit(std::forward<Use>(use), socket_);
+    }
+    boost::beast::tcp_stream& lowest();
+
+    void onTlsHandshake(boost::beast::error_code error);
+    void readRequest();
     void onRequest(boost::beast::error_code error, std::size_t bytes);
     void answerPlainRequest();
+    void endPlainRequest();
     void onAccept(boost::beast::error_code error);
     void read();
     void onRead(boost::beast::error_code error, std::size_t bytes);
@@ -99,7 +123,7 @@ private:
     void closeNow(std::string reason, std::uint16_t code);
     void finish();
 
-    boost::beast::websocket::stream<boost::beast::tcp_stream> socket_;
+    Socket socket_;
     boost::beast::flat_buffer buffer_;
     boost::beast::http::request<boost::beast::http::string_body> request_;
     boost::beast::http::response<boost::beast::http::string_body> response_;

@@ -30,7 +30,7 @@ RelayServer::RelayServer(RelayOptions options, Entropy entropy)
         core_.connect(id, address == addressOf_.end() ? std::string() : address->second);
         deliver();
     };
-    events_.received = [this](std::uint64_t id, const std::string& text) {
+    events_.received = [this](std::uint64_t id, std::string_view text) {
         core_.receive(id, text);
         deliver();
     };
@@ -48,6 +48,11 @@ RelayServer::RelayServer(RelayOptions options, Entropy entropy)
 }
 
 std::string RelayServer::listen() {
+    if (options_.tls) {
+        std::string failure;
+        tls_ = makeServerTls(*options_.tls, failure);
+        if (!tls_) return failure;
+    }
     boost::system::error_code error;
     tcp::resolver resolver(io_);
     const auto endpoints = resolver.resolve(options_.host, std::to_string(options_.port), error);
@@ -81,6 +86,9 @@ void RelayServer::accept() {
         if (!error) {
             const std::uint64_t id = nextId_++;
             boost::system::error_code unknown;
+            // A tap goes out at once: Nagle's wait for the previous
+            // packet's acknowledgement would hold it for tens of ms.
+            socket.set_option(tcp::no_delay(true), unknown);
             const std::string address = socket.remote_endpoint(unknown).address().to_string();
             const auto have = perAddress_.find(address);
             if (have != perAddress_.end() && have->second >= options_.limits.connectionsPerAddress) {
@@ -89,8 +97,8 @@ void RelayServer::accept() {
                 ++perAddress_[address];
                 addressOf_[id] = address;
             }
-            auto connection = std::make_shared<Connection>(std::move(socket), id, events_, options_.limits.handshake,
-                                                           options_.testDelay, jitter_);
+            auto connection = std::make_shared<Connection>(std::move(socket), tls_.get(), id, events_,
+                                                           options_.limits.handshake, options_.testDelay, jitter_);
             connections_[id] = connection;
             connection->start();
         }

@@ -4,7 +4,8 @@
 // second, and on SIGINT or SIGTERM says bye to every game ("The server is
 // restarting", so that games try again) and closes. It turns away more than
 // the allowed connections from one address and an Origin not allowed, and
-// answers GET /healthz on the same port with the room count. Its log lines
+// answers GET /healthz on the same port with the room count. Given a
+// certificate and its key it speaks only TLS: wss:// and https. Its log lines
 // (rooms, limits) go to standard error.
 //
 // Call listen() once; when it succeeds, run() serves until a signal and
@@ -27,6 +28,7 @@
 #include "relay/Connection.h"
 #include "relay/MemoryRoomStore.h"
 #include "relay/RelayCore.h"
+#include "relay/TlsContext.h"
 
 namespace relay {
 
@@ -35,6 +37,8 @@ struct RelayOptions {
     std::uint16_t port = 8081;
     std::optional<TestDelay> testDelay;
     RelayLimits limits;
+    // Both files, or neither for plain ws://.
+    std::optional<TlsFiles> tls;
 };
 
 class RelayServer {
@@ -46,7 +50,8 @@ public:
     // The entropy makes room codes, keys and seeds: it must not be guessable.
     RelayServer(RelayOptions options, Entropy entropy);
 
-    // An empty string once listening, or what went wrong.
+    // An empty string once listening, or what went wrong (a TLS file
+    // included).
     std::string listen();
     // The port listened on (the one the system picked for port 0).
     std::uint16_t port() const;
@@ -73,6 +78,7 @@ private:
     std::set<std::uint64_t> overflow_;
     std::uint64_t nextId_ = 1;
     bool stopping_ = false;
+    std::unique_ptr<boost::asio::ssl::context> tls_;
     // Last, so that the operations it still holds go before what they use.
     boost::asio::io_context io_;
     boost::asio::ip::tcp::acceptor acceptor_;

@@ -37,6 +37,7 @@ std::optional<relay::TestDelay> parseDelay(std::string_view text) {
 
 int serve(relay::RelayOptions options) {
     const std::string host = options.host;
+    const char* scheme = options.tls ? "wss://" : "ws://";
     engine::net::KernelEntropy entropy;
     relay::RelayServer server(std::move(options), [&entropy] { return entropy.draw32(); });
     if (const std::string error = server.listen(); !error.empty()) {
@@ -44,7 +45,7 @@ int serve(relay::RelayOptions options) {
         return kStatusFailed;
     }
     // The one line a script waits for before it connects.
-    std::cout << "relay: listening on ws://" << host << ':' << server.port() << std::endl;
+    std::cout << "relay: listening on " << scheme << host << ':' << server.port() << std::endl;
     server.run();
     return 0;
 }
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     CLI::App cli{"kelvora-relay: pairs two Kelvora games in a room and carries their taps between them."};
     relay::RelayOptions options;
     std::string delay;
+    relay::TlsFiles tls;
     int handshake = static_cast<int>(relay::RelayLimits::kHandshake.count());
     int idle = static_cast<int>(relay::RelayLimits::kIdle.count());
     cli.add_option("--host", options.host, "Address or name to listen on (default: 127.0.0.1)");
@@ -74,6 +76,12 @@ int main(int argc, char** argv) {
     cli.add_option("--allow-origin", limits.allowedOrigins,
                    "A site whose pages may connect (repeatable); others are refused. Default: any")
         ->type_name("ORIGIN");
+    auto* certificate =
+        cli.add_option("--tls-cert", tls.certificate, "PEM certificate chain: serve wss:// and https (with --tls-key)")
+            ->type_name("FILE");
+    auto* key = cli.add_option("--tls-key", tls.key, "PEM private key of --tls-cert")->type_name("FILE");
+    certificate->needs(key);
+    key->needs(certificate);
     cli.add_option("--test-delay-ms", delay, "For tests only: hold each message to a game for a random A to B ms")
         ->type_name("A-B");
     try {
@@ -81,6 +89,7 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return cli.exit(e) == 0 ? 0 : kStatusBadCommandLine;
     }
+    if (!tls.certificate.empty()) options.tls = tls;
     limits.handshake = std::chrono::seconds(handshake);
     limits.idle = std::chrono::seconds(idle);
     if (!delay.empty()) {

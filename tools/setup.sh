@@ -32,7 +32,7 @@ packages=(
   build-essential g++ clang cmake ninja-build pkg-config git
   libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libglm-dev libcli11-dev libbox2d-dev libboost-dev
+  nlohmann-json3-dev libglm-dev libcli11-dev libbox2d-dev libboost-dev libssl-dev openssl
   clang-format clang-tidy
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core fonts-comfortaa
   openjdk-17-jdk-headless

@@ -5,21 +5,31 @@
 // thread. The name lookup alone may use Asio's internal resolver thread; its
 // answer still arrives through receive() or wait().
 //
+// A wss:// address adds a TLS handshake after the connect: the relay's
+// certificate must be valid for the address's host and signed by an
+// authority the system trusts, or by the one in the PEM file that
+// KELVORA_RELAY_CA_FILE names (for a relay's own test certificate).
+//
 // Ownership and call order as net::Transport says. The constructor starts
-// connecting at once; an address it cannot use, a secure one included,
-// leaves it Closed with the reason. Destruction sends a WebSocket close
-// where the connection is open and waits for it at most kCloseLinger.
+// connecting at once; an address it cannot use leaves it Closed with the
+// reason. Destruction sends a WebSocket close where the connection is open
+// and waits for it at most kCloseLinger.
 #pragma once
 
 #include <chrono>
 #include <deque>
+#include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/context.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/ssl/ssl_stream.hpp>
+#include <boost/beast/websocket/ssl.hpp>
 #include <boost/beast/websocket/stream.hpp>
 
 #include "engine/beast/WebSocketUrl.h"
@@ -39,6 +49,8 @@ public:
     static constexpr std::chrono::milliseconds kCloseLinger{250};
     // The relay's own frame limit, so a message it would refuse is never read.
     static constexpr std::size_t kMaxMessageBytes = 4096;
+    // The environment variable naming a PEM file of one more authority to trust.
+    static constexpr const char* kCaFileVariable = "KELVORA_RELAY_CA_FILE";
 
     explicit BeastTransport(const std::string& url);
     ~BeastTransport() override;
@@ -53,11 +65,23 @@ public:
     void close() override;
 
 private:
-    // The one place the stream's type is named: a TLS layer goes here.
-    using Stream = boost::beast::websocket::stream<boost::beast::tcp_stream>;
+    using PlainStream = boost::beast::websocket::stream<boost::beast::tcp_stream>;
+    using SecureStream = boost::beast::websocket::stream<boost::beast::ssl_stream<boost::beast::tcp_stream>>;
+
+    // Runs `use` on the WebSocket stream, whichever kind it is.
+    template <class Use>
+    decltype(auto) withSocket(Use&& use) {
+        return std::visit(std::forward<Use>(use), socket_);
+    }
+    boost::beast::tcp_stream& lowest();
+    // The TLS context and stream for a wss:// address; false (and Closed)
+    // when the extra authority's file cannot be read.
+    bool makeSecure();
 
     void onResolve(boost::beast::error_code error, boost::asio::ip::tcp::resolver::results_type results);
     void onConnect(boost::beast::error_code error, const boost::asio::ip::tcp::endpoint& endpoint);
+    void onTlsHandshake(boost::beast::error_code error);
+    void handshake();
     void onHandshake(boost::beast::error_code error);
     void read();
     void onRead(boost::beast::error_code error, std::size_t bytes);
@@ -83,7 +107,9 @@ private:
     // Before the operations' objects, so that they go first.
     boost::asio::io_context io_;
     boost::asio::ip::tcp::resolver resolver_;
-    Stream socket_;
+    // Before the stream that uses it; wss:// only.
+    std::unique_ptr<boost::asio::ssl::context> tls_;
+    std::variant<PlainStream, SecureStream> socket_;
 };
 
 }  // namespace engine

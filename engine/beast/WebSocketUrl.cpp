@@ -50,7 +50,8 @@ std::optional<WebSocketUrl> WebSocketUrl::parse(const std::string& text, std::st
         url.secure = true;
         rest.remove_prefix(kSecure.size());
     } else {
-        error = "\"" + text + "\" is not a relay address: it must start with ws:// (for example ws://localhost:8081)";
+        error = "\"" + text +
+                "\" is not a relay address: it must start with ws:// or wss:// (for example ws://localhost:8081)";
         return std::nullopt;
     }
     const auto slash = std::min(rest.find('/'), rest.find('?'));

@@ -1,4 +1,5 @@
-// A relay address as the native client reads it: ws://host[:port][/path].
+// A relay address as the native client reads it: ws://host[:port][/path] or
+// wss://host[:port][/path].
 // The scheme decides the port when none is given (80 for ws, 443 for wss);
 // a host in brackets is an IPv6 address.
 #pragma once

@@ -130,7 +130,6 @@ TEST_F(BeastTransportTest, AnAddressItCannotOpenIsClosedAtOnceSayingWhy) {
         {"ws://127.0.0.1:65536/", "a port from 1 to 65535"},
         {"ws://127.0.0.1:80x", "a port from 1 to 65535"},
         {"ws://[::1/", "it needs a host"},
-        {"wss://127.0.0.1:8081", "secure relay addresses (wss://) are not supported yet"},
     };
     for (const Case& c : cases) {
         const auto transport = network_.connect(c.url);

@@ -20,7 +20,8 @@ public:
     std::string start(const std::vector<std::string>& extraArguments = {});
 
     std::uint16_t port() const { return port_; }
-    std::string url() const { return "ws://127.0.0.1:" + std::to_string(port_); }
+    // wss:// when the relay was given a certificate.
+    std::string url() const { return (secure_ ? "wss://127.0.0.1:" : "ws://127.0.0.1:") + std::to_string(port_); }
     pid_t pid() const { return child_.pid(); }
     // SIGKILL now, and reaped.
     void kill() { child_.kill(); }
@@ -41,4 +42,5 @@ public:
 private:
     ChildProcess child_;
     std::uint16_t port_ = 0;
+    bool secure_ = false;
 };

@@ -46,7 +46,7 @@ check() {
 }
 
 for program in "$@"; do check "$(basename "$program")" "$program"; done
-for script in tools/setup.sh tools/fuzz.sh tools/soak.sh tools/screens/shoot.sh bench/startup_figures.sh bench/idle_match.sh; do
+for script in tools/setup.sh tools/fuzz.sh tools/soak.sh tools/screens/shoot.sh bench/startup_figures.sh bench/idle_match.sh bench/relay_load.sh; do
   check "$script" "$source/$script"
 done
 if command -v node >/dev/null 2>&1; then
