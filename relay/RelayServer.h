@@ -7,7 +7,11 @@
 // answers GET /healthz on the same port with the room count. Its log lines
 // (rooms, limits) go to standard error.
 //
-// Call listen() once; when it succeeds, run() serves until a signal and
+// With a NATS address in its options it shares its rooms with the other
+// relays of that NATS (NatsRoomStore, NatsPeerLink); without, they are in
+// its memory.
+//
+// Call listen() once (it reaches NATS first, if asked); when it succeeds, run() serves until a signal and
 // returns once every connection is closed (or the close deadline passed).
 #pragma once
 
@@ -25,8 +29,10 @@
 #include <boost/asio/steady_timer.hpp>
 
 #include "relay/Connection.h"
-#include "relay/MemoryRoomStore.h"
+#include "relay/NatsConnection.h"
+#include "relay/PeerLink.h"
 #include "relay/RelayCore.h"
+#include "relay/RoomStore.h"
 
 namespace relay {
 
@@ -35,6 +41,7 @@ struct RelayOptions {
     std::uint16_t port = 8081;
     std::optional<TestDelay> testDelay;
     RelayLimits limits;
+    std::string nats;  // nats://HOST:PORT, or empty for rooms in memory
 };
 
 class RelayServer {
@@ -45,6 +52,7 @@ public:
 
     // The entropy makes room codes, keys and seeds: it must not be guessable.
     RelayServer(RelayOptions options, Entropy entropy);
+    ~RelayServer();
 
     // An empty string once listening, or what went wrong.
     std::string listen();
@@ -62,7 +70,10 @@ private:
 
     RelayOptions options_;
     std::mt19937 jitter_;
-    MemoryRoomStore store_;
+    // Closed first of all (see the destructor): its callbacks post to io_.
+    std::unique_ptr<NatsConnection> nats_;
+    std::unique_ptr<RoomStore> store_;
+    std::unique_ptr<PeerLink> peers_;
     RelayCore core_;
     ConnectionEvents events_;
     std::map<std::uint64_t, std::weak_ptr<Connection>> connections_;

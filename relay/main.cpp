@@ -74,6 +74,10 @@ int main(int argc, char** argv) {
     cli.add_option("--allow-origin", limits.allowedOrigins,
                    "A site whose pages may connect (repeatable); others are refused. Default: any")
         ->type_name("ORIGIN");
+    cli.add_option("--nats", options.nats,
+                   "Share rooms with the other relays of this NATS server (JetStream on), nats://HOST:PORT. "
+                   "Default: rooms in this process's memory")
+        ->type_name("URL");
     cli.add_option("--test-delay-ms", delay, "For tests only: hold each message to a game for a random A to B ms")
         ->type_name("A-B");
     try {
