@@ -1,4 +1,5 @@
 // Entry point: reads the command line, picks the backend and runs the game.
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <exception>
@@ -125,11 +126,18 @@ int play(int argc, char** argv, std::chrono::steady_clock::time_point started) {
     cli.add_flag("--timings", desktop.timings, "Print the start-up time and the CPU cost of the frames");
     OnlineOptions& online = options.online;
     cli.add_option("--relay", online.relay,
-                   "The relay of online matches, ws://HOST:PORT (default: the configuration's)")
-        ->check([](const std::string& url) {
-            return url.rfind("ws://", 0) == 0 || url.rfind("wss://", 0) == 0
-                       ? std::string()
-                       : "--relay wants a ws:// or wss:// address";
+                   "The relay of online matches, ws://HOST:PORT, or a comma list of relays that share "
+                   "rooms, each tried in turn after a drop (default: the configuration's)")
+        ->check([](const std::string& urls) {
+            for (std::size_t from = 0; from < urls.size();) {
+                const std::size_t comma = std::min(urls.find(',', from), urls.size());
+                const std::string url = urls.substr(from, comma - from);
+                if (url.rfind("ws://", 0) != 0 && url.rfind("wss://", 0) != 0) {
+                    return std::string("--relay wants ws:// or wss:// addresses, comma between");
+                }
+                from = comma + 1;
+            }
+            return std::string();
         });
     bool create = false;
     bool quick = false;

@@ -12,9 +12,12 @@ std::optional<RoomRecord> MemoryRoomStore::find(const std::string& code) const {
     return it->second.record;
 }
 
-void MemoryRoomStore::update(const RoomRecord& room) {
-    const auto it = rooms_.find(room.code);
-    if (it != rooms_.end()) it->second.record = room;
+std::optional<RoomRecord> MemoryRoomStore::change(const std::string& code, const RoomEdit& edit) {
+    const auto it = rooms_.find(code);
+    if (it == rooms_.end()) return std::nullopt;
+    RoomRecord room = it->second.record;
+    if (edit(room)) it->second.record = room;
+    return it->second.record;
 }
 
 void MemoryRoomStore::remove(const std::string& code) {
@@ -29,9 +32,11 @@ std::vector<std::string> MemoryRoomStore::codes() const {
     return codes;
 }
 
-void MemoryRoomStore::appendInput(const std::string& code, const LoggedInput& input) {
+std::int64_t MemoryRoomStore::appendInput(const std::string& code, const LoggedInput& input) {
     const auto it = rooms_.find(code);
-    if (it != rooms_.end()) it->second.log.push_back(input);
+    if (it == rooms_.end()) return -1;
+    it->second.log.push_back(input);
+    return static_cast<std::int64_t>(it->second.log.size()) - 1;
 }
 
 std::vector<LoggedInput> MemoryRoomStore::inputs(const std::string& code) const {

@@ -13,10 +13,10 @@ class MemoryRoomStore final : public RoomStore {
 public:
     bool add(const RoomRecord& room) override;
     std::optional<RoomRecord> find(const std::string& code) const override;
-    void update(const RoomRecord& room) override;
+    std::optional<RoomRecord> change(const std::string& code, const RoomEdit& edit) override;
     void remove(const std::string& code) override;
     std::vector<std::string> codes() const override;
-    void appendInput(const std::string& code, const LoggedInput& input) override;
+    std::int64_t appendInput(const std::string& code, const LoggedInput& input) override;
     std::vector<LoggedInput> inputs(const std::string& code) const override;
     void enqueueQuick(const std::string& code) override;
     std::optional<std::string> takeQuick() override;

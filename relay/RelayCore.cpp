@@ -102,10 +102,13 @@ void RelayCore::tick() {
         const bool refusing = guesses.refusedUntil && now < *guesses.refusedUntil;
         return !refusing && now - guesses.windowStart >= RelayLimits::kWrongCodeWindow;
     });
-    for (const std::string& code : store_.codes()) {
+    std::vector<std::string> held;
+    for (const auto& [code, seats] : seats_) held.push_back(code);
+    for (const std::string& code : held) {
         const std::optional<RoomRecord> room = store_.find(code);
-        if (!room) continue;
-        const Seats& seats = seats_[code];
+        const auto it = seats_.find(code);
+        if (!room || it == seats_.end()) continue;
+        const Seats seats = it->second;
         for (int side = 1; side <= 2; ++side) {
             const auto& gone = seats.goneSince[seatOf(side)];
             if (!gone || now - *gone < kRejoinWindow) continue;
@@ -122,6 +125,14 @@ void RelayCore::tick() {
 }
 
 void RelayCore::shutdown() {
+    // The other side's process times the comeback of each game sent away.
+    for (const auto& [code, seats] : peers_ ? seats_ : std::map<std::string, Seats>{}) {
+        const std::optional<RoomRecord> room = store_.find(code);
+        for (int side = 1; side <= 2 && room && room->started; ++side) {
+            if (seats.client[seatOf(side)] == 0 || seats.client[seatOf(otherSide(side))] != 0) continue;
+            tellPeers(code, otherSide(side), {PeerNotice::Kind::Gone, side, {}});
+        }
+    }
     std::vector<ClientId> ids;
     for (const auto& [id, client] : clients_) ids.push_back(id);
     for (const ClientId id : ids) bye(id, net::Bye::kShutdown, "The server is restarting.");
@@ -144,6 +155,10 @@ void RelayCore::handle(ClientId id, Client& client, const net::Message& message)
         return greet(id, client, *hello);
     }
     if (client.phase == Phase::Lobby) {
+        const bool opens = !std::holds_alternative<net::Rejoin>(message);
+        if (const std::string down = store_.unavailable(); opens && !down.empty()) {
+            return dismiss(id, net::Bye::kRefused, down);
+        }
         if (std::holds_alternative<net::Create>(message)) return create(id, client, false);
         if (const auto* join = std::get_if<net::Join>(&message)) return RelayCore::join(id, client, join->code);
         if (std::holds_alternative<net::Quick>(message)) return quick(id, client);
@@ -174,6 +189,7 @@ void RelayCore::create(ClientId id, Client& client, bool quick) {
     }
     if (quick) store_.enqueueQuick(room.code);
     seat(id, client, room.code, 1);
+    markReady(client);
 }
 
 void RelayCore::join(ClientId id, Client& client, const std::string& code) {
@@ -182,24 +198,38 @@ void RelayCore::join(ClientId id, Client& client, const std::string& code) {
         if (wrongCode(id, client)) return;
         return dismiss(id, net::Bye::kNoRoom, "There is no room " + code + ": check the code; it may have expired.");
     }
-    if (room->started || seats_[code].client[seatOf(2)] != 0) {
-        return dismiss(id, net::Bye::kRoomFull, "Room " + code + " already has two players.");
-    }
-    room->lastUsed = clock_();
-    store_.update(*room);
-    seat(id, client, code, 2);
-    tryStart(code);
+    if (!takeSideTwo(code)) return dismiss(id, net::Bye::kRoomFull, "Room " + code + " already has two players.");
+    takeUp(id, client, code);
 }
 
 void RelayCore::quick(ClientId id, Client& client) {
+    // A room another process paired meanwhile fails takeSideTwo: the queue
+    // may hand it out twice, the room's record takes one game.
     while (const std::optional<std::string> code = store_.takeQuick()) {
         const std::optional<RoomRecord> room = store_.find(*code);
-        const Seats& seats = seats_[*code];
-        if (room && room->quick && !room->started && seats.client[seatOf(1)] != 0 && seats.client[seatOf(2)] == 0) {
-            return join(id, client, *code);
+        if (room && room->quick && !room->started && !room->joined && takeSideTwo(*code)) {
+            return takeUp(id, client, *code);
         }
     }
     create(id, client, true);
+}
+
+bool RelayCore::takeSideTwo(const std::string& code) {
+    const TimePoint now = clock_();
+    bool taken = false;
+    const auto room = store_.change(code, [&](RoomRecord& record) {
+        taken = !record.started && !record.joined;
+        if (!taken) return false;
+        record.joined = true;
+        record.lastUsed = now;
+        return true;
+    });
+    return room && taken;
+}
+
+void RelayCore::takeUp(ClientId id, Client& client, const std::string& code) {
+    seat(id, client, code, 2);
+    markReady(client);
 }
 
 void RelayCore::rejoin(ClientId id, Client& client, const net::Rejoin& back) {
@@ -212,14 +242,22 @@ void RelayCore::rejoin(ClientId id, Client& client, const net::Rejoin& back) {
         dismiss(old, net::Bye::kReplaced, "This side of the match was taken up again by a new connection.");
     }
     seat(id, client, back.code, back.side);
-    sendStart(id, *room, back.side, std::min(room->upTo[0], room->upTo[1]) + 1);
-    for (const LoggedInput& logged : store_.inputs(back.code)) {
-        send(id, net::Input{logged.frame, logged.lane, logged.side});
+    if (peers_) {
+        for (int side = 1; side <= 2; ++side) tellPeers(back.code, side, {PeerNotice::Kind::Seated, back.side, {}});
     }
+    // Read again now the side is held here: whatever another process
+    // writes from here on also reaches this one.
+    const std::optional<RoomRecord> now = store_.find(back.code);
+    const std::vector<LoggedInput> log = store_.inputs(back.code);
+    if (!now) return;
+    send(id, net::Start{now->seed, back.side, now->delay, std::min(now->upTo[0], now->upTo[1]) + 1,
+                        now->keys[seatOf(back.side)]});
+    for (const LoggedInput& logged : log) send(id, net::Input{logged.frame, logged.lane, logged.side});
+    seats_[back.code].replayed[seatOf(back.side)] = static_cast<std::int64_t>(log.size());
     // Both sides' frames, always, so the game knows where the log ends and
     // which of its own frames are closed; frame 0 never holds a tap.
     for (int side = 1; side <= 2; ++side) {
-        send(id, net::Frames{std::max<std::int64_t>(room->upTo[seatOf(side)], 0), side});
+        send(id, net::Frames{std::max<std::int64_t>(now->upTo[seatOf(side)], 0), side});
     }
 }
 
@@ -230,7 +268,7 @@ void RelayCore::pong(ClientId id, Client& client, const net::Pong& answer) {
     client.pingSent.reset();
     ++client.samples;
     if (client.samples < kRoundTripSamples) return sendPing(id, client);
-    if (client.phase == Phase::InRoom) tryStart(client.room);
+    if (client.phase == Phase::InRoom) markReady(client);
 }
 
 void RelayCore::play(ClientId id, Client& client, const net::Message& message) {
@@ -240,14 +278,12 @@ void RelayCore::play(ClientId id, Client& client, const net::Message& message) {
         return dismiss(id, net::Bye::kRefused,
                        "A game cannot send " + std::string(net::typeOf(message)) + " before its match starts.");
     }
-    room->lastUsed = clock_();
     if (const auto* tap = std::get_if<net::Input>(&message)) return input(id, client, *room, *tap);
     if (const auto* batch = std::get_if<net::Frames>(&message)) return frames(id, client, *room, *batch);
     if (const auto* change = std::get_if<net::Delay>(&message)) return growDelay(id, client, *room, *change);
     if (const auto* state = std::get_if<net::Hash>(&message)) return hash(client, *room, *state);
     if (const auto* emoji = std::get_if<net::Emoji>(&message)) {
-        store_.update(*room);
-        if (const ClientId other = opponentOf(client); other != 0) send(other, net::Emoji{emoji->index, client.side});
+        if (touch(room->code)) deliverTo(room->code, otherSide(client.side), net::Emoji{emoji->index, client.side});
         return;
     }
     dismiss(id, net::Bye::kRefused, "A game in a match cannot send " + std::string(net::typeOf(message)) + ".");
@@ -264,9 +300,9 @@ void RelayCore::input(ClientId id, Client& client, RoomRecord& room, net::Input 
         return overLimit(id, Over::kCheat, unfair);
     }
     tap.side = client.side;
-    store_.update(room);
-    store_.appendInput(room.code, {tap.frame, tap.lane, tap.side});
-    if (const ClientId other = opponentOf(client); other != 0) send(other, tap);
+    if (!touch(room.code)) return;
+    const std::int64_t logged = store_.appendInput(room.code, {tap.frame, tap.lane, tap.side});
+    deliverTo(room.code, otherSide(client.side), tap, logged);
 }
 
 void RelayCore::frames(ClientId id, Client& client, RoomRecord& room, net::Frames batch) {
@@ -281,10 +317,15 @@ void RelayCore::frames(ClientId id, Client& client, RoomRecord& room, net::Frame
                          "Frames up to " + std::to_string(batch.upTo) + " came; the room allows up to frame " +
                              std::to_string(reach) + ".");
     }
-    upTo = batch.upTo;
     batch.side = client.side;
-    store_.update(room);
-    if (const ClientId other = opponentOf(client); other != 0) send(other, batch);
+    const TimePoint now = clock_();
+    const auto written = store_.change(room.code, [&](RoomRecord& record) {
+        std::int64_t& mine = record.upTo[seatOf(client.side)];
+        mine = std::max(mine, batch.upTo);
+        record.lastUsed = now;
+        return true;
+    });
+    if (written) deliverTo(room.code, otherSide(client.side), batch);
 }
 
 void RelayCore::growDelay(ClientId id, Client& client, RoomRecord& room, net::Delay change) {
@@ -296,36 +337,49 @@ void RelayCore::growDelay(ClientId id, Client& client, RoomRecord& room, net::De
                        "A delay from frame " + std::to_string(change.from) + " came after frames up to " +
                            std::to_string(closed) + " were closed.");
     }
-    // A game that rejoins takes the largest delay agreed.
-    room.delay = std::max(room.delay, change.frames);
     change.side = client.side;
-    store_.update(room);
-    if (const ClientId other = opponentOf(client); other != 0) send(other, change);
+    const TimePoint now = clock_();
+    const auto written = store_.change(room.code, [&](RoomRecord& record) {
+        // A game that rejoins takes the largest delay agreed.
+        record.delay = std::max(record.delay, change.frames);
+        record.lastUsed = now;
+        return true;
+    });
+    if (written) deliverTo(room.code, otherSide(client.side), change);
 }
 
 void RelayCore::hash(Client& client, RoomRecord& room, const net::Hash& state) {
-    // A game that rejoined replays frames whose hashes were compared already.
-    if (state.frame <= room.comparedUpTo) return store_.update(room);
-    auto& pending = room.hashes;
-    const auto same = std::find_if(pending.begin(), pending.end(),
-                                   [&state](const PendingHash& entry) { return entry.frame == state.frame; });
-    if (same == pending.end()) {
-        pending.push_back({state.frame, client.side, state.value});
-        if (pending.size() > kMaxPendingHashes) pending.erase(pending.begin());
-    } else if (same->side == client.side) {
-        same->value = state.value;
-    } else if (same->value != state.value) {
-        const std::string reason = "The match went out of step";
-        return endRoom(room.code, net::Bye::kOutOfStep, {reason, reason});
-    } else {
-        room.comparedUpTo = std::max(room.comparedUpTo, state.frame);
-        pending.erase(same);
-    }
-    store_.update(room);
+    const TimePoint now = clock_();
+    bool outOfStep = false;
+    store_.change(room.code, [&](RoomRecord& record) {
+        record.lastUsed = now;
+        outOfStep = false;
+        // A game that rejoined replays frames whose hashes were compared already.
+        if (state.frame <= record.comparedUpTo) return true;
+        auto& pending = record.hashes;
+        const auto same = std::find_if(pending.begin(), pending.end(),
+                                       [&state](const PendingHash& entry) { return entry.frame == state.frame; });
+        if (same == pending.end()) {
+            pending.push_back({state.frame, client.side, state.value});
+            if (pending.size() > kMaxPendingHashes) pending.erase(pending.begin());
+        } else if (same->side == client.side) {
+            same->value = state.value;
+        } else if (same->value != state.value) {
+            outOfStep = true;
+            return false;
+        } else {
+            record.comparedUpTo = std::max(record.comparedUpTo, state.frame);
+            pending.erase(same);
+        }
+        return true;
+    });
+    if (!outOfStep) return;
+    const std::string reason = "The match went out of step";
+    endRoom(room.code, net::Bye::kOutOfStep, {reason, reason});
 }
 
 void RelayCore::leave(Client& client, RoomRecord& room) {
-    if (const ClientId other = opponentOf(client); other != 0) send(other, net::Leave{client.side});
+    deliverTo(room.code, otherSide(client.side), net::Leave{client.side});
     std::array<std::string, 2> reasons;
     reasons[seatOf(client.side)] = "You left the match.";
     reasons[seatOf(otherSide(client.side))] = "The other player left the match.";
@@ -339,33 +393,54 @@ void RelayCore::seat(ClientId id, Client& client, const std::string& code, int s
     Seats& seats = seats_[code];
     seats.client[seatOf(side)] = id;
     seats.goneSince[seatOf(side)].reset();
+    if (peers_) peers_->hold(code, side);
     send(id, net::Room{code});
 }
 
-void RelayCore::tryStart(const std::string& code) {
-    std::optional<RoomRecord> room = store_.find(code);
-    const Seats& seats = seats_[code];
-    if (!room || room->started) return;
-    std::chrono::steady_clock::duration roundTrip{};
-    for (const ClientId id : seats.client) {
-        const auto it = clients_.find(id);
-        if (it == clients_.end() || it->second.samples < kRoundTripSamples) return;
-        roundTrip += it->second.slowest;
-    }
-    // A tap goes from one game to the relay and on to the other: half of
-    // each one's round trip to the relay.
-    room->started = true;
-    room->seed = (std::uint64_t(entropy_()) << 32) | entropy_();
-    room->delay = net::inputDelayFrames(milliseconds(roundTrip));
-    for (std::string& key : room->keys) key = net::RoomCode::make(entropy_, net::kKeyLength);
-    room->lastUsed = clock_();
-    store_.update(*room);
-    log("room " + code + " started, delay " + std::to_string(room->delay) + " frames");
-    for (int side = 1; side <= 2; ++side) sendStart(seats.client[seatOf(side)], *room, side, 0);
+void RelayCore::markReady(Client& client) {
+    if (client.samples < kRoundTripSamples) return;
+    const auto measured = std::chrono::duration_cast<std::chrono::microseconds>(client.slowest);
+    const int side = client.side;
+    store_.change(client.room, [&](RoomRecord& record) {
+        auto& roundTrip = record.roundTrip[seatOf(side)];
+        if (record.started || roundTrip) return false;
+        roundTrip = measured;
+        return true;
+    });
+    tryStart(client.room);
 }
 
-void RelayCore::sendStart(ClientId id, const RoomRecord& room, int side, std::int64_t startFrame) {
-    send(id, net::Start{room.seed, side, room.delay, startFrame, room.keys[seatOf(side)]});
+void RelayCore::tryStart(const std::string& code) {
+    const TimePoint now = clock_();
+    bool starting = false;
+    const auto room = store_.change(code, [&](RoomRecord& record) {
+        starting = !record.started && record.roundTrip[0] && record.roundTrip[1];
+        if (!starting) return false;
+        // A tap goes from one game to the relay and on to the other: half of
+        // each one's round trip to the relay.
+        record.started = true;
+        record.seed = (std::uint64_t(entropy_()) << 32) | entropy_();
+        record.delay = net::inputDelayFrames(milliseconds(*record.roundTrip[0] + *record.roundTrip[1]));
+        for (std::string& key : record.keys) key = net::RoomCode::make(entropy_, net::kKeyLength);
+        record.lastUsed = now;
+        return true;
+    });
+    if (!room || !starting) return;
+    log("room " + code + " started, delay " + std::to_string(room->delay) + " frames");
+    for (int side = 1; side <= 2; ++side) {
+        deliverTo(code, side, net::Start{room->seed, side, room->delay, 0, room->keys[seatOf(side)]});
+    }
+}
+
+bool RelayCore::touch(const std::string& code) {
+    const TimePoint now = clock_();
+    return store_
+        .change(code,
+                [now](RoomRecord& record) {
+                    record.lastUsed = now;
+                    return true;
+                })
+        .has_value();
 }
 
 void RelayCore::sendPing(ClientId id, Client& client) {
@@ -382,13 +457,68 @@ std::string RelayCore::freshCode() {
     return {};
 }
 
-ClientId RelayCore::opponentOf(const Client& client) const {
-    const auto it = seats_.find(client.room);
-    return it == seats_.end() ? 0 : it->second.client[seatOf(otherSide(client.side))];
-}
-
 void RelayCore::send(ClientId id, const net::Message& message) {
     deliveries_.push_back({id, net::encode(message), false, {}, CloseCode::kNormal});
+}
+
+void RelayCore::deliverTo(const std::string& code, int side, const net::Message& message, std::int64_t logged) {
+    const auto it = seats_.find(code);
+    if (it != seats_.end() && it->second.client[seatOf(side)] != 0) {
+        return send(it->second.client[seatOf(side)], message);
+    }
+    if (peers_) tellPeers(code, side, {PeerNotice::Kind::Message, side, net::encode(message), logged});
+}
+
+void RelayCore::tellPeers(const std::string& code, int toSide, PeerNotice notice) {
+    if (peers_) peers_->send(code, toSide, notice);
+}
+
+void RelayCore::fromPeer(const std::string& code, int toSide, const PeerNotice& notice) {
+    const auto it = seats_.find(code);
+    if (it == seats_.end() || toSide < 1 || toSide > 2 || notice.side < 1 || notice.side > 2) return;
+    Seats& seats = it->second;
+    const ClientId here = seats.client[seatOf(toSide)];
+    switch (notice.kind) {
+        case PeerNotice::Kind::Message:
+            // A tap sent before this side's game rejoined came in its log.
+            if (here != 0 && (notice.logged < 0 || notice.logged >= seats.replayed[seatOf(toSide)])) {
+                deliveries_.push_back({here, notice.text, false, {}, CloseCode::kNormal});
+            }
+            return;
+        case PeerNotice::Kind::Bye: {
+            const net::Decoded decoded = net::decode(notice.text);
+            const auto* end = decoded.message ? std::get_if<net::Bye>(&*decoded.message) : nullptr;
+            if (end != nullptr && here != 0) {
+                bye(here, end->code, end->reason);
+                clients_.erase(here);
+            }
+            return letGo(code, toSide);
+        }
+        case PeerNotice::Kind::Seated:
+            if (const ClientId old = seats.client[seatOf(notice.side)]; old != 0) {
+                bye(old, net::Bye::kReplaced, "This side of the match was taken up again by a new connection.");
+                clients_.erase(old);
+            }
+            return letGo(code, notice.side);
+        case PeerNotice::Kind::Gone:
+            if (seats.client[seatOf(otherSide(notice.side))] != 0 && seats.client[seatOf(notice.side)] == 0) {
+                seats.goneSince[seatOf(notice.side)] = clock_();
+            }
+            return;
+    }
+}
+
+void RelayCore::letGo(const std::string& code, int side) {
+    const auto it = seats_.find(code);
+    if (it == seats_.end()) return;
+    Seats& seats = it->second;
+    seats.client[seatOf(side)] = 0;
+    seats.goneSince[seatOf(side)].reset();
+    if (peers_) peers_->release(code, side);
+    for (int held = 1; held <= 2; ++held) {
+        if (seats.client[seatOf(held)] != 0 || seats.goneSince[seatOf(held)]) return;
+    }
+    seats_.erase(it);
 }
 
 void RelayCore::bye(ClientId id, std::string_view code, const std::string& reason) {
@@ -413,6 +543,9 @@ void RelayCore::unseat(ClientId id, Client& client) {
     const std::optional<RoomRecord> room = store_.find(client.room);
     if (room && room->started) {
         seats.goneSince[seatOf(client.side)] = clock_();
+        if (seats.client[seatOf(otherSide(client.side))] == 0) {
+            tellPeers(client.room, otherSide(client.side), {PeerNotice::Kind::Gone, client.side, {}});
+        }
         return;
     }
     std::array<std::string, 2> reasons;
@@ -428,9 +561,14 @@ void RelayCore::endRoom(const std::string& code, std::string_view byeCode, const
     const Seats seats = it->second;
     seats_.erase(it);
     for (int side = 1; side <= 2; ++side) {
+        if (peers_) peers_->release(code, side);
         const ClientId id = seats.client[seatOf(side)];
         const auto client = clients_.find(id);
-        if (id == 0 || client == clients_.end()) continue;
+        if (id == 0 || client == clients_.end()) {
+            const std::string words = net::encode(net::Bye{std::string(byeCode), asWords(reasons[seatOf(side)])});
+            tellPeers(code, side, {PeerNotice::Kind::Bye, side, words});
+            continue;
+        }
         bye(id, byeCode, reasons[seatOf(side)]);
         clients_.erase(client);
     }

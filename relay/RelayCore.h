@@ -11,6 +11,12 @@
 // a later disconnect for it does nothing. The store and the clock must
 // outlive the core; the core is not for threads.
 //
+// With a PeerLink (setPeers, before the first connect) the room's other
+// side may be played through another relay process over a shared store:
+// what this process has for a side it holds no game of goes through the
+// link, and the server hands what the link brings to fromPeer(), then
+// takes the deliveries as after any other call.
+//
 // It holds each client to RelayLimits: a message too long or too many a
 // second, silence, a tap the sender could not fairly make (which hands the
 // other player the match by forfeit) and room codes guessed from one
@@ -29,6 +35,7 @@
 #include <vector>
 
 #include "engine/net/Protocol.h"
+#include "relay/PeerLink.h"
 #include "relay/RelayLimits.h"
 #include "relay/RoomStore.h"
 
@@ -70,9 +77,14 @@ public:
     void tick();
     void shutdown();
     std::vector<Delivery> takeDeliveries();
+    // The link must outlive the core.
+    void setPeers(PeerLink& peers) { peers_ = &peers; }
+    // A notice from another relay for the side `toSide` of room `code`.
+    void fromPeer(const std::string& code, int toSide, const PeerNotice& notice);
 
     std::size_t clientCount() const { return clients_.size(); }
-    std::size_t roomCount() const { return store_.codes().size(); }
+    // The rooms this process holds a side of.
+    std::size_t roomCount() const { return seats_.size(); }
 
 private:
     enum class Phase { Greeting, Lobby, InRoom };
@@ -99,10 +111,12 @@ private:
         std::optional<TimePoint> refusedUntil;
     };
     // Which connection plays each side of a room here, and since when a
-    // side of a started match has been gone.
+    // side of a started match has been gone; and per side, how much of the
+    // log its game had when it rejoined.
     struct Seats {
         std::array<ClientId, 2> client{0, 0};
         std::array<std::optional<TimePoint>, 2> goneSince;
+        std::array<std::int64_t, 2> replayed{0, 0};
     };
 
     void handle(ClientId id, Client& client, const engine::net::Message& message);
@@ -135,16 +149,27 @@ private:
     void growDelay(ClientId id, Client& client, RoomRecord& room, engine::net::Delay change);
     void hash(Client& client, RoomRecord& room, const engine::net::Hash& hash);
     void leave(Client& client, RoomRecord& room);
+    // Marks the room used now; false when it is gone.
+    bool touch(const std::string& code);
 
     void seat(ClientId id, Client& client, const std::string& code, int side);
+    // Side 2 of an open room, if no other game took it first.
+    bool takeSideTwo(const std::string& code);
+    void takeUp(ClientId id, Client& client, const std::string& code);
+    // Writes the client's round trip in its room once measured, then tries
+    // to start the room.
+    void markReady(Client& client);
     void tryStart(const std::string& code);
-    void sendStart(ClientId id, const RoomRecord& room, int side, std::int64_t startFrame);
     void sendPing(ClientId id, Client& client);
     std::string freshCode();
-    // The other side's connection here, or 0.
-    ClientId opponentOf(const Client& client) const;
 
     void send(ClientId id, const engine::net::Message& message);
+    // To the game on a side of a room: here, or through the link to the
+    // process that holds it (`logged`: a tap's place in the log).
+    void deliverTo(const std::string& code, int side, const engine::net::Message& message, std::int64_t logged = -1);
+    void tellPeers(const std::string& code, int toSide, PeerNotice notice);
+    // Another process took up the side: this one lets it go.
+    void letGo(const std::string& code, int side);
     // The last message to a connection: the close follows it.
     void bye(ClientId id, std::string_view code, const std::string& reason);
     // Bye and close; the connection is forgotten, and its room hears it left.
@@ -164,6 +189,7 @@ private:
     std::string version_;
     RelayLimits limits_;
     Log log_;
+    PeerLink* peers_ = nullptr;
     std::map<ClientId, Client> clients_;
     std::map<std::string, Guesses> guesses_;
     std::map<std::string, Seats> seats_;

@@ -6,22 +6,48 @@
 #include <utility>
 
 #include <boost/asio/ip/address.hpp>
+#include <boost/asio/post.hpp>
+
+#include "relay/MemoryRoomStore.h"
+#include "relay/NatsPeerLink.h"
+#include "relay/NatsRoomStore.h"
 
 namespace relay {
 
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
+namespace {
+
+std::unique_ptr<RoomStore> storeFor(NatsConnection* nats) {
+    if (nats != nullptr) return std::make_unique<NatsRoomStore>(*nats);
+    return std::make_unique<MemoryRoomStore>();
+}
+
+}  // namespace
+
 RelayServer::RelayServer(RelayOptions options, Entropy entropy)
     : options_(std::move(options)),
       jitter_(entropy()),
+      nats_(options_.nats.empty() ? nullptr
+                                  : std::make_unique<NatsConnection>([this](const std::string& line) { log(line); })),
+      store_(storeFor(nats_.get())),
       core_(
-          store_, [] { return std::chrono::steady_clock::now(); }, std::move(entropy), KELVORA_VERSION, options_.limits,
-          [this](const std::string& line) { log(line); }),
+          *store_, [] { return std::chrono::steady_clock::now(); }, std::move(entropy), KELVORA_VERSION,
+          options_.limits, [this](const std::string& line) { log(line); }),
       acceptor_(io_),
       signals_(io_, SIGINT, SIGTERM),
       ticker_(io_),
       deadline_(io_) {
+    if (nats_) {
+        nats_->setPoster([this](NatsConnection::Work work) { asio::post(io_, std::move(work)); });
+        peers_ =
+            std::make_unique<NatsPeerLink>(*nats_, [this](const std::string& code, int side, const PeerNotice& notice) {
+                core_.fromPeer(code, side, notice);
+                deliver();
+            });
+        core_.setPeers(*peers_);
+    }
     events_.admit = [this](std::uint64_t id, const std::string& origin) { return admit(id, origin); };
     events_.health = [this] { return "{\"status\":\"ok\",\"rooms\":" + std::to_string(core_.roomCount()) + "}\n"; };
     events_.log = [this](const std::string& line) { log(line); };
@@ -47,11 +73,18 @@ RelayServer::RelayServer(RelayOptions options, Entropy entropy)
     };
 }
 
+RelayServer::~RelayServer() {
+    if (nats_) nats_->close();
+}
+
 std::string RelayServer::listen() {
     if (options_.tls) {
         std::string failure;
         tls_ = makeServerTls(*options_.tls, failure);
         if (!tls_) return failure;
+    }
+    if (nats_) {
+        if (std::string error = nats_->open(options_.nats); !error.empty()) return error;
     }
     boost::system::error_code error;
     tcp::resolver resolver(io_);

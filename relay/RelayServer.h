@@ -8,7 +8,11 @@
 // certificate and its key it speaks only TLS: wss:// and https. Its log lines
 // (rooms, limits) go to standard error.
 //
-// Call listen() once; when it succeeds, run() serves until a signal and
+// With a NATS address in its options it shares its rooms with the other
+// relays of that NATS (NatsRoomStore, NatsPeerLink); without, they are in
+// its memory.
+//
+// Call listen() once (it reaches NATS first, if asked); when it succeeds, run() serves until a signal and
 // returns once every connection is closed (or the close deadline passed).
 #pragma once
 
@@ -26,9 +30,11 @@
 #include <boost/asio/steady_timer.hpp>
 
 #include "relay/Connection.h"
-#include "relay/MemoryRoomStore.h"
+#include "relay/NatsConnection.h"
+#include "relay/PeerLink.h"
 #include "relay/RelayCore.h"
 #include "relay/TlsContext.h"
+#include "relay/RoomStore.h"
 
 namespace relay {
 
@@ -39,6 +45,7 @@ struct RelayOptions {
     RelayLimits limits;
     // Both files, or neither for plain ws://.
     std::optional<TlsFiles> tls;
+    std::string nats;  // nats://HOST:PORT, or empty for rooms in memory
 };
 
 class RelayServer {
@@ -49,6 +56,7 @@ public:
 
     // The entropy makes room codes, keys and seeds: it must not be guessable.
     RelayServer(RelayOptions options, Entropy entropy);
+    ~RelayServer();
 
     // An empty string once listening, or what went wrong (a TLS file
     // included).
@@ -67,7 +75,10 @@ private:
 
     RelayOptions options_;
     std::mt19937 jitter_;
-    MemoryRoomStore store_;
+    // Closed first of all (see the destructor): its callbacks post to io_.
+    std::unique_ptr<NatsConnection> nats_;
+    std::unique_ptr<RoomStore> store_;
+    std::unique_ptr<PeerLink> peers_;
     RelayCore core_;
     ConnectionEvents events_;
     std::map<std::uint64_t, std::weak_ptr<Connection>> connections_;

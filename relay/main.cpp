@@ -82,6 +82,10 @@ int main(int argc, char** argv) {
     auto* key = cli.add_option("--tls-key", tls.key, "PEM private key of --tls-cert")->type_name("FILE");
     certificate->needs(key);
     key->needs(certificate);
+    cli.add_option("--nats", options.nats,
+                   "Share rooms with the other relays of this NATS server (JetStream on), nats://HOST:PORT. "
+                   "Default: rooms in this process's memory")
+        ->type_name("URL");
     cli.add_option("--test-delay-ms", delay, "For tests only: hold each message to a game for a random A to B ms")
         ->type_name("A-B");
     try {

@@ -37,6 +37,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core fonts-comfortaa
   openjdk-17-jdk-headless
   xvfb xauth sox time
+  nats-server libnats-dev
   desktop-file-utils appstream
 )
 if [ "$web" -eq 1 ]; then

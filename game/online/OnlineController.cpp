@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
@@ -154,7 +155,16 @@ void OnlineController::Dismiss() {
 // ----- What the screens read ------------------------------------------------------
 
 std::string OnlineController::relayUrl() const {
-    return relayUrl_.empty() ? GameConfig::of(world()).relayUrl : relayUrl_;
+    const std::string list = relayUrl_.empty() ? GameConfig::of(world()).relayUrl : relayUrl_;
+    // A comma list names relays that share their rooms: each drop goes on
+    // to the next.
+    std::vector<std::string> urls;
+    for (std::size_t from = 0; from <= list.size();) {
+        const std::size_t comma = std::min(list.find(',', from), list.size());
+        if (comma > from) urls.push_back(list.substr(from, comma - from));
+        from = comma + 1;
+    }
+    return urls.empty() ? list : urls[relayTurn_ % urls.size()];
 }
 
 int OnlineController::localSide() const {
@@ -352,6 +362,7 @@ void OnlineController::pump() {
 void OnlineController::connectionDropped() {
     session_->connectionLost();
     if (!session_->reconnecting()) return;
+    ++relayTurn_;
     transport_ = world().network().connect(relayUrl());
     if (session_->reconnect() && transport_->status() == net::Transport::Status::Closed) session_->connectionLost();
 }

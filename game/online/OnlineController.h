@@ -150,6 +150,8 @@ private:
     Phase phase_ = Phase::idle;
     Result result_ = Result::none;
     std::string relayUrl_;
+    // Which of a comma list of relays is the one to use.
+    std::size_t relayTurn_ = 0;
     std::string pageAddress_;
     std::string endWords_;
     std::unique_ptr<engine::net::Transport> transport_;
