@@ -946,7 +946,7 @@ json scoreCanvas() {
 // the chin (over the wool), upright to its own player.
 json sheepKindMark(int s, int k) {
     const double size = kKinds[static_cast<std::size_t>(k)].size;
-    json mark = uiNode("Kind", 0.0, out(s) * -size * 0.02, kSheepPipsWidth, kSheepPipsWidth * 0.34);
+    json mark = uiNode("Kind", 0.0, out(s) * size * 0.08, kSheepPipsWidth, kSheepPipsWidth * 0.34);
     add(mark, image("kind_mark" + std::to_string(k)));
     if (s == 2) mark["rotation"] = {0.0, 0.0, 180.0};
     return mark;

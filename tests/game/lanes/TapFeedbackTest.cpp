@@ -14,6 +14,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/services/AudioOutput.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/world/World.h"
 #include "game/SceneParts.h"
 #include "game/lanes/LaneTapRoute.h"

@@ -80,41 +80,47 @@ TEST_F(GroupLineTest, SheepOnOneSpotAreDrawnBehindTheForemostWhereTheyStand) {
     }
 }
 
-// On the game's own scene: side 1 sends four sheep into one lane against a
-// side-2 ram, so they gather in a group; drawn, no two overlap along the
-// lane, and the group's sheep themselves stand where they joined.
-TEST(GroupLineOnTheSceneTest, AGroupsSheepAreDrawnInALine) {
-    sdl_test::GameSceneDriver game;
-    game.step();
-    ASSERT_TRUE(game.click("LocalBtnClick"));
-    game.step();
-    constexpr int kLane = 2;
-    ASSERT_TRUE(game.addWalkingSheep(2, kLane, 3, 200.0f));
-    for (float along : {-60.0f, -200.0f, -340.0f, -480.0f}) ASSERT_TRUE(game.addWalkingSheep(1, kLane, 0, along));
-    SceneObject* side1 = nullptr;
-    for (int frame = 0; frame < 60 * 12; ++frame) {
-        game.step();
-        SceneObject* groups = game.world.service<GameController>()->generateLineParent.get();
-        if (groups->childCount() == 0) continue;
-        side1 = groups->child(0)->child(0);
-        if (side1->childCount() >= 3) break;
-    }
-    ASSERT_TRUE(side1 != nullptr && side1->childCount() >= 2) << "no group of side 1's sheep formed";
-    game.step();
+// Drawn, no two sheep of a group's side overlap along the lane.
+void expectDrawnInALine(const SceneObject& container) {
     struct Drawn {
         float centre;
         float half;
     };
     std::vector<Drawn> drawn;
-    for (const SceneObject* sheep : side1->children()) {
+    for (const SceneObject* sheep : container.children()) {
+        const auto* controller = sheep->getComponent<SheepController>();
+        if (controller == nullptr || sheep->destroyPending()) continue;
         const float half = sheep->getComponent<engine::RectTransform>()->size.y * sheep->localScale().y * 0.5f;
-        const float offset = sheep->getComponent<SheepController>()->drawnOffset();
-        drawn.push_back({sheep->localPosition().y + offset, half});
+        drawn.push_back({sheep->localPosition().y + controller->drawnOffset(), half});
     }
     std::sort(drawn.begin(), drawn.end(), [](const Drawn& a, const Drawn& b) { return a.centre > b.centre; });
     for (std::size_t i = 1; i < drawn.size(); ++i) {
         EXPECT_LE(drawn[i].centre + drawn[i].half, drawn[i - 1].centre - drawn[i - 1].half + 0.01f) << "sheep " << i;
     }
+}
+
+// On the game's own scene, a local match of both sides sending sheep down
+// the middle lanes for a minute and a half: wherever a group holds more
+// than one sheep of a side, they are drawn in a line.
+TEST(GroupLineOnTheSceneTest, AGroupsSheepAreDrawnInALine) {
+    sdl_test::GameSceneDriver game(11);
+    game.step();
+    ASSERT_TRUE(game.click("LocalBtnClick"));
+    std::size_t mostInOneSide = 0;
+    for (int frame = 0; frame < 60 * 90; ++frame) {
+        if (frame % 30 == 0) game.tapLane(1 + frame / 30 % 2, 1 + frame / 60 % 3);
+        game.step();
+        if (frame % 10 != 0) continue;
+        for (const SceneObject* group : game.world.service<GameController>()->generateLineParent->children()) {
+            for (std::size_t side : {0u, 1u}) {
+                const SceneObject* container = group->child(side);
+                mostInOneSide = std::max(mostInOneSide, container->childCount());
+                expectDrawnInALine(*container);
+            }
+        }
+        if (testing::Test::HasFailure()) return;
+    }
+    EXPECT_GE(mostInOneSide, 2u) << "no group ever held two sheep of a side";
 }
 
 }  // namespace
