@@ -5,12 +5,14 @@
 #include "game/lanes/LineController.h"
 #include "game/lanes/LineParentController.h"
 #include "game/lanes/SpawnobjectController.h"
+#include "game/lanes/TapFeedback.h"
 #include "game/match/GameController.h"
 #include "game/online/OnlineController.h"
 #include "game/services/AdioManager.h"
 #include "game/services/AdmobManager.h"
 #include "game/services/PluginWrapper.h"
 #include "game/services/StackManager.h"
+#include "game/sheep/GroupLine.h"
 #include "game/sheep/SheepAnim.h"
 #include "game/sheep/SheepController.h"
 #include "game/sheep/sheepanimy.h"
@@ -30,9 +32,11 @@ void registerGameTypes(engine::TypeRegistry& registry) {
     engine::registerEngineTypes(registry);
     GameController::registerType(registry);
     LineController::registerType(registry);
+    TapFeedback::registerType(registry);
     LineParentController::registerType(registry);
     SpawnobjectController::registerType(registry);
     SheepController::registerType(registry);
+    GroupLine::registerType(registry);
     SheepAnim::registerType(registry);
     sheepanimy::registerType(registry);
     AdioManager::registerType(registry);

@@ -21,6 +21,14 @@ inline constexpr const char* kSheepBody = "GameObject/Body";
 // The "Z" over a waiting sheep.
 inline constexpr const char* kSheepWaitMark = "ZText";
 
+// A sheep's pips of its kind, under its head.
+inline constexpr const char* kSheepKindMark = "Kind";
+
+// The badge at a lane's end that answers a refused tap: its picture is the
+// mark's first child, and the ring of the side's refill the badge's.
+inline constexpr std::size_t kTapMarkBadge = 0;
+inline constexpr std::size_t kTapMarkRing = 0;
+
 // A lane: its spawn point first, then its sheep.
 inline constexpr std::size_t kLaneSpawnPoint = 0;
 inline constexpr std::size_t kLaneFirstSheep = 1;
@@ -32,8 +40,10 @@ inline constexpr std::size_t kGroupPlayer2Sheep = 1;
 inline constexpr std::size_t kGroupPlayer2Total = 2;
 inline constexpr std::size_t kGroupPlayer1Total = 3;
 inline constexpr const char* kGroupCloud = "Cloud";
-// The chevrons showing which side pushes, found by name.
+// The chevrons showing which side pushes, found by name, and the pushing
+// side's total beside them (its label is the first child).
 inline constexpr const char* kGroupPush = "Push";
+inline constexpr const char* kGroupPushTotal = "PushTotal";
 // A side container holding this many children shows the totals.
 inline constexpr std::size_t kGroupSizeShowingTotals = 5;
 // A total's label is the first child of its holder.

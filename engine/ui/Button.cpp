@@ -12,7 +12,14 @@ namespace engine {
 
 void Button::click() {
     // Bindings may change while handlers run; call the ones set at the tap.
-    const std::vector<ClickBinding> bindings = onClick;
+    call(std::vector<ClickBinding>(onClick));
+}
+
+void Button::refuse() {
+    call(std::vector<ClickBinding>(onRefused));
+}
+
+void Button::call(const std::vector<ClickBinding>& bindings) {
     for (const ClickBinding& binding : bindings) {
         SceneObject* target = binding.target.get();
         if (target == nullptr) {

@@ -23,12 +23,20 @@ class Button final : public Component {
 public:
     bool interactable = true;
     std::vector<ClickBinding> onClick;
+    // Called instead of onClick for a tap while the button is not
+    // interactable, so a refused tap can still be answered on screen.
+    std::vector<ClickBinding> onRefused;
 
     // Calls every binding in order, as a tap would (also when not
     // interactable: the caller decides). A missing target or handler is
     // logged once per call and skipped.
     void click();
+    // The same for onRefused.
+    void refuse();
     bool hasHandler(std::string_view handler) const;
+
+private:
+    void call(const std::vector<ClickBinding>& bindings);
 };
 
 }  // namespace engine

@@ -57,16 +57,21 @@ UiSystem::~UiSystem() = default;
 
 void UiSystem::processInput(const std::vector<PointerEvent>& events) {
     for (const PointerEvent& event : events) {
-        Button* button = buttonAt(event.position);
+        Button* button = nearestButton(event.position);
         if (event.kind == PointerEvent::Kind::Press) {
-            pressed_[event.pointer] = ComponentRef<Button>(button);
+            pressed_[event.pointer] = Press{ComponentRef<Button>(button), button != nullptr && button->interactable};
             continue;
         }
         const auto it = pressed_.find(event.pointer);
         if (it == pressed_.end()) continue;  // a release without a press
-        Button* pressedButton = it->second.get();
+        const Press press = it->second;
         pressed_.erase(it);
-        if (button != nullptr && button == pressedButton) button->click();
+        if (button == nullptr || button != press.button.get()) continue;
+        if (!button->interactable) {
+            button->refuse();
+        } else if (press.interactable) {
+            button->click();
+        }
     }
 }
 
@@ -89,8 +94,13 @@ SceneObject* UiSystem::hitTest(Vec2 layoutPoint) const {
 }
 
 Button* UiSystem::buttonAt(Vec2 layoutPoint) const {
+    Button* button = nearestButton(layoutPoint);
+    return button != nullptr && button->interactable ? button : nullptr;
+}
+
+Button* UiSystem::nearestButton(Vec2 layoutPoint) const {
     for (SceneObject* object = hitTest(layoutPoint); object != nullptr; object = object->parent()) {
-        if (Button* button = object->getComponent<Button>()) return button->interactable ? button : nullptr;
+        if (Button* button = object->getComponent<Button>()) return button;
     }
     return nullptr;
 }

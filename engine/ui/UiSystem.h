@@ -35,6 +35,8 @@ public:
     // Frame phase 1: each press and each release is resolved to a button once,
     // when it is processed; a release on the button its pointer pressed clicks
     // it at once, so a handler changes what later events hit, never its own tap.
+    // It clicks only a button interactable at both; one not interactable at
+    // the release is refused instead (Button::refuse).
     void processInput(const std::vector<PointerEvent>& events);
 
     // Shown objects that carry a rect transform, an image, a label or a button,
@@ -60,10 +62,17 @@ public:
     static Vec2 tapPoint(const SceneObject& object, const Screen& screen);
 
 private:
+    // The nearest button on the hit object or above it, interactable or not.
+    Button* nearestButton(Vec2 layoutPoint) const;
+
+    struct Press {
+        ComponentRef<Button> button;  // none when the press hit no button
+        bool interactable = false;    // the button's, at the press
+    };
     SceneGraph& graph_;
     const Screen& screen_;
-    // The button each pointer pressed (none when the press clicked nothing).
-    std::unordered_map<int, ComponentRef<Button>> pressed_;
+    // What each pointer pressed.
+    std::unordered_map<int, Press> pressed_;
 };
 
 }  // namespace engine

@@ -25,7 +25,10 @@ void registerUiTypes(TypeRegistry& registry) {
         .field("alignment", &Text::alignment)
         .field("bold", &Text::bold)
         .field("receivesTaps", &Text::receivesTaps);
-    registry.add<Button>("Button").field("interactable", &Button::interactable).field("onClick", &Button::onClick);
+    registry.add<Button>("Button")
+        .field("interactable", &Button::interactable)
+        .field("onClick", &Button::onClick)
+        .field("onRefused", &Button::onRefused);
 }
 
 const char* FieldTraits<ClickBinding>::kind() {

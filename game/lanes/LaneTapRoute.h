@@ -15,4 +15,7 @@ public:
     virtual bool takesTaps() const = 0;
     // The tap, when takesTaps(): true when it was this device's to make.
     virtual bool routeTap(const MatchState::Side& side, const engine::ObjectRef& lane) = 0;
+    // Whether a tap on the side's lanes, when takesTaps(), is this device's
+    // to make (and so to answer on this device when the match refuses it).
+    virtual bool ownsTaps(const MatchState::Side& side) const = 0;
 };

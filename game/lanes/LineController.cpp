@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "game/SceneParts.h"
 #include "game/lanes/LaneTapRoute.h"
 #include "game/lanes/SpawnobjectController.h"
+#include "game/lanes/TapFeedback.h"
 #include "game/match/GameController.h"
 #include "game/sheep/SheepController.h"
 #include "game/ui/UIController.h"
@@ -23,7 +25,9 @@ void LineController::registerType(engine::TypeRegistry& registry) {
         .field("spawnObj", &LineController::spawnObj)
         .field("isgenerate", &LineController::isgenerate)
         .method("LineClick", &LineController::LineClick)
-        .method("P2_LineClick", &LineController::P2_LineClick);
+        .method("P2_LineClick", &LineController::P2_LineClick)
+        .method("LineRefused", &LineController::LineRefused)
+        .method("P2_LineRefused", &LineController::P2_LineRefused);
 }
 
 namespace {
@@ -55,16 +59,53 @@ ObjectRef waitingSheep(const LineController& lane) {
     return sheep;
 }
 
+using Refusal = TapFeedback::Refusal;
+
+// Why the match will not take a tap on the lane, judged as the match stands
+// before the tap plays; none when it takes it (or the match is over, when no
+// tap counts and none is answered).
+std::optional<Refusal> refusalOf(const GameController& match, const Side& side, const SceneObject& lane) {
+    const SpawnobjectController* spawnPoint = spawnPointOf(lane);
+    if (match.IsGameover || spawnPoint == nullptr) return std::nullopt;
+    if (spawnPoint->IsTouching) return Refusal::occupied;
+    if (!(match.*side.queueReady)) return Refusal::refilling;
+    return std::nullopt;
+}
+
+void answer(engine::World& world, const Side& side, const ObjectRef& laneRef, std::optional<Refusal> refusal) {
+    if (!refusal) return;
+    if (TapFeedback* feedback = world.service<TapFeedback>()) feedback->answer(side, laneRef, *refusal);
+}
+
 // A tap on a lane's button. Online, this device's taps go to the other
 // device first and play later, on both at the same frame; its own lane
-// lights up at once all the same, so the wait is felt as little as possible.
+// lights up at once all the same, so the wait is felt as little as possible,
+// and a tap the match will not take is answered at once, on this device only.
 void laneTap(LineController& self, const Side& side, const ObjectRef& laneRef) {
+    const GameController* match = self.world().service<GameController>();
+    const std::optional<Refusal> refusal =
+        match != nullptr && laneRef ? refusalOf(*match, side, *laneRef) : std::nullopt;
     LaneTapRoute* route = self.world().service<LaneTapRoute>();
     if (route != nullptr && route->takesTaps()) {
-        if (route->routeTap(side, laneRef)) self.CreateLineObjAnimation(laneRef->name(), laneRef);
+        if (!route->routeTap(side, laneRef)) return;
+        self.CreateLineObjAnimation(laneRef->name(), laneRef);
+        answer(self.world(), side, laneRef, refusal);
         return;
     }
     self.PlayTap(side, laneRef, true);
+    answer(self.world(), side, laneRef, refusal);
+}
+
+// A press on a lane while its side's lanes rest after a launch (the button
+// is not interactable then). Answered only for the person who plays the
+// side on this device: never on the computer's lanes, nor online on the
+// other player's.
+void refusedTap(LineController& self, const Side& side, const ObjectRef& laneRef) {
+    const GameController* match = self.world().service<GameController>();
+    if (match == nullptr || match->IsGameover || !match->personPlays(side) || !(match->*side.lanesLocked)) return;
+    const LaneTapRoute* route = self.world().service<LaneTapRoute>();
+    if (route != nullptr && route->takesTaps() && !route->ownsTaps(side)) return;
+    answer(self.world(), side, laneRef, Refusal::locked);
 }
 
 }  // namespace
@@ -142,6 +183,12 @@ void LineController::LineClick(const ObjectRef& lane) {
 }
 void LineController::P2_LineClick(const ObjectRef& lane) {
     laneTap(*this, MatchState::kPlayer2Side, lane);
+}
+void LineController::LineRefused(const ObjectRef& lane) {
+    refusedTap(*this, MatchState::kPlayer1Side, lane);
+}
+void LineController::P2_LineRefused(const ObjectRef& lane) {
+    refusedTap(*this, MatchState::kPlayer2Side, lane);
 }
 void LineController::GeneratePlayer1Sheep(const ObjectRef& lane) {
     generateSheep(MatchState::kPlayer1Side, lane);

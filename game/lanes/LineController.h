@@ -1,5 +1,6 @@
 // A lane of one side: taps, waiting sheep, the lane highlight and the
-// no-space message.
+// no-space message; a person's tap that the match does not take is answered
+// through the world's TapFeedback.
 #pragma once
 
 #include <string>
@@ -28,6 +29,9 @@ public:
     // Button handlers; the lane passes itself.
     void LineClick(const ObjectRef& lane);
     void P2_LineClick(const ObjectRef& lane);
+    // A press on the lane while its button is not interactable.
+    void LineRefused(const ObjectRef& lane);
+    void P2_LineRefused(const ObjectRef& lane);
     // What a tap on this lane does to the match, for the side that made it;
     // the online match calls it at the frame the tap plays, lighting the lane
     // only where the tap was not lit already. Call it on the lane's own

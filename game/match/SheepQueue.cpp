@@ -37,6 +37,14 @@ void removeQueueHeads(SceneObject* parent) {
     }
 }
 
+// The slots nearer the front are drawn larger: a sliding head grows, within
+// the slot it leaves, to the size it has in the slot it reaches.
+engine::Vec3 growthTowards(const SceneObject& from, const SceneObject& to) {
+    const float leaving = from.localScale().x;
+    const float ratio = leaving != 0.0f ? to.localScale().x / leaving : 1.0f;
+    return engine::Vec3(ratio, ratio, 1.0f);
+}
+
 }  // namespace
 
 SheepQueue::SheepQueue(engine::Component& owner, MatchState& match, SheepLauncher& launcher,
@@ -125,24 +133,28 @@ void SheepQueue::slide() {
     if (!back || !middle || !front) return;
     engine::TweenManager& tweens = owner_->world().tweens();
     if (SceneObject* head = middle->find(part::kMiddleHead)) {
+        tweens.scale(head, growthTowards(*middle, *front), kSlideSeconds);
         tweens.move(head, front->position(), kSlideSeconds).onComplete([middle, front] {
             SceneObject* from = middle.get();
             SceneObject* container = childOf(front.get(), part::kFrontContainer);
             SceneObject* moving = from != nullptr ? from->find(part::kMiddleHead) : nullptr;
             if (container == nullptr || moving == nullptr) return;
             moving->setParent(container);
+            moving->setLocalScale(engine::Vec3(1.0f));
             SceneObject* launched = container->child(part::kContainerReadyHead);
             if (launched != moving) container->world().destroy(launched);
             if (SceneObject* ready = container->find(part::kMiddleHead)) ready->setName(part::kFrontHead);
         });
     }
     if (SceneObject* head = back->find(part::kBackHead)) {
+        tweens.scale(head, growthTowards(*back, *middle), kSlideSeconds);
         tweens.move(head, middle->position(), kSlideSeconds).onComplete([self = *this, back, middle]() mutable {
             SceneObject* from = back.get();
             SceneObject* to = middle.get();
             if (!self.alive() || from == nullptr || to == nullptr) return;
             if (SceneObject* moving = from->find(part::kBackHead)) {
                 moving->setParent(to);
+                moving->setLocalScale(engine::Vec3(1.0f));
                 moving->setSiblingIndex(kHeadPlaceInMiddleSlot);
                 moving->setName(part::kMiddleHead);
             }

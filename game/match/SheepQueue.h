@@ -1,5 +1,5 @@
 // One side's queue of sheep kinds: three slots of heads, the front one ready
-// to go, and the refill ring that runs after each launch. While the ring
+// to go and drawn largest (the scene scales the slots), and the refill ring that runs after each launch. While the ring
 // runs the side's next kind follows its ready head; when it ends the side is
 // ready again and the sheep waiting in its selected lane goes.
 //

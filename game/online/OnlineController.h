@@ -81,6 +81,7 @@ public:
     // devices), and one on the other side's lanes does nothing.
     bool takesTaps() const override { return phase_ == Phase::playing; }
     bool routeTap(const MatchState::Side& side, const engine::ObjectRef& lane) override;
+    bool ownsTaps(const MatchState::Side& side) const override { return localSideRow() == &side; }
     // A runner that runs the match's frames as fast as the taps allow (the
     // headless one) says so before the match: it never counts as late, so
     // the delay stays as the relay chose it.

@@ -21,6 +21,8 @@ enum class SoundClip : int {
     matchOver = 5,
     join = 6,
     click = 7,
+    // A tap the match cannot take.
+    refused = 8,
 };
 
 class AdioManager : public engine::Behaviour {

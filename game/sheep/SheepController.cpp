@@ -310,6 +310,16 @@ void SheepController::onTriggerEnd(const engine::TriggerContact& trigger) {
     if (spawn->parentName != PlayerName) world().destroy(object());
 }
 
+void SheepController::setDrawnOffset(float offset) {
+    const float scale = object().localScale().y;
+    if (offset == drawnOffset_ || scale == 0.0f) return;
+    const float shift = (offset - drawnOffset_) / scale;
+    for (engine::SceneObject* part : object().children()) {
+        part->setLocalPosition(part->localPosition() + engine::Vec3(0.0f, shift, 0.0f));
+    }
+    drawnOffset_ = offset;
+}
+
 void SheepController::SetDownHead(ObjectRef sheep, int kind, const std::vector<engine::Sprite>& downHeads) {
     if (kind == 0 || !sheep) return;
     if (kind < 0 || static_cast<std::size_t>(kind) >= downHeads.size()) return;

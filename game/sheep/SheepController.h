@@ -63,10 +63,16 @@ public:
 
     const engine::ComponentRef<engine::Body>& body() const { return rigidbody2d; }
 
+    // Draws the sheep `offset` layout units up the screen from where it is:
+    // its drawn parts (every child) move, the sheep and its body do not.
+    void setDrawnOffset(float offset);
+    float drawnOffset() const { return drawnOffset_; }
+
     static void registerType(engine::TypeRegistry& registry);
 
 private:
     engine::ComponentRef<engine::Body> rigidbody2d;
+    float drawnOffset_ = 0.0f;
 
     // One bob step of a part along one axis, down to the low scale or back
     // up; its completion starts the other step.

@@ -3,11 +3,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <string>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/world/World.h"
 #include "game/SceneParts.h"
 #include "game/lanes/LineParentController.h"
@@ -24,6 +26,8 @@ constexpr float kBobReach = 14.0f;
 constexpr double kBobSeconds = 0.6;
 const engine::Vec3 kPointingUp{0.0f, 0.0f, 0.0f};
 const engine::Vec3 kPointingDown{0.0f, 0.0f, 180.0f};
+// The total's plate stands this far to the side of the chevrons' centre.
+constexpr float kTotalBeside = 62.0f;
 
 }  // namespace
 
@@ -40,6 +44,10 @@ void PushMark::onUpdate() {
     const Push push = current();
     if (push.side != 0) show(*mark, push);
     mark->setActive(push.side != 0);
+    engine::SceneObject* total = object().find(part::kGroupPushTotal);
+    if (total == nullptr) return;
+    if (push.side != 0) showTotal(*total, *mark, push);
+    total->setActive(push.side != 0);
 }
 
 PushMark::Push PushMark::current() const {
@@ -47,8 +55,9 @@ PushMark::Push PushMark::current() const {
     const MatchState* match = world().service<MatchState>();
     const bool over = match != nullptr && match->IsGameover;
     if (group == nullptr || !group->IsMoving || over || group->player1score == group->player2score) return {};
-    return {group->player1score > group->player2score ? 1 : 2,
-            strengthOf(std::abs(group->player1score - group->player2score))};
+    const bool side1 = group->player1score > group->player2score;
+    return {side1 ? 1 : 2, strengthOf(std::abs(group->player1score - group->player2score)),
+            side1 ? group->player1score : group->player2score};
 }
 
 int PushMark::strengthOf(int lead) const {
@@ -70,6 +79,24 @@ void PushMark::show(engine::SceneObject& mark, const Push& push) {
     if (pick < marks.size()) image->sprite = marks[pick];
     const auto side = static_cast<std::size_t>(push.side - 1);
     if (side < sideColors.size()) image->color = sideColors[side];
+}
+
+// Beside the chevrons, bobbing with them, in the pushing side's colour; it
+// reads upright to side 2's player when a person plays that side.
+void PushMark::showTotal(engine::SceneObject& total, const engine::SceneObject& mark, const Push& push) {
+    const MatchState* match = world().service<MatchState>();
+    const bool turned = push.side == 2 && match != nullptr && match->personPlays(MatchState::kPlayer2Side);
+    const engine::Vec3 at = mark.localPosition();
+    total.setLocalPosition(engine::Vec3(at.x + kTotalBeside, at.y, 0.0f));
+    total.setLocalEulerAngles(turned ? kPointingDown : kPointingUp);
+    const auto side = static_cast<std::size_t>(push.side - 1);
+    if (auto* plate = total.getComponent<engine::Image>(); plate != nullptr && side < sideColors.size()) {
+        plate->color = sideColors[side];
+    }
+    engine::SceneObject* label = total.child(part::kTotalLabel);
+    if (auto* text = label != nullptr ? label->getComponent<engine::Text>() : nullptr) {
+        text->text = std::to_string(push.total);
+    }
 }
 
 // How far ahead of the group's origin, along `ahead`, its foremost sheep

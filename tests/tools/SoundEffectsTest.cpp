@@ -93,10 +93,11 @@ TEST(SoundEffectsTest, ShortBelowFullScaleAndSilentAtBothEnds) {
     }
 }
 
-TEST(SoundEffectsTest, LoudnessMatchedExceptTheClick) {
+// The click and the knock of a refused tap are meant to be soft.
+TEST(SoundEffectsTest, LoudnessMatchedExceptTheSoftOnes) {
     std::vector<double> levels;
     for (const SoundEffect& effect : effects()) {
-        if (effect.name != "click") levels.push_back(decibels(rmsOf(effect.samples)));
+        if (effect.name != "click" && effect.name != "refused") levels.push_back(decibels(rmsOf(effect.samples)));
     }
     const auto [quietest, loudest] = std::minmax_element(levels.begin(), levels.end());
     EXPECT_LT(*loudest - *quietest, 4.0) << "quietest " << *quietest << " dBFS, loudest " << *loudest << " dBFS";

@@ -9,6 +9,7 @@
 #include "tools/artgen/HowTo.h"
 #include "tools/artgen/Icons.h"
 #include "tools/artgen/Screens.h"
+#include "tools/artgen/TapMarks.h"
 
 namespace art {
 
@@ -40,6 +41,9 @@ std::vector<Picture> allPictures() {
     add("crackers_unlit", 200, 120, unlitCrackers());
     add("shade", 1080, 1920, plainRect(1080, 1920));
     add("no_space", 170, 60, noSpacePill());
+    add("wait_badge", 84, 84, waitBadge());
+    add("wait_ring", 84, 84, waitRing());
+    add("total_plate", 64, 44, totalPlate());
 
     // The flock; sizes are those of the smallest kind (90): the game draws
     // each kind's parts at its own size.

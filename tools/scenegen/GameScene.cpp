@@ -36,7 +36,14 @@ constexpr double kStripY = 880.0;
 constexpr std::array<double, 3> kSlotX{180.0, 310.0, 440.0};  // back, middle, front
 constexpr double kHeadSize = 100.0;
 constexpr double kSlotSize = 112.0;  // the queue_slot picture's size
+// The next sheep is drawn largest and nearest the field, the ones after it
+// smaller and further out, so the queue reads towards the sheep that goes.
+constexpr std::array<double, 3> kSlotScale{0.72, 0.86, 1.12};
+constexpr std::array<double, 3> kSlotOut{10.0, 4.0, -6.0};
 constexpr double kButtonSize = 130.0;
+// A refused tap's badge stands at its lane's end, inside the spawn area.
+constexpr double kTapMarkY = 740.0;
+constexpr double kTapMarkSize = 84.0;
 
 struct SheepKind {
     double speed;  // world units per second
@@ -49,6 +56,9 @@ struct SheepKind {
 constexpr std::array<SheepKind, 4> kKinds{
     {{1.1, 10, 1, 90.0, 76.0}, {1.0, 20, 2, 110.0, 84.0}, {0.9, 30, 3, 130.0, 92.0}, {0.8, 40, 4, 150.0, 100.0}}};
 constexpr double kGroupSpeed = 0.5;
+// The width of a field sheep's pips, whatever its kind: the pips, not the
+// mark, tell the kinds apart.
+constexpr double kSheepPipsWidth = 64.0;
 // A group's chevrons: one while a side leads by less than the first step,
 // one more from each step on (totals move in the kinds' steps of 10).
 const json kPushSteps = {20, 40};
@@ -71,8 +81,8 @@ constexpr double kDestroyGap = largestSheep() + 20.0;
 constexpr double kDestroyHeight = 60.0;
 constexpr double kDestroyY = kSpawnY + kSpawnAreaHeight / 2.0 + kDestroyGap + kDestroyHeight / 2.0;
 
-constexpr std::array<const char*, 8> kClips{"launch",      "meet",       "meet_big", "score_side2",
-                                            "score_side1", "match_over", "join",     "click"};
+constexpr std::array<const char*, 9> kClips{"launch",     "meet", "meet_big", "score_side2", "score_side1",
+                                            "match_over", "join", "click",    "refused"};
 constexpr std::array<const char*, 4> kEmojis{"emoji_laugh", "emoji_angry", "emoji_cry", "emoji_love"};
 
 // The tutorial hand sweeps from below side 1's field to its middle lane.
@@ -244,6 +254,9 @@ double out(int s) {
 std::string laneId(int s, int i) {
     return "p" + std::to_string(s) + "_lane" + std::to_string(i + 1);
 }
+std::string tapMarkId(int s, int i) {
+    return "p" + std::to_string(s) + "_tapMark" + std::to_string(i + 1);
+}
 std::string sheepId(int s, int k) {
     return "sheep" + std::to_string(s) + "_" + std::to_string(k);
 }
@@ -273,7 +286,8 @@ json lane(int s, int i) {
     tapArea["color"] = kClear;
     add(l, tapArea);
     add(l, {{"type", "Button"},
-            {"onClick", {binding(laneId(s, i), s == 1 ? "LineClick" : "P2_LineClick", laneId(s, i))}}});
+            {"onClick", {binding(laneId(s, i), s == 1 ? "LineClick" : "P2_LineClick", laneId(s, i))}},
+            {"onRefused", {binding(laneId(s, i), s == 1 ? "LineRefused" : "P2_LineRefused", laneId(s, i))}}});
     add(l, {{"type", "LineController"}});
     json spawn = uiNode("SpawnPoint", 0.0, out(s) * (kSpawnY - kLaneCentreY), kSpawnAreaWidth, kSpawnAreaHeight);
     spawn["tag"] = "Spawn";
@@ -288,8 +302,10 @@ json queue(int s) {
     withId(root, "queue" + std::to_string(s));
     for (int i = 0; i < 3; ++i) {
         // Side 2's queue is mirrored, its front slot at the far left.
-        const double x = (s == 1 ? 1.0 : -1.0) * kSlotX[static_cast<std::size_t>(i)];
-        json slot = uiNode("Slot" + std::to_string(i), x, out(s) * kStripY, kSlotSize, kSlotSize);
+        const auto at = static_cast<std::size_t>(i);
+        const double x = (s == 1 ? 1.0 : -1.0) * kSlotX[at];
+        json slot = uiNode("Slot" + std::to_string(i), x, out(s) * (kStripY + kSlotOut[at]), kSlotSize, kSlotSize);
+        slot["scale"] = {kSlotScale[at], kSlotScale[at]};
         add(slot, image("queue_slot"));
         withId(slot, "p" + std::to_string(s) + "_slot" + std::to_string(i));
         // Turned to side 2's player. The game turns side 2's queue heads half
@@ -341,6 +357,30 @@ json scoreWidgets(int s) {
     return group;
 }
 
+// The badges that answer a refused tap, one at each lane's end, over the
+// sheep; side 2's turned to its player.
+json tapMarks() {
+    json root = node("TapMarks");
+    for (int s : {1, 2}) {
+        for (int i = 0; i < kLanes; ++i) {
+            json mark =
+                node(side(s) + "Line" + std::to_string(i + 1), kLaneX[static_cast<std::size_t>(i)], out(s) * kTapMarkY);
+            withId(mark, tapMarkId(s, i));
+            if (s == 2) mark["rotation"] = {0.0, 0.0, 180.0};
+            json badge = uiNode("Badge", 0.0, 0.0, kTapMarkSize, kTapMarkSize);
+            add(badge, image("wait_badge"));
+            json ring = uiNode("Ring", 0.0, 0.0, kTapMarkSize, kTapMarkSize);
+            json ringImage = image("wait_ring");
+            ringImage["fillMethod"] = 2;
+            add(ring, ringImage);
+            put(badge, ring);
+            put(mark, badge);
+            put(root, hidden(mark));
+        }
+    }
+    return root;
+}
+
 json gamePlayPanal() {
     json panel = node("GamePlayPanal");
     withId(panel, "gamePlayPanal");
@@ -360,6 +400,7 @@ json gamePlayPanal() {
     // sheep, the groups and their dust, so nothing of the field shows on
     // them; the queues, the counters and the buttons come after.
     put(panel, marker("GoalBursts", "goalBursts"));
+    put(panel, tapMarks());
     for (int s : {1, 2}) {
         json strip =
             uiNode("Strip" + std::to_string(s), 0.0, out(s) * kStripY, kCanvasWidth, kCanvasHeight / 2.0 - kFieldHalf);
@@ -371,7 +412,8 @@ json gamePlayPanal() {
     put(panel, queue(2));
     // The computer's head stands on a slot of its own; its queue's slots are
     // not shown in its match, so no empty ones show either.
-    json head = uiNode("ComputerHead", -kSlotX[2], kStripY, kSlotSize, kSlotSize);
+    json head = uiNode("ComputerHead", -kSlotX[2], kStripY + kSlotOut[2], kSlotSize, kSlotSize);
+    head["scale"] = {kSlotScale[2], kSlotScale[2]};
     add(head, image("queue_slot"));
     put(panel, withId(head, "computerHead"));
     for (int s : {1, 2}) {
@@ -941,6 +983,16 @@ json scoreCanvas() {
 
 // ----- Templates --------------------------------------------------------------
 
+// A field sheep's pips, as its head in the queue shows them: small, under
+// the chin (over the wool), upright to its own player.
+json sheepKindMark(int s, int k) {
+    const double size = kKinds[static_cast<std::size_t>(k)].size;
+    json mark = uiNode("Kind", 0.0, out(s) * size * 0.08, kSheepPipsWidth, kSheepPipsWidth * 0.34);
+    add(mark, image("kind_mark" + std::to_string(k)));
+    if (s == 2) mark["rotation"] = {0.0, 0.0, 180.0};
+    return mark;
+}
+
 json sheepTemplate(int s, int k) {
     const SheepKind& kind = kKinds[static_cast<std::size_t>(k)];
     const std::string n = std::to_string(s);
@@ -982,6 +1034,7 @@ json sheepTemplate(int s, int k) {
     json z = label("ZText", -out(s) * size * 0.3, -out(s) * size * 0.4, "Z", 60.0, 60.0);
     if (s == 2) z["rotation"] = {0.0, 0.0, 180.0};
     put(root, styled(z, kWhiteText));
+    put(root, sheepKindMark(s, k));
     return root;
 }
 
@@ -1006,10 +1059,18 @@ json groupTemplate() {
     json push = uiNode("Push", 0.0, 0.0, 72.0, 96.0);
     add(push, image("push1"));
     put(root, hidden(push));
+    // The pushing side's total, beside the chevrons and tinted as they are.
+    json total = uiNode("PushTotal", 0.0, 0.0, 64.0, 44.0);
+    add(total, image("total_plate"));
+    json count = label("Text", 0.0, 0.0, "0", 64.0, 44.0);
+    count["components"][1]["fontSize"] = 30.0;
+    put(total, styled(count, kWhiteText));
+    put(root, hidden(total));
     add(root, {{"type", "PushMark"},
                {"marks", {"push1", "push2", "push3"}},
                {"strengthSteps", kPushSteps},
                {"sideColors", {kSide1Colour, kSide2Colour}}});
+    add(root, {{"type", "GroupLine"}});
     return root;
 }
 
@@ -1165,6 +1226,16 @@ json onlinePanels() {
         {"joinButton", "code_join_button"}, {"shareButton", "room_share_button"}};
 }
 
+json tapFeedback() {
+    json marks1 = json::array();
+    json marks2 = json::array();
+    for (int i = 0; i < kLanes; ++i) {
+        marks1.push_back(tapMarkId(1, i));
+        marks2.push_back(tapMarkId(2, i));
+    }
+    return {{"type", "TapFeedback"}, {"side1Marks", marks1}, {"side2Marks", marks2}};
+}
+
 json serviceObject(const std::string& name, const std::string& id, json component) {
     json o = node(name);
     withId(o, id);
@@ -1191,6 +1262,7 @@ json buildGameScene() {
     objects.push_back(serviceObject("HowTo", "howTo",
                                     {{"type", "HowToCard"}, {"helpButton", "help_button"}, {"card", "howToPanal"}}));
     objects.push_back(serviceObject("OnlineUI", "onlineUi", onlinePanels()));
+    objects.push_back(serviceObject("TapFeedback", "tapFeedback", tapFeedback()));
     objects.push_back(serviceObject("Feedback", "feedback",
                                     {{"type", "MatchFeedback"},
                                      {"burstPrefab", "goalBurst"},

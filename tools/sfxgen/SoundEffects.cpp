@@ -5,6 +5,7 @@
 #include "tools/sfxgen/Biquad.h"
 #include "tools/sfxgen/Bleat.h"
 #include "tools/sfxgen/Noise.h"
+#include "tools/sfxgen/Tock.h"
 #include "tools/sfxgen/Voices.h"
 
 namespace {
@@ -87,6 +88,10 @@ Signal click(Noise& noise) {
     return finish(tick(0.06, noise));
 }
 
+Signal refused(Noise& noise) {
+    return finish(tock(0.12, noise));
+}
+
 }  // namespace
 
 std::vector<SoundEffect> buildSoundEffects() {
@@ -103,6 +108,7 @@ std::vector<SoundEffect> buildSoundEffects() {
         {"match_over", matchOver},
         {"join", join},
         {"click", click},
+        {"refused", refused},
     };
     std::vector<SoundEffect> effects;
     std::uint64_t seed = 0x4B656C766F7261ULL;

@@ -12,6 +12,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/world/World.h"
 #include "game/GameTypes.h"
 #include "game/lanes/LineParentController.h"
@@ -113,6 +114,9 @@ protected:
         chevrons = &world.createObject("Push", &group);
         chevrons->addComponent<engine::RectTransform>();
         chevrons->addComponent<engine::Image>();
+        total = &world.createObject("PushTotal", &group);
+        total->addComponent<engine::Image>();
+        world.createObject("Text", total).addComponent<engine::Text>();
     }
 
     void push(int player1, int player2) {
@@ -128,6 +132,7 @@ protected:
     LineParentController& line;
     PushMark& mark;
     SceneObject* chevrons = nullptr;
+    SceneObject* total = nullptr;
 };
 
 TEST_F(PushMarkTest, ChevronsShowThePushingSideAndHowFarItLeads) {
@@ -148,7 +153,12 @@ TEST_F(PushMarkTest, ChevronsShowThePushingSideAndHowFarItLeads) {
         EXPECT_EQ(mark.pushingSide(), c.side);
         EXPECT_EQ(mark.strength(), c.strength);
         EXPECT_EQ(chevrons->activeSelf(), c.side != 0);
+        EXPECT_EQ(total->activeSelf(), c.side != 0) << "the total stands with the chevrons";
         if (c.side == 0) continue;
+        EXPECT_EQ(total->child(0)->getComponent<engine::Text>()->text,
+                  std::to_string(c.side == 1 ? c.player1 : c.player2));
+        EXPECT_EQ(imageOf(*total).color, mark.sideColors[static_cast<std::size_t>(c.side - 1)]);
+        EXPECT_FLOAT_EQ(total->localPosition().y, chevrons->localPosition().y) << "beside the chevrons";
         EXPECT_EQ(imageOf(*chevrons).sprite.name, c.picture);
         EXPECT_EQ(imageOf(*chevrons).color, mark.sideColors[static_cast<std::size_t>(c.side - 1)]);
         // Ahead of the group the way it slides: up for side 1, down for side 2.
@@ -180,6 +190,9 @@ TEST(PushMarkOnTheSceneTest, AMeetingShowsChevronsAheadOfThePushedSheep) {
     EXPECT_EQ(push.pushingSide(), 1);
     EXPECT_EQ(push.strength(), 2) << "40 against 10";
     ASSERT_TRUE(chevrons->shown());
+    const SceneObject* total = group->find("PushTotal");
+    ASSERT_TRUE(total != nullptr && total->shown());
+    EXPECT_EQ(total->child(0)->getComponent<engine::Text>()->text, "40");
     std::vector<float> heights;
     for (int frame = 0; frame < 30; ++frame) {
         game.step();
