@@ -21,6 +21,7 @@ enum class SoundClip : int {
     matchOver = 5,
     join = 6,
     click = 7,
+    aw = 8,  // a match lost against the computer
 };
 
 class AdioManager : public engine::Behaviour {

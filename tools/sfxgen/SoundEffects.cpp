@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "tools/sfxgen/Aw.h"
 #include "tools/sfxgen/Biquad.h"
 #include "tools/sfxgen/Bleat.h"
 #include "tools/sfxgen/Noise.h"
@@ -87,6 +88,11 @@ Signal click(Noise& noise) {
     return finish(tick(0.06, noise));
 }
 
+// A match lost against the computer ends on this instead of the fanfare.
+Signal lossAw(Noise&) {
+    return finish(aw());
+}
+
 }  // namespace
 
 std::vector<SoundEffect> buildSoundEffects() {
@@ -103,6 +109,7 @@ std::vector<SoundEffect> buildSoundEffects() {
         {"match_over", matchOver},
         {"join", join},
         {"click", click},
+        {"aw", lossAw},
     };
     std::vector<SoundEffect> effects;
     std::uint64_t seed = 0x4B656C766F7261ULL;

@@ -1,4 +1,4 @@
-// The game's eight sound effects, in the order of the audio manager's clip
+// The game's sound effects, in the order of the audio manager's clip
 // list (the index is the position). assets/sounds/<name>.wav is each one as
 // written by kelvora_sfxgen.
 #pragma once

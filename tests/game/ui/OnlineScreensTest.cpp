@@ -16,8 +16,8 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/world/World.h"
 #include "game/match/GameController.h"
-#include "game/services/GameEvents.h"
 #include "game/online/OnlineLink.h"
+#include "game/services/GameEvents.h"
 #include "game/ui/OnlinePanels.h"
 #include "game/ui/UIController.h"
 #include "sdl/support/GameSceneDriver.h"
@@ -272,7 +272,10 @@ TEST_F(OnlineScreensTest, TheWinScreenSaysFromThisSideWhoWonWithTheOnlineCounts)
     world().services().get<GameEvents>().post(decided);
 
     EXPECT_EQ(words("ScoreCanvas/WinPanal/Player2/PlayerName"), "You");
-    EXPECT_EQ(words("ScoreCanvas/WinPanal/Player2Result"), "You win!");
+    EXPECT_EQ(words("ScoreCanvas/WinPanal/Player2Result"), "Win");
+    EXPECT_EQ(words("ScoreCanvas/WinPanal/Player2Headline"), "You win!");
+    EXPECT_TRUE(shown("ScoreCanvas/WinPanal/Player2Headline"));
+    EXPECT_FALSE(shown("ScoreCanvas/WinPanal/Player1Headline"));
     EXPECT_EQ(words("ScoreCanvas/WinPanal/Player1Result"), "Loss");
     EXPECT_EQ(words("ScoreCanvas/WinPanal/Player2WinBox/player2WinningCount"), "4");
     EXPECT_EQ(words("ScoreCanvas/WinPanal/Player2LossBox/player2LossingCount"), "2");
