@@ -132,6 +132,7 @@ void MatchEnding::putAway() {
     }
     for (const ObjectRef& headline : headlines) setShown(headline, false);
     if (SceneObject* holder = confetti.get()) {
+        world().tweens().cancel(confetti);
         for (SceneObject* piece : holder->children()) {
             world().tweens().cancel(piece->ref());
             piece->setActive(false);
@@ -208,8 +209,10 @@ void MatchEnding::dropConfetti(const MatchOutcome& outcome) {
             p->setLocalPosition(Vec3(x + swayNow, y, 0.0f));
             p->setLocalRotation(engine::quatFromEulerDegrees(Vec3(0.0f, 0.0f, kConfettiSpin * t + x)));
         };
-        world().tweens().value(ref, 0.0f, 1.0f, kConfettiStarts * spread(i, 0.25)).onComplete([ref, place, fall] {
+        // The wait is the holder's: a hidden piece's own tweens would not run.
+        world().tweens().value(confetti, 0.0f, 1.0f, kConfettiStarts * spread(i, 0.25)).onComplete([ref, place, fall] {
             if (!ref) return;
+            place(0.0f);
             ref->world().tweens().value(ref, 0.0f, 1.0f, fall).onUpdate(place).onComplete([ref] {
                 if (ref) ref->setActive(false);
             });

@@ -1,5 +1,6 @@
 #include "game/ui/MatchFeedback.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -291,14 +292,11 @@ void MatchFeedback::showPoints(const ObjectRef& dropLabel, const Vec3& scoredAt,
 // stand at the edge); back at its own size it is back in its place.
 void MatchFeedback::pulse(const ObjectRef& target, float by, double seconds) {
     if (!target) return;
-    const Vec3 rest = pulseRest(target);
     target->setLocalScale(Vec3(1.0f));
-    const auto keepInside = [target, rest] {
-        if (!target) return;
-        target->setPosition(rest);
-        target->setPosition(rest + intoCanvas(*target));
-    };
     const engine::ComponentRef<MatchFeedback> self(this);
+    const auto keepInside = [self, target] {
+        if (self) self->keepInside(target);
+    };
     world()
         .tweens()
         .scale(target, Vec3(by), seconds)
@@ -317,22 +315,24 @@ void MatchFeedback::pulse(const ObjectRef& target, float by, double seconds) {
         });
 }
 
-// A pulse over a pulse keeps the place the first one started from.
-Vec3 MatchFeedback::pulseRest(const ObjectRef& target) {
-    for (const Home& home : pulsing_) {
-        if (home.part == target) return home.position;
-    }
-    pulsing_.push_back({target, target->position(), Vec3(1.0f)});
-    return target->position();
+// Only the shift this pulse made is taken back, so whatever else moves the
+// part meanwhile (the win screen's slide) keeps its say.
+void MatchFeedback::keepInside(const ObjectRef& target) {
+    SceneObject* object = target.get();
+    if (object == nullptr) return;
+    auto entry = std::find_if(pulsing_.begin(), pulsing_.end(), [&target](const Home& h) { return h.part == target; });
+    if (entry == pulsing_.end()) entry = pulsing_.insert(pulsing_.end(), {target, Vec3(0.0f), Vec3(1.0f)});
+    object->setPosition(object->position() - entry->position);
+    entry->position = intoCanvas(*object);
+    object->setPosition(object->position() + entry->position);
 }
 
 void MatchFeedback::endPulse(const ObjectRef& target) {
-    for (std::size_t i = 0; i < pulsing_.size(); ++i) {
-        if (pulsing_[i].part != target) continue;
-        if (SceneObject* object = target.get()) object->setPosition(pulsing_[i].position);
-        pulsing_.erase(pulsing_.begin() + static_cast<std::ptrdiff_t>(i));
-        return;
-    }
+    const auto entry =
+        std::find_if(pulsing_.begin(), pulsing_.end(), [&target](const Home& h) { return h.part == target; });
+    if (entry == pulsing_.end()) return;
+    if (SceneObject* object = target.get()) object->setPosition(object->position() - entry->position);
+    pulsing_.erase(entry);
 }
 
 // ----- The end of a match ----------------------------------------------------------

@@ -78,7 +78,7 @@ private:
                float toScale, double seconds);
     void showPoints(const engine::ObjectRef& dropLabel, const engine::Vec3& scoredAt, const engine::Color& colour);
     void pulse(const engine::ObjectRef& part, float by, double seconds);
-    engine::Vec3 pulseRest(const engine::ObjectRef& part);
+    void keepInside(const engine::ObjectRef& part);
     void endPulse(const engine::ObjectRef& part);
     void clearFrozenFeedback();
     void lightCrackers(bool lit);
@@ -89,7 +89,8 @@ private:
     engine::Routine Fireworks(float outward);
 
     std::vector<Home> winParts_;
-    // The parts being pulsed, at the world positions they return to.
+    // The parts being pulsed, each with the shift (world units, in `position`)
+    // that keeps it inside the canvas now.
     std::vector<Home> pulsing_;
     // The side whose parts are turned from the scene's way (0: none).
     int turnedSide_ = 0;

@@ -56,7 +56,9 @@ TEST(MatchEndingTest, EachEndingsWordsAndWhetherItCelebrates) {
         for (int side : {1, 2}) {
             const char* expected = side == 1 ? c.side1 : c.side2;
             EXPECT_EQ(outcome.headlineShown(side), expected != nullptr) << "side " << side;
-            if (expected != nullptr) EXPECT_STREQ(outcome.headline(side), expected) << "side " << side;
+            if (expected != nullptr) {
+                EXPECT_STREQ(outcome.headline(side), expected) << "side " << side;
+            }
         }
     }
 }
@@ -141,6 +143,7 @@ TEST(MatchEndingTest, ALocalMatchTellsEachHalfItsOwnResultAndTheWinnersFlockChee
 
     // The winner's flock hops, and confetti falls over the winner's half.
     game.stepSeconds(0.8);
+    EXPECT_GT(shownChildren(part(game, "Fireworks")), 0u);
     ASSERT_EQ(shownChildren(mine), mine.childCount());
     float highest = 0.0f;
     for (int frame = 0; frame < 60; ++frame) {
@@ -151,7 +154,9 @@ TEST(MatchEndingTest, ALocalMatchTellsEachHalfItsOwnResultAndTheWinnersFlockChee
     const SceneObject& confetti = part(game, "Confetti");
     EXPECT_GT(shownChildren(confetti), 0u);
     for (const SceneObject* piece : confetti.children()) {
-        if (piece->shown()) EXPECT_LT(piece->position().y, 0.1f) << "over side 1's half";
+        if (piece->shown()) {
+            EXPECT_LT(piece->position().y, 0.1f) << "over side 1's half";
+        }
     }
 
     // Home, and it is all put away.

@@ -183,10 +183,11 @@ TEST(MatchFeedbackTest, TheWinScreenMovesInAndSettlesWithNothingFrozenBehindIt) 
     EXPECT_FALSE(match(game).Player1AnimScoreText->shown());
     EXPECT_FALSE(match(game).Player2AnimScoreText->shown());
 
-    // Then the fireworks burst over the winner's card and everything settles
-    // where the scene puts it, with no motion left running.
+    // Then the winner's card cheers, with no fireworks over the computer
+    // that beat the player, and everything settles where the scene puts it,
+    // with no motion left running.
     game.stepSeconds(0.9);
-    EXPECT_FALSE(shownChildren(panel->find("Fireworks")).empty());
+    EXPECT_TRUE(shownChildren(panel->find("Fireworks")).empty());
     game.stepSeconds(1.6);
     EXPECT_FLOAT_EQ(shade->getComponent<engine::Image>()->color.a, 0.7f);
     for (SceneObject* part : panel->children()) EXPECT_FLOAT_EQ(part->localScale().x, 1.0f) << part->name();
