@@ -284,7 +284,7 @@ void MatchFeedback::showPoints(const ObjectRef& dropLabel, const Vec3& scoredAt,
     text->color = colour;
     const Vec3 risen = label->position() + Vec3(0.0f, towardsMiddle * kPointsRise * unit, 0.0f);
     world().tweens().move(dropLabel, risen, kPointsSeconds).ease(engine::Ease::OutQuad);
-    world().tweens().textColor(dropLabel, engine::Color(colour.r, colour.g, colour.b, 0.0f), kPointsSeconds);
+    world().tweens().textColor(dropLabel, engine::Color{colour.r, colour.g, colour.b, 0.0f}, kPointsSeconds);
 }
 
 // Up to `by` times the part's size and back to its own, shifted while it

@@ -289,6 +289,38 @@ TEST_F(OnlineScreensTest, TheWinScreenSaysFromThisSideWhoWonWithTheOnlineCounts)
     }
 }
 
+// The win screen on side 2's device, whose view is turned: every word on
+// it reads upright to side 2's player, the headline over the winner's card
+// (side 2's own, at the bottom) included, and a goal's points too.
+TEST_F(OnlineScreensTest, SideTwosWinScreenReadsUprightFromItsOwnSide) {
+    startMatch(2);
+    GameController& game = *world().service<GameController>();
+    game.Player1AnimScoreText->setActive(true);
+    game.Player1AnimScoreText->getComponent<engine::Text>()->text = "-4";
+    GameEvent over = GameEvent::of(GameEvent::Kind::matchOver, game);
+    world().services().get<GameEvents>().post(over);
+    GameEvent decided = GameEvent::of(GameEvent::Kind::matchDecided, game);
+    decided.player2Lost = false;
+    world().services().get<GameEvents>().post(decided);
+    driver.stepSeconds(1.5);
+    game.Player1AnimScoreText->setActive(true);
+    ASSERT_TRUE(shown("ScoreCanvas/WinPanal/Player2Headline"));
+    EXPECT_EQ(words("ScoreCanvas/WinPanal/Player2Headline"), "You win!");
+
+    engine::DrawList list;
+    engine::appendWorld(world(), list);
+    int labels = 0;
+    for (const engine::DrawItem& item : list) {
+        if (item.kind != engine::DrawItem::Kind::Label || item.text.empty()) continue;
+        ++labels;
+        EXPECT_GT((item.corners[3] - item.corners[0]).y, 0.0f) << item.text;
+        if (item.text == "You win!") {
+            EXPECT_LT(item.corners[0].y, 0.0f) << "over side 2's card, at the bottom";
+        }
+    }
+    EXPECT_GT(labels, 8);
+}
+
 // Side 2 sees its own side at the bottom: a tap on its lane's centre on the
 // screen reaches that lane, and every text on the screen reads upright.
 TEST_F(OnlineScreensTest, SideTwosTurnedViewTapsItsLanesAndReadsUpright) {
