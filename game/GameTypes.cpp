@@ -20,6 +20,7 @@
 #include "game/ui/HowToCard.h"
 #include "game/ui/KindMark.h"
 #include "game/ui/LevelSwitch.h"
+#include "game/ui/MatchEnding.h"
 #include "game/ui/MatchFeedback.h"
 #include "game/ui/OnlinePanels.h"
 #include "game/ui/PushMark.h"
@@ -46,6 +47,7 @@ void registerGameTypes(engine::TypeRegistry& registry) {
     UIController::registerType(registry);
     OnlineController::registerType(registry);
     OnlinePanels::registerType(registry);
+    MatchEnding::registerType(registry);
     MatchFeedback::registerType(registry);
     HowToCard::registerType(registry);
     LevelSwitch::registerType(registry);

@@ -20,6 +20,7 @@
 #include "game/lanes/LaneState.h"
 #include "game/lanes/SpawnobjectController.h"
 #include "game/match/MatchObjects.h"
+#include "game/match/MatchOutcome.h"
 #include "game/match/SheepLauncher.h"
 #include "game/match/SheepQueue.h"
 #include "game/services/AdioManager.h"
@@ -382,7 +383,8 @@ void GameController::CheckWin() {
     const Side& loser = player2Lost ? kPlayer2Side : kPlayer1Side;
     IsGameover = true;
     imageOf((this->*loser.scoreBar).get())->fillAmount = 0.0f;
-    GameOver();
+    const MatchOutcome outcome = MatchOutcome::of(selectstage, player2Lost, world().screen());
+    GameOver(outcome.celebrates() ? SoundClip::matchOver : SoundClip::aw);
     GameEvent decided = GameEvent::of(GameEvent::Kind::matchDecided, *this);
     decided.player2Lost = player2Lost;
     world().services().get<GameEvents>().post(decided);
@@ -393,10 +395,10 @@ bool GameController::counterReads(const Side& side, const char* text) const {
     return counter != nullptr && counter->text == text;
 }
 
-void GameController::GameOver() {
+void GameController::GameOver(SoundClip clip) {
     world().log().write("GAMEOVER");
     world().tweens().cancelAll();
-    if (adioManager) adioManager->SetAudioClip(SoundClip::matchOver);
+    if (adioManager) adioManager->SetAudioClip(clip);
     world().services().get<GameEvents>().post(GameEvent::of(GameEvent::Kind::matchOver, *this));
 }
 

@@ -64,7 +64,9 @@ public:
     // Ends the match when a counter reads "0": that side loses; when both
     // do, the emptier bar loses (equal bars: side 1).
     void CheckWin();
-    void GameOver();
+    // Ends the match with its closing sound: the fanfare, or the "aw" when
+    // the ending does not celebrate (MatchOutcome).
+    void GameOver(SoundClip clip = SoundClip::matchOver);
     void SetWinngingAndLossingCount(ObjectRef resultLabel, const std::string& text, const engine::Color& color,
                                     ObjectRef counterLabel);
     int WinningAndLosssingValue(ObjectRef counterLabel);

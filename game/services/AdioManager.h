@@ -23,6 +23,7 @@ enum class SoundClip : int {
     click = 7,
     // A tap the match cannot take.
     refused = 8,
+    aw = 9,  // a match lost against the computer
 };
 
 class AdioManager : public engine::Behaviour {

@@ -1,9 +1,11 @@
 // What a player sees of a goal and of the end of a match, beyond the rules:
-// a burst where the goal happened, the points flying to the counter, the
-// counter pulsing; at the end the field dimming, the win screen's cards
-// sliding in, fireworks over the winner's card, the top bar's unlit
-// fireworks going off with them, and the winner's card cheering. It also clears what the match's cancelled tweens left
-// half faded (lane highlights, points labels), so nothing stays frozen behind the win screen.
+// a burst where the goal happened, the points taken beside it in the
+// conceding side's colour, the counter pulsing inside the screen; at the end
+// the field dimming, the win screen's cards sliding in, the winner's card
+// cheering and, for an ending that celebrates (MatchOutcome), fireworks over
+// it with the top bar's unlit fireworks going off. It also clears what the
+// match's cancelled tweens left half faded or moved (lane highlights, points
+// labels, a counter's pulse), so nothing stays frozen behind the win screen.
 //
 // A scene object carries it; it hears the world's GameEvents (subscribed in
 // onCreate, held weakly) and changes only the pictures and labels it is
@@ -11,13 +13,13 @@
 // stays deterministic. The win screen's entrance starts from the homes its
 // parts have at onStart, so it may be replayed any number of times.
 //
-// The scene turns side 2's counter, points label and win card half a turn,
+// The scene turns side 2's counter, points label and win parts half a turn,
 // for a second player facing the first. Each frame (onUpdate) it checks the
-// match's mode: against the computer the one player holds the phone from
-// side 1's end, so those parts are turned upright (the card's parts half a
-// turn about the card's centre, their homes with them); in a local match they
-// are turned back. Online they face this device's player: upright on side
-// 1's device, as the scene has them on side 2's, whose view is turned.
+// match's mode: where one player reads both sides (against the computer, or
+// online) the far side's parts are turned to face them (the card's parts
+// half a turn about the card's centre, their homes with them): side 2's, or
+// on side 2's online device, whose view is turned, side 1's. A local match
+// has them as the scene does.
 #pragma once
 
 #include <vector>
@@ -35,6 +37,7 @@ class TypeRegistry;
 }  // namespace engine
 
 struct GameEvent;
+struct MatchOutcome;
 
 class MatchFeedback : public engine::Behaviour {
 public:
@@ -43,6 +46,7 @@ public:
     engine::ObjectRef burstHolder;    // the goal bursts' parent, on the field
     engine::ObjectRef winPanal;       // its first child is the dimming backdrop
     engine::ObjectRef fireworks;      // the fireworks' parent, the win panel's last child
+    engine::ObjectRef confetti;       // the ending's (MatchEnding): left where it stands
     std::vector<engine::ObjectRef> laneImages;
     // Side 1's and side 2's labels of the points left, each in a box shown on
     // the win screen of a local match only (which counts no wins).
@@ -65,23 +69,29 @@ private:
         engine::Vec3 scale;
     };
 
-    void faceSide2();
+    void faceTheReader();
+    void turnSide(int side);
     void hear(const GameEvent& event);
     void showGoal(const GameEvent& event);
     // A copy of burstPrefab under `holder`, growing and fading, then gone.
     void burst(engine::SceneObject* holder, const engine::Vec3& worldPosition, const engine::Color& colour,
                float toScale, double seconds);
-    void flyPoints(const engine::ObjectRef& dropLabel, const engine::Vec3& from, const engine::ObjectRef& counter);
+    void showPoints(const engine::ObjectRef& dropLabel, const engine::Vec3& scoredAt, const engine::Color& colour);
     void pulse(const engine::ObjectRef& part, float by, double seconds);
+    void keepInside(const engine::ObjectRef& part);
+    void endPulse(const engine::ObjectRef& part);
     void clearFrozenFeedback();
     void lightCrackers(bool lit);
     void enterWinScreen();
-    void cheer(bool player2Won);
+    void cheer(const MatchOutcome& outcome);
     void showPointsLeft(bool shown);
     engine::Routine Cheer(const char* name, float by, float outward);
     engine::Routine Fireworks(float outward);
 
     std::vector<Home> winParts_;
-    // Whether side 2's parts are upright now; the scene has them turned.
-    bool side2Upright_ = false;
+    // The parts being pulsed, each with the shift (world units, in `position`)
+    // that keeps it inside the canvas now.
+    std::vector<Home> pulsing_;
+    // The side whose parts are turned from the scene's way (0: none).
+    int turnedSide_ = 0;
 };

@@ -40,10 +40,8 @@ constexpr const char* kLinkCopied = "Link copied";
 constexpr double kToastSeconds = 2.0;
 constexpr const char* kYou = "You";
 constexpr const char* kOtherPlayer = "Other player";
-constexpr const char* kYouWin = "You win!";
-constexpr const char* kYouLose = "You lose";
-constexpr const char* kOtherWins = "Win";
-constexpr const char* kOtherLoses = "Loss";
+constexpr const char* kWinWords = "Win";
+constexpr const char* kLossWords = "Loss";
 const engine::Color kWinColor{0.0f, 0.4f, 0.0f, 1.0f};
 const engine::Color kLossColor{1.0f, 0.0f, 0.0f, 1.0f};
 
@@ -373,7 +371,10 @@ void OnlinePanels::showOnlineResults(OnlineLink::Result result) {
         SceneObject* panel = ui->winPanal.get();
         setText(panel->find(side.name), mine ? kYou : kOtherPlayer);
         const bool sideWon = mine == won;
-        const char* words = mine ? (won ? kYouWin : kYouLose) : (sideWon ? kOtherWins : kOtherLoses);
+        // The headline over the winner's card says it to this device's
+        // player (MatchEnding); the cards say it as a match against the
+        // computer does.
+        const char* words = sideWon ? kWinWords : kLossWords;
         if (decided) setText(panel->find(side.result), words, sideWon ? kWinColor : kLossColor);
         // Stored by the controller once the match is decided: shown again
         // when its phase says so, should it store them after this.

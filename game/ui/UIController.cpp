@@ -263,6 +263,12 @@ void UIController::answerBackKey() {
         ExitNoBtnClick();
         return;
     }
+    // The win screen asks nothing: as a store game's result screen, the
+    // back key goes home, as its Home button does.
+    if (isShown(winPanal)) {
+        HomeBtnClick();
+        return;
+    }
     if (!StackManager::stackOf(world()).empty()) {
         world().log().write(isShown(homePanal) ? "True" : "False");
         if (isShown(gamePlayPanal)) {
@@ -393,8 +399,9 @@ void UIController::listenToTheMatch() {
 void UIController::showWinScreen(const GameController& match) {
     setShown(handCloneObj, false);
     endPause();
-    // A prompt raised over the running match now stands over a finished one.
-    if (isShown(exitPanal)) showExitPrompt(kLeaveEndedMatch.question, kLeaveEndedMatch.detail);
+    // A prompt raised over the running match asks about a match that is no
+    // longer there: the win screen takes its place.
+    setShown(exitPanal, false);
     OpenPanal(winPanal);
     SceneObject* panel = winPanal.get();
     if (panel == nullptr) return;

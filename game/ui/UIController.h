@@ -131,7 +131,8 @@ public:
 private:
     // Shows the exit prompt with this question and the line under it.
     void showExitPrompt(const std::string& question, const std::string& detail);
-    // The back key: closes an open dialog, or raises the exit prompt.
+    // The back key: closes an open dialog, leaves the win screen for home,
+    // or raises the exit prompt.
     void answerBackKey();
     void showExitPromptOverMatch();
     // Whether the field's match is an online one (its time is never stopped).

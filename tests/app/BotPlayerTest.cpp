@@ -87,18 +87,18 @@ void freezeMatches(BotGame& game, int endAfter = -1) {
     };
 }
 
-TEST(BotPlayer, AnswersAnExitPromptOverAFinishedMatchAndThenPlaysARealOne) {
+TEST(BotPlayer, AfterTheBackKeyTakesTheWinScreenHomePlaysARealOne) {
     BotGame game;
     ASSERT_TRUE(game.session) << game.err.str();
     BotPlayer bot(game.world(), game.input, {.seed = 3}, game.err);
     bot.startUp();
     ASSERT_TRUE(bot.play(1)) << game.err.str();
 
-    // The back key over the win screen: the prompt stands over the finished
-    // match, and blocks its buttons.
+    // The back key over the win screen goes home, with no prompt over it.
     game.script("back\n");
-    ASSERT_TRUE(isShown(game.ui().exitPanal));
-    ASSERT_TRUE(isShown(game.ui().winPanal));
+    ASSERT_FALSE(isShown(game.ui().exitPanal));
+    ASSERT_FALSE(isShown(game.ui().winPanal));
+    ASSERT_TRUE(isShown(game.ui().homePanal));
 
     const auto second = bot.play(2);
     ASSERT_TRUE(second) << game.err.str();

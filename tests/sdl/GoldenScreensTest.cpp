@@ -81,7 +81,7 @@ bool aGoal(GameSceneDriver& game) {
 }
 
 // The win screen's entrance stopped at a fixed frame: the dim in, the cards
-// landed, fireworks bursting over the winner's card.
+// landed and the computer's card cheering, with its "You lose" over it.
 bool winScreenInMotion(GameSceneDriver& game) {
     game.step();
     if (!game.click("ComputerBtnClick")) return false;

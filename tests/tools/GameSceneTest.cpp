@@ -254,13 +254,12 @@ TEST_F(GameSceneRunTest, TheComputerWinsAMatchSideOneNeverPlays) {
     std::cout << "computer match over by " << gameOverAt << " s; " << frames << " frames, " << frames / cpuSeconds
               << " frames per CPU second\n";
 
-    // Again to the end of the match, the exit prompt over it, then home.
-    const std::string home = play("frames 1\nclick ComputerBtnClick\nrun " + std::to_string(gameOverAt) +
-                                  "\nback\nstate\nclick ExitNoBtnClick\nclick HomeBtnClick\nstate\n");
-    const auto prompt = nlohmann::json::parse(linesStartingWith(home, "state ").front().substr(6));
-    EXPECT_EQ(prompt["panels"]["win"], true);
-    EXPECT_EQ(prompt["exitPrompt"], nlohmann::json({"Leave the match?", "Back to the home screen."}));
+    // Again to the end of the match, and the back key on the win screen
+    // goes home with no prompt.
+    const std::string home =
+        play("frames 1\nclick ComputerBtnClick\nrun " + std::to_string(gameOverAt) + "\nrun 1\nback\nstate\n");
     const auto state = lastState(home);
+    EXPECT_EQ(state["panels"]["exit"], false);
     EXPECT_EQ(state["panels"]["home"], true);
     EXPECT_EQ(state["panels"]["gamePlay"], false);
     EXPECT_EQ(state["panels"]["win"], false);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "tools/artgen/Buttons.h"
+#include "tools/artgen/Celebration.h"
 #include "tools/artgen/DesktopIcon.h"
 #include "tools/artgen/Field.h"
 #include "tools/artgen/Flock.h"
@@ -104,6 +105,9 @@ std::vector<Picture> allPictures() {
     add("code_panel", 840, 1000, panelCard(840, 1000, 150, 1));
     add("win_card_1", 760, 430, panelCard(760, 430, 125, 1));
     add("win_card_2", 760, 430, panelCard(760, 430, 125, 2));
+    for (int side : {1, 2}) add("cheer_sheep_" + std::to_string(side), 80, 88, cheeringSheep(side));
+    add("confetti_strip", 28, 14, confettiStrip());
+    add("confetti_curl", 22, 22, confettiCurl());
     add("howto_panel", 840, 1200, panelCard(840, 1200, 150, 1));
     add("help_button", 130, 130, roundButton(130, ButtonIcon::None));
     add("howto_send", kHowToWidth, kHowToHeight, howToPicture(HowToStep::Send));

@@ -81,8 +81,8 @@ constexpr double kDestroyGap = largestSheep() + 20.0;
 constexpr double kDestroyHeight = 60.0;
 constexpr double kDestroyY = kSpawnY + kSpawnAreaHeight / 2.0 + kDestroyGap + kDestroyHeight / 2.0;
 
-constexpr std::array<const char*, 9> kClips{"launch",     "meet", "meet_big", "score_side2", "score_side1",
-                                            "match_over", "join", "click",    "refused"};
+constexpr std::array<const char*, 10> kClips{"launch",     "meet", "meet_big", "score_side2", "score_side1",
+                                             "match_over", "join", "click",    "refused",     "aw"};
 constexpr std::array<const char*, 4> kEmojis{"emoji_laugh", "emoji_angry", "emoji_cry", "emoji_love"};
 
 // The tutorial hand sweeps from below side 1's field to its middle lane.
@@ -721,6 +721,41 @@ json pausePanal() {
     return panel;
 }
 
+// The win screen's cards stand this far out from the middle, leaving room
+// between each card and the buttons for its headline.
+constexpr double kWinCardY = 465.0;
+constexpr double kHeadlineY = kWinCardY - 290.0;
+constexpr int kCheeringSheep = 4;
+constexpr int kConfettiPieces = 36;
+
+// One side's "You win!" or "You lose", over its card as its player reads
+// it, with the side's cheering flock standing either side of the words.
+json headline(int s) {
+    json words = label(side(s) + "Headline", 0.0, out(s) * kHeadlineY, "", 560.0, 130.0);
+    words["components"][1]["fontSize"] = 104.0;
+    styled(words, kWhiteText);
+    if (s == 2) words["rotation"] = {0.0, 0.0, 180.0};
+    constexpr std::array<double, kCheeringSheep> kSheepX{-420.0, -330.0, 330.0, 420.0};
+    for (int i = 0; i < kCheeringSheep; ++i) {
+        json sheep = uiNode("Sheep" + std::to_string(i), kSheepX[static_cast<std::size_t>(i)], -6.0, 80.0, 88.0);
+        add(sheep, image("cheer_sheep_" + std::to_string(s)));
+        put(words, hidden(sheep));
+    }
+    return withId(hidden(words), "p" + std::to_string(s) + "_headline");
+}
+
+// The confetti's pieces, all hidden until an ending that celebrates drops them.
+json confetti() {
+    json holder = node("Confetti");
+    for (int i = 0; i < kConfettiPieces; ++i) {
+        const bool strip = i % 3 != 2;
+        json piece = uiNode("Piece" + std::to_string(i), 0.0, 0.0, strip ? 28.0 : 22.0, strip ? 14.0 : 22.0);
+        add(piece, image(strip ? "confetti_strip" : "confetti_curl"));
+        put(holder, hidden(piece));
+    }
+    return withId(hidden(holder), "confetti");
+}
+
 json winPanal() {
     json panel = node("WinPanal");
     withId(panel, "winPanal");
@@ -729,12 +764,12 @@ json winPanal() {
     // One card a side, each turned to its player; the name on the card's
     // coloured band, the result and the counts below it.
     for (int s : {1, 2}) {
-        json c = card("win_card_" + std::to_string(s), 0.0, out(s) * 385.0, 760.0, 430.0);
+        json c = card("win_card_" + std::to_string(s), 0.0, out(s) * kWinCardY, 760.0, 430.0);
         if (s == 2) c["rotation"] = {0.0, 0.0, 180.0};
         put(panel, c);
     }
     for (int s : {1, 2}) {
-        json holder = node(side(s), 0.0, out(s) * 230.0);
+        json holder = node(side(s), 0.0, out(s) * (kWinCardY - 155.0));
         if (s == 2) holder["rotation"] = {0.0, 0.0, 180.0};
         // Wide enough for the computer with its level, between the band's stars.
         json name = label("PlayerName", 0.0, 0.0, "", 560.0, 100.0);
@@ -743,11 +778,11 @@ json winPanal() {
         put(panel, holder);
     }
     // The result's colour is the game's (green or red).
-    json result1 = label("Player1Result", 0.0, -350.0, "", 500.0, 100.0);
+    json result1 = label("Player1Result", 0.0, -(kWinCardY - 35.0), "", 500.0, 100.0);
     result1["components"][1]["fontSize"] = 72.0;
     result1["components"][1]["bold"] = true;
     put(panel, withId(result1, "p1_result"));
-    json result2 = label("Player2Result", 0.0, 350.0, "", 500.0, 100.0);
+    json result2 = label("Player2Result", 0.0, kWinCardY - 35.0, "", 500.0, 100.0);
     result2["components"][1]["fontSize"] = 72.0;
     result2["components"][1]["bold"] = true;
     result2["rotation"] = {0.0, 0.0, 180.0};
@@ -756,15 +791,15 @@ json winPanal() {
         const char* box;
         const char* name;
         double x;
-        double y;
+        double y;  // the side: -1 or 1
         const char* caption;
     };
-    constexpr std::array<Counter, 4> kCounters{{{"Player1WinBox", "player1WinningCount", -150.0, -490.0, "Wins"},
-                                                {"Player1LossBox", "player1LossingCount", 150.0, -490.0, "Losses"},
-                                                {"Player2WinBox", "player2WinningCount", 150.0, 490.0, "Wins"},
-                                                {"Player2LossBox", "player2LossingCount", -150.0, 490.0, "Losses"}}};
+    constexpr std::array<Counter, 4> kCounters{{{"Player1WinBox", "player1WinningCount", -150.0, -1.0, "Wins"},
+                                                {"Player1LossBox", "player1LossingCount", 150.0, -1.0, "Losses"},
+                                                {"Player2WinBox", "player2WinningCount", 150.0, 1.0, "Wins"},
+                                                {"Player2LossBox", "player2LossingCount", -150.0, 1.0, "Losses"}}};
     for (const Counter& c : kCounters) {
-        json box = node(c.box, c.x, c.y);
+        json box = node(c.box, c.x, c.y * (kWinCardY + 105.0));
         if (c.y > 0.0) box["rotation"] = {0.0, 0.0, 180.0};
         json caption = label("Caption", 0.0, 40.0, c.caption, 220.0, 60.0);
         caption["components"][1]["fontSize"] = 40.0;
@@ -777,7 +812,7 @@ json winPanal() {
     // A local match counts no wins: its cards show the points each side had
     // left instead, in the place of the counts.
     for (int s : {1, 2}) {
-        json box = node(side(s) + "PointsBox", 0.0, out(s) * 490.0);
+        json box = node(side(s) + "PointsBox", 0.0, out(s) * (kWinCardY + 105.0));
         if (s == 2) box["rotation"] = {0.0, 0.0, 180.0};
         json caption = label("Caption", 0.0, 40.0, "Points left", 400.0, 60.0);
         caption["components"][1]["fontSize"] = 40.0;
@@ -795,6 +830,8 @@ json winPanal() {
         button("ReplayButton", "replay_button", 150.0, 0.0, "ui", "RePlayBtnClick", false, 240.0, 140.0), "Replay");
     replay["components"][0]["upright"] = true;
     put(panel, replay);
+    for (int s : {1, 2}) put(panel, headline(s));
+    put(panel, confetti());
     put(panel, marker("Fireworks", "fireworks"));
     return panel;
 }
@@ -1269,10 +1306,15 @@ json buildGameScene() {
                                      {"burstHolder", "goalBursts"},
                                      {"winPanal", "winPanal"},
                                      {"fireworks", "fireworks"},
+                                     {"confetti", "confetti"},
                                      {"pointsLeft", json::array({"p1_pointsLeft", "p2_pointsLeft"})},
                                      {"laneImages", idList("laneImage", kLanes, 1)},
                                      {"crackersUnlit", "crackers_unlit"},
                                      {"crackersLit", "crackers"}}));
+    objects.push_back(serviceObject("Ending", "ending",
+                                    {{"type", "MatchEnding"},
+                                     {"headlines", json::array({"p1_headline", "p2_headline"})},
+                                     {"confetti", "confetti"}}));
 
     json canvas = node("Canvas");
     canvas["scale"] = {kCanvasScale, kCanvasScale};

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "tools/sfxgen/Aw.h"
 #include "tools/sfxgen/Biquad.h"
 #include "tools/sfxgen/Bleat.h"
 #include "tools/sfxgen/Noise.h"
@@ -92,6 +93,11 @@ Signal refused(Noise& noise) {
     return finish(tock(0.12, noise));
 }
 
+// A match lost against the computer ends on this instead of the fanfare.
+Signal lossAw(Noise&) {
+    return finish(aw());
+}
+
 }  // namespace
 
 std::vector<SoundEffect> buildSoundEffects() {
@@ -109,6 +115,7 @@ std::vector<SoundEffect> buildSoundEffects() {
         {"join", join},
         {"click", click},
         {"refused", refused},
+        {"aw", lossAw},
     };
     std::vector<SoundEffect> effects;
     std::uint64_t seed = 0x4B656C766F7261ULL;

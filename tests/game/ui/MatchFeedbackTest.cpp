@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/render/DrawList.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
@@ -87,7 +88,7 @@ void expectSide2Facing(GameSceneDriver& game, bool upright) {
     }
     const float upwards = upright ? 1.0f : -1.0f;
     EXPECT_GT(upwards * (name->position().y - result->position().y), 0.0f);
-    EXPECT_FLOAT_EQ(card->localPosition().y, 385.0f) << "the card stays in its place";
+    EXPECT_FLOAT_EQ(card->localPosition().y, 465.0f) << "the card stays in its place";
 }
 
 std::vector<SceneObject*> shownChildren(const SceneObject* holder) {
@@ -98,7 +99,24 @@ std::vector<SceneObject*> shownChildren(const SceneObject* holder) {
     return shown;
 }
 
-TEST(MatchFeedbackTest, AGoalBurstsWhereItHappensAndItsPointsFlyToAPulsingCounter) {
+// Every counter's plate, as drawn, lies inside the canvas.
+void expectCountersInside(GameSceneDriver& game, float& largest) {
+    engine::DrawList list;
+    engine::appendWorld(game.world, list);
+    for (const engine::DrawItem& item : list) {
+        if (item.sprite != "counter_plate") continue;
+        largest = std::max(largest, item.size.x);
+        for (const engine::Vec2& corner : item.corners) {
+            EXPECT_LE(std::abs(corner.x), engine::kCanvasWidth / 2.0f + 0.01f);
+            EXPECT_LE(std::abs(corner.y), engine::kCanvasHeight / 2.0f + 0.01f);
+        }
+    }
+}
+
+// The burst stands where the sheep scored; the points it took stand beside
+// it towards the field's middle, clear of the sheep, in the conceding side's
+// colour, and rise as they fade; the counter pulses without leaving the screen.
+TEST(MatchFeedbackTest, AGoalsPointsStandBesideTheBurstInTheConcedingColourAndTheCounterPulsesInside) {
     GameSceneDriver game;
     ASSERT_TRUE(playToTheFirstGoal(game));
     GameController& m = match(game);
@@ -107,20 +125,36 @@ TEST(MatchFeedbackTest, AGoalBurstsWhereItHappensAndItsPointsFlyToAPulsingCounte
     const engine::ObjectRef points = againstPlayer2 ? m.Player2AnimScoreText : m.Player1AnimScoreText;
     const SceneObject* bursts = game.world.find("Canvas/GamePlayPanal/GoalBursts");
     ASSERT_NE(bursts, nullptr);
-
-    // The burst stands where the points start: at the far end of the lane,
-    // well away from the counter at the field's edge.
     const std::vector<SceneObject*> shown = shownChildren(bursts);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_LT(distance(shown[0]->position(), points->position()), kNear);
-    EXPECT_GT(distance(points->position(), counter->position()), 1.0f);
-    EXPECT_GT(points->localScale().x, 1.0f);
+    const engine::Vec3 scoredAt = shown[0]->position();
 
-    game.stepSeconds(0.9);
-    EXPECT_LT(distance(points->position(), counter->position()), kNear);
-    EXPECT_GT(counter->localScale().x, 1.1f) << "the counter pulses as the points land";
-    game.stepSeconds(0.5);
+    const int taken = 100 - std::stoi(text(counter));
+    EXPECT_EQ(text(points), "-" + std::to_string(taken));
+    const engine::Color colour = points->getComponent<engine::Text>()->color;
+    EXPECT_GT(againstPlayer2 ? colour.r : colour.b, (againstPlayer2 ? colour.b : colour.r) + 0.3f)
+        << "side 1's blue, side 2's red";
+    // Same lane, towards the middle, with the largest sheep's half and the
+    // label's half between their centres.
+    const float unit = engine::kWorldUnitsPerLayoutUnit;
+    EXPECT_NEAR(points->position().x, scoredAt.x, kNear);
+    const float gap = (std::abs(scoredAt.y) - std::abs(points->position().y)) / unit;
+    EXPECT_GE(gap, 75.0f + 55.0f);
+    EXPECT_LT(gap, 250.0f) << "beside the burst, not across the field";
+
+    const engine::Vec3 counterHome = counter->position();
+    float largest = 0.0f;
+    for (int frame = 0; frame < 30; ++frame) {
+        expectCountersInside(game, largest);
+        game.step();
+    }
+    EXPECT_GT(largest, 88.0f * 1.3f) << "the counter pulsed";
+    EXPECT_GT((std::abs(scoredAt.y) - std::abs(points->position().y)) / unit, gap + 30.0f) << "the points rose";
+    EXPECT_LT(points->getComponent<engine::Text>()->color.a, 0.7f);
     EXPECT_FLOAT_EQ(counter->localScale().x, 1.0f);
+    EXPECT_LT(distance(counter->position(), counterHome), 1e-4f) << "back in its place";
+    game.stepSeconds(1.0);
+    EXPECT_FALSE(points->shown());
     EXPECT_TRUE(shownChildren(bursts).empty());
 }
 
@@ -132,7 +166,7 @@ TEST(MatchFeedbackTest, TheWinScreenMovesInAndSettlesWithNothingFrozenBehindIt) 
     ASSERT_TRUE(panel->shown());
     SceneObject* shade = panel->child(0);
     SceneObject* card = panel->find("Card");
-    const engine::Vec3 cardHome(0.0f, 385.0f, 0.0f);
+    const engine::Vec3 cardHome(0.0f, 465.0f, 0.0f);
 
     // Under way: the dim fading in, the cards still beyond the screen.
     game.step();
@@ -149,10 +183,11 @@ TEST(MatchFeedbackTest, TheWinScreenMovesInAndSettlesWithNothingFrozenBehindIt) 
     EXPECT_FALSE(match(game).Player1AnimScoreText->shown());
     EXPECT_FALSE(match(game).Player2AnimScoreText->shown());
 
-    // Then the fireworks burst over the winner's card and everything settles
-    // where the scene puts it, with no motion left running.
+    // Then the winner's card cheers, with no fireworks over the computer
+    // that beat the player, and everything settles where the scene puts it,
+    // with no motion left running.
     game.stepSeconds(0.9);
-    EXPECT_FALSE(shownChildren(panel->find("Fireworks")).empty());
+    EXPECT_TRUE(shownChildren(panel->find("Fireworks")).empty());
     game.stepSeconds(1.6);
     EXPECT_FLOAT_EQ(shade->getComponent<engine::Image>()->color.a, 0.7f);
     for (SceneObject* part : panel->children()) EXPECT_FLOAT_EQ(part->localScale().x, 1.0f) << part->name();

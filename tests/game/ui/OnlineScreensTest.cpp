@@ -16,8 +16,8 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/world/World.h"
 #include "game/match/GameController.h"
-#include "game/services/GameEvents.h"
 #include "game/online/OnlineLink.h"
+#include "game/services/GameEvents.h"
 #include "game/ui/OnlinePanels.h"
 #include "game/ui/UIController.h"
 #include "sdl/support/GameSceneDriver.h"
@@ -272,7 +272,10 @@ TEST_F(OnlineScreensTest, TheWinScreenSaysFromThisSideWhoWonWithTheOnlineCounts)
     world().services().get<GameEvents>().post(decided);
 
     EXPECT_EQ(words("ScoreCanvas/WinPanal/Player2/PlayerName"), "You");
-    EXPECT_EQ(words("ScoreCanvas/WinPanal/Player2Result"), "You win!");
+    EXPECT_EQ(words("ScoreCanvas/WinPanal/Player2Result"), "Win");
+    EXPECT_EQ(words("ScoreCanvas/WinPanal/Player2Headline"), "You win!");
+    EXPECT_TRUE(shown("ScoreCanvas/WinPanal/Player2Headline"));
+    EXPECT_FALSE(shown("ScoreCanvas/WinPanal/Player1Headline"));
     EXPECT_EQ(words("ScoreCanvas/WinPanal/Player1Result"), "Loss");
     EXPECT_EQ(words("ScoreCanvas/WinPanal/Player2WinBox/player2WinningCount"), "4");
     EXPECT_EQ(words("ScoreCanvas/WinPanal/Player2LossBox/player2LossingCount"), "2");
@@ -284,6 +287,38 @@ TEST_F(OnlineScreensTest, TheWinScreenSaysFromThisSideWhoWonWithTheOnlineCounts)
          {"player1WinningCount", "player1LossingCount", "player2WinningCount", "player2LossingCount"}) {
         EXPECT_EQ(world().settings().getInt(key, 0), 0) << key;
     }
+}
+
+// The win screen on side 2's device, whose view is turned: every word on
+// it reads upright to side 2's player, the headline over the winner's card
+// (side 2's own, at the bottom) included, and a goal's points too.
+TEST_F(OnlineScreensTest, SideTwosWinScreenReadsUprightFromItsOwnSide) {
+    startMatch(2);
+    GameController& game = *world().service<GameController>();
+    game.Player1AnimScoreText->setActive(true);
+    game.Player1AnimScoreText->getComponent<engine::Text>()->text = "-4";
+    GameEvent over = GameEvent::of(GameEvent::Kind::matchOver, game);
+    world().services().get<GameEvents>().post(over);
+    GameEvent decided = GameEvent::of(GameEvent::Kind::matchDecided, game);
+    decided.player2Lost = false;
+    world().services().get<GameEvents>().post(decided);
+    driver.stepSeconds(1.5);
+    game.Player1AnimScoreText->setActive(true);
+    ASSERT_TRUE(shown("ScoreCanvas/WinPanal/Player2Headline"));
+    EXPECT_EQ(words("ScoreCanvas/WinPanal/Player2Headline"), "You win!");
+
+    engine::DrawList list;
+    engine::appendWorld(world(), list);
+    int labels = 0;
+    for (const engine::DrawItem& item : list) {
+        if (item.kind != engine::DrawItem::Kind::Label || item.text.empty()) continue;
+        ++labels;
+        EXPECT_GT((item.corners[3] - item.corners[0]).y, 0.0f) << item.text;
+        if (item.text == "You win!") {
+            EXPECT_LT(item.corners[0].y, 0.0f) << "over side 2's card, at the bottom";
+        }
+    }
+    EXPECT_GT(labels, 8);
 }
 
 // Side 2 sees its own side at the bottom: a tap on its lane's centre on the

@@ -69,7 +69,9 @@ TEST_F(PauseAndDialogsTest, AMatchDecidedWhilePausedClosesThePauseAndLetsTimeRun
     EXPECT_THAT(f.audio.played(), IsEmpty());
 }
 
-TEST(PauseAndDialogs, AMatchEndingUnderThePromptRewordsItAndDropsTheHeldPause) {
+// The prompt asked about a match that is gone: the win screen takes its
+// place, with the pause held under it dropped.
+TEST(PauseAndDialogs, AMatchEndingUnderThePromptClosesItAndDropsTheHeldPause) {
     for (const bool paused : {false, true}) {
         SCOPED_TRACE(paused ? "over a paused match" : "over a running match");
         MatchFixture m;
@@ -80,18 +82,30 @@ TEST(PauseAndDialogs, AMatchEndingUnderThePromptRewordsItAndDropsTheHeldPause) {
         EXPECT_THAT(promptOf(m), ElementsAre("Leave the match?", "This match will not count."));
 
         decideMatch(m);
-        EXPECT_TRUE(ui.exitPanal->shown());
-        EXPECT_THAT(promptOf(m), ElementsAre("Leave the match?", "Back to the home screen."));
-        EXPECT_EQ(m.world.timeScale(), 1.0);
-        EXPECT_EQ(stackOf(m).back(), ui.winPanal);
-
-        // "No" gives back the win screen, not the pause of the match before.
-        m.tap("ExitPanal/NoButton");
+        EXPECT_FALSE(ui.exitPanal->shown());
         EXPECT_TRUE(ui.winPanal->shown());
         EXPECT_FALSE(ui.pausePanal->shown());
         EXPECT_EQ(m.world.timeScale(), 1.0);
+        EXPECT_EQ(stackOf(m).back(), ui.winPanal);
         EXPECT_THAT(m.errors(), IsEmpty());
     }
+}
+
+// The win screen asks nothing: the back key goes home, as its Home button
+// does, and never raises the exit prompt over it.
+TEST(PauseAndDialogs, TheBackKeyOnTheWinScreenGoesHome) {
+    MatchFixture m;
+    UIController& ui = m.ui();
+    startComputerMatch(m);
+    decideMatch(m);
+    m.step();
+    ASSERT_TRUE(ui.winPanal->shown());
+    m.pressBackKey();
+    EXPECT_FALSE(ui.exitPanal->shown());
+    EXPECT_FALSE(ui.winPanal->shown());
+    EXPECT_FALSE(ui.gamePlayPanal->shown());
+    EXPECT_TRUE(ui.homePanal->shown());
+    EXPECT_THAT(m.errors(), IsEmpty());
 }
 
 // Where the game stands when it goes to the background, and whether the

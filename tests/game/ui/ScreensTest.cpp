@@ -212,7 +212,8 @@ TEST_F(ScreensTest, BackKeyWithAnEmptyStackOnlyRestartsAFrozenClock) {
     EXPECT_EQ(f.log.lines().size(), lines);
 }
 
-enum class Below { Match, Paused, MatchOver };
+// (Over a finished match the back key goes home: no prompt.)
+enum class Below { Match, Paused };
 // How the prompt is answered: its buttons, or the back key, which says "no".
 enum class Answer { Yes, No, BackKey };
 
@@ -234,7 +235,6 @@ TEST_P(PromptOverMatchTest, BackKeyRaisesThePromptAndTheAnswerDecides) {
     f.step();
     f.tap("HomePanal/ComputerButton");
     if (c.below == Below::Paused) f.tap("GamePlayPanal/PauseButton");
-    if (c.below == Below::MatchOver) endMatch(f);
     const std::string before = stackLetters(ui);
 
     f.pressBackKey();
@@ -272,7 +272,7 @@ TEST_P(PromptOverMatchTest, BackKeyRaisesThePromptAndTheAnswerDecides) {
         EXPECT_EQ(stackLetters(ui), before);
         EXPECT_TRUE(ui.gamePlayPanal->shown());
         EXPECT_EQ(ui.pausePanal->shown(), c.below == Below::Paused);
-        EXPECT_EQ(ui.winPanal->shown(), c.below == Below::MatchOver);
+        EXPECT_FALSE(ui.winPanal->shown());
         EXPECT_THAT(f.audio.played(), IsEmpty());
     }
 }
@@ -283,9 +283,7 @@ INSTANTIATE_TEST_SUITE_P(States, PromptOverMatchTest,
                                            PromptCase{"MatchBackKey", Below::Match, Answer::BackKey},
                                            PromptCase{"PausedYes", Below::Paused, Answer::Yes},
                                            PromptCase{"PausedNo", Below::Paused, Answer::No},
-                                           PromptCase{"PausedBackKey", Below::Paused, Answer::BackKey},
-                                           PromptCase{"MatchOverYes", Below::MatchOver, Answer::Yes},
-                                           PromptCase{"MatchOverNo", Below::MatchOver, Answer::No}));
+                                           PromptCase{"PausedBackKey", Below::Paused, Answer::BackKey}));
 
 TEST_F(ScreensTest, ReplayInLocalModeRebuildsOnlySideOnesQueueAndStartsNoHand) {
     f.step();
