@@ -19,6 +19,7 @@
 #include "game/ui/KindMark.h"
 #include "game/ui/LevelSwitch.h"
 #include "game/ui/MatchFeedback.h"
+#include "game/ui/MusicSwitch.h"
 #include "game/ui/OnlinePanels.h"
 #include "game/ui/PushMark.h"
 #include "game/ui/ScreenAdaption.h"
@@ -45,6 +46,7 @@ void registerGameTypes(engine::TypeRegistry& registry) {
     MatchFeedback::registerType(registry);
     HowToCard::registerType(registry);
     LevelSwitch::registerType(registry);
+    MusicSwitch::registerType(registry);
     ButtonRow::registerType(registry);
     KindMark::registerType(registry);
     PushMark::registerType(registry);

@@ -3,7 +3,7 @@
 # and the service worker carry the build's id, which changes with any file.
 # Run with -DSOURCE=<source folder> -DSITE=<site folder> -DFONT_DIR=<DejaVu's folder>.
 set(web ${SOURCE}/web)
-file(MAKE_DIRECTORY ${SITE}/pictures ${SITE}/sounds ${SITE}/fonts)
+file(MAKE_DIRECTORY ${SITE}/pictures ${SITE}/sounds ${SITE}/music ${SITE}/fonts)
 foreach(page index.html page.js manifest.webmanifest)
   configure_file(${web}/${page} ${SITE}/${page} COPYONLY)
 endforeach()
@@ -11,6 +11,9 @@ file(GLOB pictures ${SOURCE}/assets/pictures/*.svg)
 file(GLOB sounds ${SOURCE}/assets/sounds/*.wav)
 file(COPY ${pictures} DESTINATION ${SITE}/pictures)
 file(COPY ${sounds} DESTINATION ${SITE}/sounds)
+# The music is fetched once the game starts it, so it is not in the list below.
+file(GLOB music ${SOURCE}/assets/music/*.wav)
+file(COPY ${music} DESTINATION ${SITE}/music)
 file(COPY ${FONT_DIR}/DejaVuSans.ttf ${FONT_DIR}/DejaVuSans-Bold.ttf DESTINATION ${SITE}/fonts)
 configure_file(${SOURCE}/assets/pictures/app_icon.svg ${SITE}/icon.svg COPYONLY)
 # The PNG sizes of the same icon (kelvora_artgen --icons), for the manifest.

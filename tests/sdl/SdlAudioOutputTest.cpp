@@ -73,10 +73,10 @@ TEST_F(SdlAudioOutputTest, ANewEffectCutsTheOnePlaying) {
     engine::SdlAudioOutput audio(folder, log);
     ASSERT_TRUE(audio.hasDevice());
     audio.setClip({"long"});
-    audio.play();
+    audio.play(0);
     EXPECT_TRUE(audio.isPlaying());
     audio.setClip({"click"});
-    audio.play();
+    audio.play(0);
     EXPECT_TRUE(audio.isPlaying());
     // Had the long tone gone on beside the click, the channel would stay busy
     // for seconds.
@@ -87,13 +87,13 @@ TEST_F(SdlAudioOutputTest, ANewEffectCutsTheOnePlaying) {
 TEST_F(SdlAudioOutputTest, TheSwitchMutesThePlayingEffectAndLaterOnes) {
     engine::SdlAudioOutput audio(folder, log);
     audio.setClip({"long"});
-    audio.play();
+    audio.play(0);
     audio.setEnabled(false);
     EXPECT_FALSE(audio.isPlaying());
-    audio.play();
+    audio.play(0);
     EXPECT_FALSE(audio.isPlaying());
     audio.setEnabled(true);
-    audio.play();
+    audio.play(0);
     EXPECT_TRUE(audio.isPlaying());
     audio.stop();
     EXPECT_FALSE(audio.isPlaying());
@@ -102,14 +102,14 @@ TEST_F(SdlAudioOutputTest, TheSwitchMutesThePlayingEffectAndLaterOnes) {
 TEST_F(SdlAudioOutputTest, AMissingClipIsOneWarningNamingItAndSilence) {
     engine::SdlAudioOutput audio(folder, log);
     audio.setClip({"bleat"});
-    audio.play();
-    audio.play();
+    audio.play(0);
+    audio.play(0);
     EXPECT_FALSE(audio.isPlaying());
     ASSERT_EQ(warnings(log), 1);
     EXPECT_NE(log.lines()[0].find("\"bleat\""), std::string::npos) << log.lines()[0];
     EXPECT_NE(log.lines()[0].find((folder / "bleat.wav").string()), std::string::npos) << log.lines()[0];
     audio.setClip({"click"});
-    audio.play();
+    audio.play(0);
     EXPECT_TRUE(audio.isPlaying());
 }
 
@@ -118,10 +118,10 @@ TEST_F(SdlAudioOutputTest, NoAudioDeviceIsOneWarningAndASilentGame) {
     engine::SdlAudioOutput audio(folder, log);
     EXPECT_FALSE(audio.hasDevice());
     audio.setClip({"click"});
-    audio.play();
+    audio.play(0);
     audio.setEnabled(false);
     audio.setEnabled(true);
-    audio.play();
+    audio.play(0);
     audio.stop();
     EXPECT_FALSE(audio.isPlaying());
     ASSERT_EQ(warnings(log), 1);
