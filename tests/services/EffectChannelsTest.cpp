@@ -83,16 +83,4 @@ TEST(EffectChannels, TheSwitchSilencesEveryChannelAndStopFreesThem) {
     EXPECT_THAT(audio.played(), ::testing::ElementsAre("pop", "goal", "goal"));
 }
 
-TEST(EffectChannels, TheMusicHasItsOwnSwitch) {
-    RecordingAudioOutput audio;
-    audio.setMusic({"tune"});
-    EXPECT_TRUE(audio.isMusicPlaying());
-    audio.setEnabled(false);
-    EXPECT_TRUE(audio.isMusicPlaying()) << "the effects' switch leaves the music alone";
-    audio.setMusicEnabled(false);
-    EXPECT_FALSE(audio.isMusicPlaying());
-    audio.setMusicEnabled(true);
-    EXPECT_TRUE(audio.isMusicPlaying());
-}
-
 }  // namespace

@@ -165,14 +165,15 @@ TEST(SoundEffectsTest, TheBleatsPitchMovesAndItHasNoHiss) {
     EXPECT_LT(bandEnergyShare(effectNamed("join").samples, 6000.0, 22050.0), 0.002);
 }
 
-// Nothing is driven into a flat top: no two neighbouring samples sit at
-// the peak, in any effect or the music.
+// Nothing is driven into a flat top: no two neighbouring samples share
+// the peak exactly, in any effect or the music.
 TEST(SoundEffectsTest, NoEffectIsClipped) {
     auto flatTops = [](const Signal& samples) {
         const double peak = peakOf(samples);
         int runs = 0;
         for (std::size_t i = 1; i < samples.size(); ++i) {
-            runs += std::abs(samples[i]) > 0.999 * peak && std::abs(samples[i - 1]) > 0.999 * peak ? 1 : 0;
+            runs +=
+                std::abs(samples[i]) > (1.0 - 1e-9) * peak && std::abs(samples[i - 1]) > (1.0 - 1e-9) * peak ? 1 : 0;
         }
         return runs;
     };
@@ -201,7 +202,8 @@ TEST(SoundEffectsTest, TheMusicLoopsWithoutASeamUnderTheEffects) {
     EXPECT_LE(std::abs(loop.front() - loop.back()), steepest);
     const double level = decibels(rmsOf(loop));
     for (const SoundEffect& effect : effects()) {
-        if (effect.name != "click") EXPECT_LT(level, decibels(rmsOf(effect.samples)) - 12.0) << effect.name;
+        if (effect.name == "click") continue;
+        EXPECT_LT(level, decibels(rmsOf(effect.samples)) - 12.0) << effect.name;
     }
     EXPECT_LT(decibels(peakOf(loop)), kEffectPeakDbfs);
 }

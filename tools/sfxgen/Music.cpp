@@ -1,7 +1,9 @@
 #include "tools/sfxgen/Music.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 
 #include "tools/sfxgen/Envelope.h"
 #include "tools/sfxgen/Oscillator.h"
