@@ -21,7 +21,7 @@
 #include "game/lanes/SpawnobjectController.h"
 #include "game/match/GoalSound.h"
 #include "game/match/MatchState.h"
-#include "game/online/OnlineController.h"
+#include "game/online/OnlineLink.h"
 #include "game/services/AdioManager.h"
 #include "game/services/GameEvents.h"
 
@@ -289,8 +289,7 @@ engine::Routine SheepController::GoalRoutine(ObjectRef spawnPoint, engine::Compo
     if (game == nullptr) co_return;
     const MatchState::Side* side = MatchState::sideNamed(scoredSide);
     if (side == nullptr) co_return;
-    const OnlineController* online = world().service<OnlineController>();
-    playEffect(*game, goalSoundFor(game->selectstage, *side, online != nullptr ? online->localSide() : 0));
+    playEffect(*game, goalSoundFor(game->selectstage, *side, OnlineLink::of(world()).localSide()));
     UpdateScore(game->*side->scoreBar, game->*side->counter, game->*side->dropLabel);
 }
 
