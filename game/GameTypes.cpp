@@ -22,6 +22,7 @@
 #include "game/ui/LevelSwitch.h"
 #include "game/ui/MatchEnding.h"
 #include "game/ui/MatchFeedback.h"
+#include "game/ui/MusicSwitch.h"
 #include "game/ui/OnlinePanels.h"
 #include "game/ui/PushMark.h"
 #include "game/ui/ScreenAdaption.h"
@@ -51,6 +52,7 @@ void registerGameTypes(engine::TypeRegistry& registry) {
     MatchFeedback::registerType(registry);
     HowToCard::registerType(registry);
     LevelSwitch::registerType(registry);
+    MusicSwitch::registerType(registry);
     ButtonRow::registerType(registry);
     KindMark::registerType(registry);
     PushMark::registerType(registry);

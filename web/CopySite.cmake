@@ -4,7 +4,7 @@
 # Run with -DSOURCE=<source folder> -DSITE=<site folder> -DFONTS=<the font files>
 # -DFONT_LICENCE=<the display face's licence, which goes in as Comfortaa-LICENSE.txt>.
 set(web ${SOURCE}/web)
-file(MAKE_DIRECTORY ${SITE}/pictures ${SITE}/sounds ${SITE}/fonts)
+file(MAKE_DIRECTORY ${SITE}/pictures ${SITE}/sounds ${SITE}/music ${SITE}/fonts)
 foreach(page index.html page.js manifest.webmanifest)
   configure_file(${web}/${page} ${SITE}/${page} COPYONLY)
 endforeach()
@@ -14,6 +14,9 @@ file(COPY ${pictures} DESTINATION ${SITE}/pictures)
 file(COPY ${sounds} DESTINATION ${SITE}/sounds)
 file(COPY ${FONTS} DESTINATION ${SITE}/fonts)
 configure_file(${FONT_LICENCE} ${SITE}/fonts/Comfortaa-LICENSE.txt COPYONLY)
+# The music is fetched once the game starts it, so it is not in the list below.
+file(GLOB music ${SOURCE}/assets/music/*.wav)
+file(COPY ${music} DESTINATION ${SITE}/music)
 configure_file(${SOURCE}/assets/pictures/app_icon.svg ${SITE}/icon.svg COPYONLY)
 # The PNG sizes of the same icon (kelvora_artgen --icons), for the manifest.
 file(GLOB icons ${SOURCE}/assets/icons/*.png)

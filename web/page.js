@@ -338,6 +338,7 @@
         pictures: assets.pictures,
         sounds: assets.sounds,
         audioContext: assets.audioContext,
+        ofThisBuild: ofThisBuild,
         onDrawn: function () {
           if (drawn) return;
           drawn = true;

@@ -3,7 +3,8 @@
 // Module.html5. The page (web/page.js) hands in, as module settings, the
 // canvas, the decoded pictures (Module.pictures: name -> HTMLImageElement),
 // the decoded sounds (Module.sounds: name -> AudioBuffer) and the audio
-// context (Module.audioContext); Module.onDrawn, if set, hears of every
+// context (Module.audioContext), and Module.ofThisBuild, naming a later
+// fetch with the build (the music's); Module.onDrawn, if set, hears of every
 // drawn frame, and Module.onHidden of the page being hidden, once the input
 // has been told.
 Module.html5 = (function () {
@@ -416,12 +417,22 @@ Module.html5 = (function () {
 
   // ----- Sound -------------------------------------------------------------
   const audio = (function () {
-    let current = null;
+    // The effect playing on each channel (engine/services/EffectChannels.h
+    // picks the channel); a new effect on a busy channel cuts its effect.
+    const channels = new Map();
+    // The music: the track wanted (none: ''), its decoded buffers by name
+    // (its level is the file's own), and the looping source while it
+    // sounds. A hidden page's music is suspended with the page's audio and
+    // goes on where it was.
+    let wantedTrack = '';
+    const tracks = new Map();
+    let musicSource = null;
+    let listening = false;
 
-    function stop() {
-      if (!current) return;
-      const source = current;
-      current = null;
+    function stop(channel) {
+      const source = channels.get(channel);
+      if (!source) return;
+      channels.delete(channel);
       try {
         source.stop();
       } catch (e) {
@@ -429,13 +440,74 @@ Module.html5 = (function () {
       }
     }
 
+    function stopMusic() {
+      if (!musicSource) return;
+      const source = musicSource;
+      musicSource = null;
+      try {
+        source.stop();
+      } catch (e) {
+        // Already ended.
+      }
+    }
+
+    // Starts the wanted track once its buffer is here and the page's audio
+    // is unlocked; called again whenever either changes.
+    function startMusic() {
+      const context = Module.audioContext;
+      const buffer = tracks.get(wantedTrack);
+      if (musicSource || !wantedTrack || !buffer || !context || context.state !== 'running') return;
+      const source = context.createBufferSource();
+      source.buffer = buffer;
+      source.loop = true;
+      source.connect(context.destination);
+      musicSource = source;
+      source.start();
+    }
+
+    // The track is fetched the first time it is wanted, after the first
+    // frame; one that cannot be had is one warning and no music.
+    function fetchTrack(context, name) {
+      if (tracks.has(name)) return;
+      tracks.set(name, null);
+      fetch(Module.ofThisBuild ? Module.ofThisBuild('music/' + name + '.wav') : 'music/' + name + '.wav')
+        .then(function (response) {
+          if (!response.ok) throw new Error('status ' + response.status);
+          return response.arrayBuffer();
+        })
+        .then(function (bytes) {
+          return context.decodeAudioData(bytes);
+        })
+        .then(function (buffer) {
+          tracks.set(name, buffer);
+          startMusic();
+        }, function (error) {
+          warnOnce('music ' + name, 'the music music/' + name + '.wav cannot be played (' + error + ')');
+        });
+    }
+
+    function listen(context) {
+      if (listening) return;
+      listening = true;
+      // The first touch unlocks the context (web/page.js): the music starts then.
+      context.addEventListener('statechange', startMusic);
+      let suspended = false;
+      document.addEventListener('visibilitychange', function () {
+        if (document.visibilityState === 'hidden' && musicSource && context.state === 'running') {
+          suspended = true;
+          context.suspend();
+        } else if (document.visibilityState !== 'hidden' && suspended) {
+          suspended = false;
+          context.resume();
+        }
+      });
+    }
+
     return {
-      // One channel: a new effect cuts the one playing. Silent until the
-      // player's first touch unlocks the page's audio.
-      play: function (name) {
+      play: function (name, channel) {
         const context = Module.audioContext;
         const buffer = Module.sounds ? Module.sounds[name] : null;
-        stop();
+        stop(channel);
         if (!context || context.state !== 'running') return;
         if (!buffer) {
           warnOnce('sound ' + name, 'the sound "' + name + '" is missing; it is not played');
@@ -445,14 +517,28 @@ Module.html5 = (function () {
         source.buffer = buffer;
         source.connect(context.destination);
         source.onended = function () {
-          if (current === source) current = null;
+          if (channels.get(channel) === source) channels.delete(channel);
         };
-        current = source;
+        channels.set(channel, source);
         source.start();
       },
       stop: stop,
-      playing: function () {
-        return current !== null;
+      playing: function (channel) {
+        return channels.has(channel);
+      },
+      // '' stops the music.
+      music: function (name) {
+        const context = Module.audioContext;
+        if (name === wantedTrack) return;
+        wantedTrack = name;
+        stopMusic();
+        if (!context || !name) return;
+        listen(context);
+        fetchTrack(context, name);
+        startMusic();
+      },
+      musicPlaying: function () {
+        return musicSource !== null;
       },
     };
   })();

@@ -43,10 +43,9 @@ struct MatchState {
         ObjectRef MatchState::*dropLabel;
         // The destroy zone this side's sheep walk towards.
         ObjectRef MatchState::*farDestroyZone;
-        SoundClip goalAgainstClip;  // a goal scored against this side
-        bool upsideDownHeads;       // the queue faces the player at the top
-        float extraOffsetY;         // added to a new waiting sheep's local y
-        float launchShift;          // added to a launched sheep's local y
+        bool upsideDownHeads;  // the queue faces the player at the top
+        float extraOffsetY;    // added to a new waiting sheep's local y
+        float launchShift;     // added to a launched sheep's local y
         // Side 1 hides its ready mark at a launch; side 2's refill hides it
         // while it runs and says so when it ends.
         bool launchHidesReadyMark;

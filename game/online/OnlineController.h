@@ -57,8 +57,7 @@ public:
 
     Phase phase() const override { return phase_; }
     Result result() const override { return result_; }
-    // 1 or 2 once the match starts, else 0.
-    int localSide() const;
+    int localSide() const override;
     // The room's code once the relay gave one, else empty.
     std::string roomCode() const override;
     int delay() const;

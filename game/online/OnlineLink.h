@@ -30,6 +30,8 @@ public:
 
     virtual Phase phase() const = 0;
     virtual Result result() const = 0;
+    // The side this device plays (1 or 2) once a match starts, else 0.
+    virtual int localSide() const { return 0; }
     virtual std::string roomCode() const = 0;
     virtual std::string statusText() const = 0;
     virtual std::string joinLink() const = 0;

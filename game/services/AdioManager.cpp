@@ -6,12 +6,34 @@
 #include "engine/services/AudioOutput.h"
 #include "engine/world/World.h"
 
+int priorityOf(SoundClip clip) {
+    switch (clip) {
+        case SoundClip::launch:
+            return sound_priority::kLaunch;
+        case SoundClip::goalScored:
+        case SoundClip::goalConceded:
+            return sound_priority::kGoal;
+        case SoundClip::matchOver:
+            return sound_priority::kMatchOver;
+        case SoundClip::click:
+            return sound_priority::kClick;
+        default:
+            return sound_priority::kMeet;
+    }
+}
+
 void AdioManager::registerType(engine::TypeRegistry& registry) {
-    registry.add<AdioManager>("AdioManager").field("audioClipList", &AdioManager::audioClipList);
+    registry.add<AdioManager>("AdioManager")
+        .field("audioClipList", &AdioManager::audioClipList)
+        .field("musicClip", &AdioManager::musicClip);
 }
 
 void AdioManager::onCreate() {
     audiosource = &world().audio();
+}
+
+void AdioManager::onStart() {
+    if (audiosource != nullptr) audiosource->setMusic({musicClip});
 }
 
 void AdioManager::SetAudioClip(int clipindex) {
@@ -19,7 +41,7 @@ void AdioManager::SetAudioClip(int clipindex) {
         return;
     }
     audiosource->setClip(audioClipList[static_cast<std::size_t>(clipindex)]);
-    audiosource->play();
+    audiosource->play(priorityOf(static_cast<SoundClip>(clipindex)));
 }
 
 void AdioManager::AudioSourceOnOff(bool value) {
@@ -28,4 +50,8 @@ void AdioManager::AudioSourceOnOff(bool value) {
 
 void AdioManager::AudioSourceStop() {
     if (audiosource != nullptr) audiosource->stop();
+}
+
+void AdioManager::MusicOnOff(bool value) {
+    if (audiosource != nullptr) audiosource->setMusicEnabled(value);
 }

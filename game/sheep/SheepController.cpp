@@ -19,7 +19,9 @@
 #include "game/SceneParts.h"
 #include "game/lanes/LineParentController.h"
 #include "game/lanes/SpawnobjectController.h"
+#include "game/match/GoalSound.h"
 #include "game/match/MatchState.h"
+#include "game/online/OnlineLink.h"
 #include "game/services/AdioManager.h"
 #include "game/services/GameEvents.h"
 
@@ -287,7 +289,7 @@ engine::Routine SheepController::GoalRoutine(ObjectRef spawnPoint, engine::Compo
     if (game == nullptr) co_return;
     const MatchState::Side* side = MatchState::sideNamed(scoredSide);
     if (side == nullptr) co_return;
-    playEffect(*game, side->goalAgainstClip);
+    playEffect(*game, goalSoundFor(game->selectstage, *side, OnlineLink::of(world()).localSide()));
     UpdateScore(game->*side->scoreBar, game->*side->counter, game->*side->dropLabel);
 }
 

@@ -1,5 +1,6 @@
-// The one-channel sound output on SDL's dummy audio driver: a new effect cuts
-// the one playing, the switch mutes, and missing files or devices only warn.
+// The sound output on SDL's dummy audio driver: effects sound side by side,
+// the music loops on its own switch, the effects' switch mutes, and missing
+// files or devices only warn.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -69,31 +70,54 @@ protected:
     engine::CapturingLog log;
 };
 
-TEST_F(SdlAudioOutputTest, ANewEffectCutsTheOnePlaying) {
+TEST_F(SdlAudioOutputTest, EffectsSoundSideBySideUntilTheyEndOrStop) {
     engine::SdlAudioOutput audio(folder, log);
     ASSERT_TRUE(audio.hasDevice());
-    audio.setClip({"long"});
-    audio.play();
-    EXPECT_TRUE(audio.isPlaying());
     audio.setClip({"click"});
-    audio.play();
+    audio.play(0);
+    EXPECT_TRUE(stopsWithin(audio, std::chrono::milliseconds(2000))) << "a short clip ends by itself";
+    audio.setClip({"long"});
+    audio.play(0);
+    audio.setClip({"click"});
+    audio.play(0);
     EXPECT_TRUE(audio.isPlaying());
-    // Had the long tone gone on beside the click, the channel would stay busy
-    // for seconds.
-    EXPECT_TRUE(stopsWithin(audio, std::chrono::milliseconds(2000)));
+    // The click beside it did not cut the long tone.
+    EXPECT_FALSE(stopsWithin(audio, std::chrono::milliseconds(300)));
+    audio.stop();
+    EXPECT_FALSE(audio.isPlaying());
     EXPECT_EQ(warnings(log), 0);
+}
+
+TEST_F(SdlAudioOutputTest, TheMusicLoopsOnItsOwnSwitchAndAMissingTrackWarnsOnce) {
+    fs::create_directories(folder / "music");
+    writeWav(folder / "music" / "tune.wav", 0.05);
+    engine::SdlAudioOutput audio(folder, log, folder / "music");
+    audio.setMusic({"tune"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(audio.isMusicPlaying()) << "a 50 ms track still plays: it loops";
+    audio.setEnabled(false);
+    EXPECT_TRUE(audio.isMusicPlaying()) << "the effects' switch leaves the music alone";
+    audio.setMusicEnabled(false);
+    EXPECT_FALSE(audio.isMusicPlaying());
+    audio.setMusicEnabled(true);
+    EXPECT_TRUE(audio.isMusicPlaying());
+    EXPECT_EQ(warnings(log), 0);
+    audio.setMusic({"none"});
+    audio.setMusic({"none"});
+    EXPECT_FALSE(audio.isMusicPlaying());
+    EXPECT_EQ(warnings(log), 1);
 }
 
 TEST_F(SdlAudioOutputTest, TheSwitchMutesThePlayingEffectAndLaterOnes) {
     engine::SdlAudioOutput audio(folder, log);
     audio.setClip({"long"});
-    audio.play();
+    audio.play(0);
     audio.setEnabled(false);
     EXPECT_FALSE(audio.isPlaying());
-    audio.play();
+    audio.play(0);
     EXPECT_FALSE(audio.isPlaying());
     audio.setEnabled(true);
-    audio.play();
+    audio.play(0);
     EXPECT_TRUE(audio.isPlaying());
     audio.stop();
     EXPECT_FALSE(audio.isPlaying());
@@ -102,14 +126,14 @@ TEST_F(SdlAudioOutputTest, TheSwitchMutesThePlayingEffectAndLaterOnes) {
 TEST_F(SdlAudioOutputTest, AMissingClipIsOneWarningNamingItAndSilence) {
     engine::SdlAudioOutput audio(folder, log);
     audio.setClip({"bleat"});
-    audio.play();
-    audio.play();
+    audio.play(0);
+    audio.play(0);
     EXPECT_FALSE(audio.isPlaying());
     ASSERT_EQ(warnings(log), 1);
     EXPECT_NE(log.lines()[0].find("\"bleat\""), std::string::npos) << log.lines()[0];
     EXPECT_NE(log.lines()[0].find((folder / "bleat.wav").string()), std::string::npos) << log.lines()[0];
     audio.setClip({"click"});
-    audio.play();
+    audio.play(0);
     EXPECT_TRUE(audio.isPlaying());
 }
 
@@ -118,10 +142,10 @@ TEST_F(SdlAudioOutputTest, NoAudioDeviceIsOneWarningAndASilentGame) {
     engine::SdlAudioOutput audio(folder, log);
     EXPECT_FALSE(audio.hasDevice());
     audio.setClip({"click"});
-    audio.play();
+    audio.play(0);
     audio.setEnabled(false);
     audio.setEnabled(true);
-    audio.play();
+    audio.play(0);
     audio.stop();
     EXPECT_FALSE(audio.isPlaying());
     ASSERT_EQ(warnings(log), 1);

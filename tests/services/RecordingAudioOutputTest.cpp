@@ -13,25 +13,25 @@ using Kind = RecordingAudioOutput::Request::Kind;
 
 TEST(RecordingAudioOutput, RecordsRequestsWithTheSwitchAndListsWhatSounded) {
     RecordingAudioOutput audio;
-    audio.play();  // no clip yet: nothing sounds
+    audio.play(0);  // no clip yet: nothing sounds
     EXPECT_FALSE(audio.isPlaying());
 
     audio.setClip(AudioClip{"click"});
-    audio.play();
+    audio.play(0);
     EXPECT_TRUE(audio.isPlaying());
     audio.setClip(AudioClip{"win"});
-    audio.play();  // cuts the click
+    audio.play(0);  // cuts the click
     EXPECT_TRUE(audio.isPlaying());
 
     audio.setEnabled(false);
     EXPECT_FALSE(audio.isPlaying()) << "disabling silences the output";
-    audio.play();
+    audio.play(0);
     EXPECT_FALSE(audio.isPlaying());
     audio.stop();
 
     audio.setEnabled(true);
     EXPECT_FALSE(audio.isPlaying()) << "enabling does not resume";
-    audio.play();
+    audio.play(0);
     audio.stop();
     EXPECT_FALSE(audio.isPlaying());
 
@@ -56,7 +56,7 @@ TEST(RecordingAudioOutput, KeepsABoundedRecordOfTheNewestRequests) {
     constexpr std::size_t kAsked = 3 * RecordingAudioOutput::kKeptRequests;
     for (std::size_t i = 0; i < kAsked; ++i) {
         audio.setClip(AudioClip{"effect" + std::to_string(i)});
-        audio.play();
+        audio.play(0);
     }
     ASSERT_EQ(audio.requests().size(), RecordingAudioOutput::kKeptRequests);
     EXPECT_EQ(audio.requests().front().clip, "effect" + std::to_string(kAsked - RecordingAudioOutput::kKeptRequests));

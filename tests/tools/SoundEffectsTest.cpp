@@ -10,12 +10,15 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "tools/scenegen/GameScene.h"
+#include "tools/sfxgen/Bleat.h"
+#include "tools/sfxgen/Music.h"
 #include "tools/sfxgen/SoundEffects.h"
 #include "tools/sfxgen/Spectrum.h"
 #include "tools/sfxgen/WavFile.h"
@@ -66,6 +69,24 @@ TEST(SoundEffectsTest, CommittedFilesAreWhatTheGeneratorWrites) {
     }
 }
 
+const Signal& music() {
+    static const Signal built = buildMusic();
+    return built;
+}
+
+const SoundEffect& effectNamed(const std::string& name) {
+    for (const SoundEffect& effect : effects()) {
+        if (effect.name == name) return effect;
+    }
+    throw std::runtime_error("no effect " + name);
+}
+
+TEST(SoundEffectsTest, CommittedMusicIsWhatTheGeneratorWrites) {
+    const fs::path path = fs::path(KELVORA_ASSET_DIR) / "music" / (std::string(kMusicName) + ".wav");
+    EXPECT_TRUE(readFile(path) == encodeWav(music()))
+        << path.string() << " is out of date: run build/default/kelvora_sfxgen assets/sounds";
+}
+
 TEST(SoundEffectsTest, TheSameEveryTime) {
     const std::vector<SoundEffect> again = buildSoundEffects();
     ASSERT_EQ(again.size(), effects().size());
@@ -111,6 +132,81 @@ TEST(SoundEffectsTest, MostOfEachEffectsEnergyIsWhereSmallSpeakersPlay) {
         std::cout << effect.name << ": " << share * 100.0 << "% of the energy in 300 Hz to 5 kHz\n";
         EXPECT_GE(share, 0.7) << effect.name;
     }
+}
+
+// The fundamental over a window, from the strongest autocorrelation between
+// 250 Hz and 1 kHz (below, a period of two would compete).
+double pitchAt(const Signal& signal, double fromSeconds, double seconds) {
+    const std::size_t start = sampleCount(fromSeconds);
+    const std::size_t length = sampleCount(seconds);
+    double bestScore = -1.0;
+    std::size_t bestLag = 1;
+    for (std::size_t lag = kSampleRate / 1000; lag <= kSampleRate / 250; ++lag) {
+        double score = 0.0;
+        for (std::size_t i = start; i < start + length; ++i) score += signal[i] * signal[i + lag];
+        if (score > bestScore) {
+            bestScore = score;
+            bestLag = lag;
+        }
+    }
+    return static_cast<double>(kSampleRate) / static_cast<double>(bestLag);
+}
+
+// A "baa" falls through its call, or rises when asked to, and carries no
+// breath noise: next to nothing above 6 kHz, where hiss lives.
+TEST(SoundEffectsTest, TheBleatsPitchMovesAndItHasNoHiss) {
+    for (const double fall : {0.8, 1.15}) {
+        Noise noise(7);
+        const Signal call = bleat({.pitch = 400.0, .length = 0.5, .fall = fall}, noise);
+        const double early = pitchAt(call, 0.06, 0.08);
+        const double late = pitchAt(call, 0.3, 0.08);
+        EXPECT_NEAR(late / early, std::pow(fall, 0.24 / 0.5), 0.04) << "fall " << fall;
+        EXPECT_LT(bandEnergyShare(call, 6000.0, 22050.0), 0.002) << "fall " << fall;
+    }
+    EXPECT_LT(bandEnergyShare(effectNamed("join").samples, 6000.0, 22050.0), 0.002);
+}
+
+// Nothing is driven into a flat top: no two neighbouring samples share
+// the peak exactly, in any effect or the music.
+TEST(SoundEffectsTest, NoEffectIsClipped) {
+    auto flatTops = [](const Signal& samples) {
+        const double peak = peakOf(samples);
+        int runs = 0;
+        for (std::size_t i = 1; i < samples.size(); ++i) {
+            runs +=
+                std::abs(samples[i]) > (1.0 - 1e-9) * peak && std::abs(samples[i - 1]) > (1.0 - 1e-9) * peak ? 1 : 0;
+        }
+        return runs;
+    };
+    for (const SoundEffect& effect : effects()) EXPECT_EQ(flatTops(effect.samples), 0) << effect.name;
+    EXPECT_EQ(flatTops(music()), 0);
+}
+
+// A goal scored and a goal conceded are told apart by ear: the one climbs
+// high, the other sits low.
+TEST(SoundEffectsTest, ScoringAndConcedingSoundApart) {
+    const double scored = bandEnergyShare(effectNamed("goal_scored").samples, 900.0, 5000.0);
+    const double conceded = bandEnergyShare(effectNamed("goal_conceded").samples, 900.0, 5000.0);
+    std::cout << "above 900 Hz: scored " << scored * 100.0 << "%, conceded " << conceded * 100.0 << "%\n";
+    EXPECT_GT(scored, conceded + 0.3);
+}
+
+// The music loops: a length a player hears as a tune, its last sample runs
+// into its first no harder than any two neighbours inside it, and it sits
+// well under every effect.
+TEST(SoundEffectsTest, TheMusicLoopsWithoutASeamUnderTheEffects) {
+    const Signal& loop = music();
+    const double seconds = static_cast<double>(loop.size()) / kSampleRate;
+    EXPECT_THAT(seconds, ::testing::AllOf(::testing::Ge(16.0), ::testing::Le(32.0)));
+    double steepest = 0.0;
+    for (std::size_t i = 1; i < loop.size(); ++i) steepest = std::max(steepest, std::abs(loop[i] - loop[i - 1]));
+    EXPECT_LE(std::abs(loop.front() - loop.back()), steepest);
+    const double level = decibels(rmsOf(loop));
+    for (const SoundEffect& effect : effects()) {
+        if (effect.name == "click") continue;
+        EXPECT_LT(level, decibels(rmsOf(effect.samples)) - 12.0) << effect.name;
+    }
+    EXPECT_LT(decibels(peakOf(loop)), kEffectPeakDbfs);
 }
 
 // The measure itself: a tone is all in its band or all out of it.

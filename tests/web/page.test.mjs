@@ -259,14 +259,15 @@ const cases = {
   },
 
   // A player's touch unlocks the page's audio and the game's clips play
-  // through WebAudio; with the sound switched off they do not.
+  // through WebAudio; with the sound switched off they do not. (The music's
+  // looping source has its own switch and is not counted.)
   async sound({ browser, url }) {
     const { page } = await phonePage(browser, kPhone);
     await page.addInitScript(() => {
       window.soundStarts = 0;
       const start = AudioBufferSourceNode.prototype.start;
       AudioBufferSourceNode.prototype.start = function (...args) {
-        ++window.soundStarts;
+        if (!this.loop) ++window.soundStarts;
         return start.apply(this, args);
       };
     });

@@ -9,6 +9,7 @@
 #include "tools/artgen/Flock.h"
 #include "tools/artgen/HowTo.h"
 #include "tools/artgen/Icons.h"
+#include "tools/artgen/MusicIcon.h"
 #include "tools/artgen/Screens.h"
 #include "tools/artgen/TapMarks.h"
 
@@ -87,6 +88,9 @@ std::vector<Picture> allPictures() {
     add("pause_sound_button", 130, 130, roundButton(130, ButtonIcon::None));
     add("sound_on", 90, 90, soundIcon(true));
     add("sound_off", 90, 90, soundIcon(false));
+    add("pause_music_button", 130, 130, roundButton(130, ButtonIcon::None));
+    add("music_on", 90, 90, musicIcon(true));
+    add("music_off", 90, 90, musicIcon(false));
     add("emoji_laugh", 120, 120, emoji(Mood::Laugh));
     add("emoji_angry", 120, 120, emoji(Mood::Angry));
     add("emoji_cry", 120, 120, emoji(Mood::Cry));

@@ -81,7 +81,7 @@ constexpr double kDestroyGap = largestSheep() + 20.0;
 constexpr double kDestroyHeight = 60.0;
 constexpr double kDestroyY = kSpawnY + kSpawnAreaHeight / 2.0 + kDestroyGap + kDestroyHeight / 2.0;
 
-constexpr std::array<const char*, 10> kClips{"launch",     "meet", "meet_big", "score_side2", "score_side1",
+constexpr std::array<const char*, 10> kClips{"launch",     "meet", "meet_big", "goal_scored", "goal_conceded",
                                              "match_over", "join", "click",    "refused",     "aw"};
 constexpr std::array<const char*, 4> kEmojis{"emoji_laugh", "emoji_angry", "emoji_cry", "emoji_love"};
 
@@ -230,6 +230,18 @@ json soundButton(const std::string& id, double x, double y) {
     // Raised a little: the round base's lip sits below its face.
     json icon = uiNode("Icon", 0.0, 4.0, 90.0, 90.0);
     add(icon, image("sound_on"));
+    put(o, icon);
+    return o;
+}
+
+// The pause card's sound and music switches stand side by side, this far
+// apart, centre to centre.
+constexpr double kPauseSwitchGap = 180.0;
+
+json musicButton(double x, double y) {
+    json o = button("MusicButton", "pause_music_button", x, y, "musicSwitch", "MusicBtnClick");
+    json icon = uiNode("Icon", 0.0, 4.0, 90.0, 90.0);
+    add(icon, image("music_on"));
     put(o, icon);
     return o;
 }
@@ -717,7 +729,8 @@ json pausePanal() {
     put(panel,
         captioned(button("HomeButton", "pause_home_button", 0.0, -50.0, "ui", "HomeBtnClick", false, 360.0, 140.0),
                   "Home"));
-    put(panel, soundButton("pause_sound_button", 0.0, -250.0));
+    put(panel, soundButton("pause_sound_button", -kPauseSwitchGap / 2.0, -250.0));
+    put(panel, musicButton(kPauseSwitchGap / 2.0, -250.0));
     return panel;
 }
 
@@ -1289,13 +1302,20 @@ json buildGameScene() {
     objects.push_back(serviceObject("Online", "online", {{"type", "OnlineController"}}));
     json clips = json::array();
     for (const char* clip : kClips) clips.push_back(clip);
-    objects.push_back(serviceObject("Audio", "audio", {{"type", "AdioManager"}, {"audioClipList", clips}}));
+    objects.push_back(
+        serviceObject("Audio", "audio", {{"type", "AdioManager"}, {"audioClipList", clips}, {"musicClip", "meadow"}}));
     objects.push_back(serviceObject("UI", "ui", uiController()));
     objects.push_back(serviceObject("Stack", "stack", {{"type", "StackManager"}}));
     objects.push_back(serviceObject("Admob", "admob", {{"type", "AdmobManager"}, {"rateButton", "rate_button"}}));
     objects.push_back(serviceObject("Plugin", "plugin", {{"type", "PluginWrapper"}}));
     objects.push_back(serviceObject("Slider", "slider", {{"type", "sliderScript"}}));
     objects.push_back(serviceObject("LevelSwitch", "levelSwitch", levelSwitchService()));
+    objects.push_back(serviceObject("MusicSwitch", "musicSwitch",
+                                    {{"type", "MusicSwitch"},
+                                     {"button", "pause_music_button"},
+                                     {"adioManager", "audio"},
+                                     {"onIcon", "music_on"},
+                                     {"offIcon", "music_off"}}));
     objects.push_back(serviceObject("HowTo", "howTo",
                                     {{"type", "HowToCard"}, {"helpButton", "help_button"}, {"card", "howToPanal"}}));
     objects.push_back(serviceObject("OnlineUI", "onlineUi", onlinePanels()));

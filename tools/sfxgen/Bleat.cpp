@@ -24,6 +24,11 @@ constexpr double kOpening = 0.06;
 
 }  // namespace
 
+// The call starts a little above its note and falls through it.
+constexpr double kStartAbove = 1.1;
+constexpr double kVibratoHz = 5.5;
+constexpr double kVibratoDepth = 0.03;
+
 Signal bleat(const BleatShape& shape, Noise& noise) {
     const Adsr envelope{.attack = 0.025, .decay = 0.08, .sustain = 0.8, .release = 0.1};
     const double held = std::max(0.0, shape.length - envelope.release);
@@ -31,8 +36,8 @@ Signal bleat(const BleatShape& shape, Noise& noise) {
     Oscillator voice;
     Oscillator vibrato;
     Oscillator quaver;
-    Biquad jitter(Biquad::Shape::Lowpass, 30.0, 0.7);
-    Biquad breathBand(Biquad::Shape::Highpass, 1800.0, 0.7);
+    // Slow random wander of the pitch, as no voice holds a note exactly.
+    Biquad jitter(Biquad::Shape::Lowpass, 12.0, 0.7);
     Biquad filters[] = {
         {Biquad::Shape::Bandpass, kFormants[0].fromHz, kFormants[0].q},
         {Biquad::Shape::Bandpass, kFormants[1].fromHz, kFormants[1].q},
@@ -40,21 +45,22 @@ Signal bleat(const BleatShape& shape, Noise& noise) {
     };
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = sampleTime(i);
-        const double progress = t / shape.length;
-        // The call rises into its note and sags at the end.
         const double contour =
-            (0.9 + 0.1 * std::min(1.0, t / kOpening)) * (1.0 - 0.08 * std::max(0.0, progress - 0.7) / 0.3);
-        const double wander = 1.0 + 0.025 * vibrato.sine(6.5) + 0.4 * jitter.process(noise.next());
-        const double source = voice.buzz(shape.pitch * contour * wander, shape.tilt);
+            glide(t, shape.pitch * kStartAbove, shape.pitch * kStartAbove * shape.fall, shape.length);
+        const double shake = quaver.sine(shape.quaver);
+        // The vibrato grows in once the call has opened.
+        const double swell = std::min(1.0, t / (2.0 * kOpening));
+        const double wander = 1.0 + swell * kVibratoDepth * vibrato.sine(kVibratoHz) + 0.1 * shape.quaverDepth * shake +
+                              0.3 * jitter.process(noise.next());
+        const double source = voice.buzz(contour * wander, shape.tilt);
         double voiced = 0.0;
         for (std::size_t f = 0; f < std::size(kFormants); ++f) {
             const Formant& formant = kFormants[f];
             filters[f].tune(glide(t, formant.fromHz, formant.toHz, kOpening), formant.q);
             voiced += formant.level * filters[f].process(source);
         }
-        const double wobble = 1.0 - shape.quaverDepth * (0.5 + 0.5 * quaver.sine(shape.quaver));
-        const double breath = shape.breath * 2.0 * breathBand.process(noise.next());
-        out[i] = adsr(envelope, t, held) * (wobble * voiced + breath);
+        const double wobble = 1.0 - shape.quaverDepth * (0.5 + 0.5 * shake);
+        out[i] = adsr(envelope, t, held) * wobble * voiced;
     }
     normalisePeak(out, 0.0);
     return out;

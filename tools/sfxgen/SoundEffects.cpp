@@ -35,13 +35,6 @@ Signal finish(Signal signal, double drive = 0.0) {
     return signal;
 }
 
-// A bleat saturated on its own, before it meets a bell: the bell's partials
-// would beat against each other through the same curve.
-Signal pressed(Signal voice) {
-    saturate(voice, 1.5);
-    return voice;
-}
-
 Signal launch(Noise&) {
     return finish(pop(260.0, 900.0, 0.15), 1.5);
 }
@@ -57,15 +50,26 @@ Signal meetBig(Noise& noise) {
     return finish(out, 5.0);
 }
 
-Signal scoreSide2(Noise& noise) {
-    Signal out = bell(1318.5, 0.25, 0.6);
-    mixInto(out, pressed(bleat({.pitch = 440.0, .length = 0.32}, noise)), 1.3, 0.2);
+// A point won: three bright notes climbing to a ring, and the flock's glad
+// rising call under them.
+Signal goalScored(Noise& noise) {
+    // E5, G5, C6.
+    Signal out = bell(659.26, 0.12, 0.14);
+    mixInto(out, bell(783.99, 0.12, 0.14), 0.9, 0.07);
+    mixInto(out, bell(1046.5, 0.22, 0.5), 1.0, 0.14);
+    mixInto(out, bleat({.pitch = 470.0, .length = 0.3, .quaverDepth = 0.25, .tilt = 1.3, .fall = 1.12}, noise), 0.45,
+            0.16);
     return finish(out);
 }
 
-Signal scoreSide1(Noise& noise) {
-    Signal out = bell(440.0, 0.3, 0.65);
-    mixInto(out, pressed(bleat({.pitch = 330.0, .length = 0.34, .tilt = 1.1}, noise)), 1.0, 0.2);
+// A point lost: two soft low notes falling a minor third, and a sagging
+// call: plainly the other side's point, and nothing like the win.
+Signal goalConceded(Noise& noise) {
+    // G4 down to E4.
+    Signal out = bell(392.0, 0.12, 0.18);
+    mixInto(out, bell(329.63, 0.3, 0.55), 1.0, 0.16);
+    mixInto(out, bleat({.pitch = 300.0, .length = 0.4, .quaverDepth = 0.3, .tilt = 1.5, .fall = 0.75}, noise), 0.6,
+            0.2);
     return finish(out);
 }
 
@@ -75,14 +79,13 @@ Signal matchOver(Noise& noise) {
     mixInto(out, horn(659.26, 0.11, 0.0), 1.0, 0.13);
     mixInto(out, horn(783.99, 0.44, 0.006), 1.0, 0.26);
     mixInto(out, cheer(0.5, noise), 0.25, 0.3);
-    mixInto(out, bleat({.pitch = 470.0, .length = 0.3, .breath = 0.06}, noise), 0.2, 0.34);
+    mixInto(out, bleat({.pitch = 470.0, .length = 0.3, .fall = 1.08}, noise), 0.2, 0.34);
     mixInto(out, bleat({.pitch = 560.0, .length = 0.28, .quaver = 26.0}, noise), 0.15, 0.42);
     return finish(out);
 }
 
 Signal join(Noise& noise) {
-    return finish(bleat({.pitch = 380.0, .length = 0.45, .quaverDepth = 0.25, .tilt = 1.4, .breath = 0.03}, noise),
-                  0.3);
+    return finish(bleat({.pitch = 380.0, .length = 0.45, .quaverDepth = 0.25, .tilt = 1.4}, noise), 0.3);
 }
 
 Signal click(Noise& noise) {
@@ -109,8 +112,8 @@ std::vector<SoundEffect> buildSoundEffects() {
         {"launch", launch},
         {"meet", meet},
         {"meet_big", meetBig},
-        {"score_side2", scoreSide2},
-        {"score_side1", scoreSide1},
+        {"goal_scored", goalScored},
+        {"goal_conceded", goalConceded},
         {"match_over", matchOver},
         {"join", join},
         {"click", click},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,14 +49,31 @@ TEST_F(AdioManagerTest, EachIndexPlaysItsClipAndOthersPlayNothing) {
     EXPECT_EQ(audio.clip().name, "fx7");
 }
 
-TEST_F(AdioManagerTest, ALaterEffectCutsTheEarlierOne) {
-    sounds.SetAudioClip(1);
-    sounds.SetAudioClip(6);
+// Launch pops come thick and fast; a goal's sound outlasts them, and the
+// match's end sounds even over goals.
+TEST_F(AdioManagerTest, AGoalOutlastsTheLaunchPopsAroundIt) {
+    for (int i = 0; i < 4; ++i) sounds.SetAudioClip(SoundClip::launch);
+    sounds.SetAudioClip(SoundClip::goalConceded);
+    for (int i = 0; i < 6; ++i) sounds.SetAudioClip(SoundClip::launch);
+    const std::vector<std::string> afterPops = audio.channels();
+    EXPECT_EQ(std::count(afterPops.begin(), afterPops.end(), "fx4"), 1);
+    for (int i = 0; i < 4; ++i) sounds.SetAudioClip(SoundClip::goalScored);
+    sounds.SetAudioClip(SoundClip::launch);
+    EXPECT_EQ(audio.channels(), std::vector<std::string>(4, "fx3")) << "the pop is dropped";
+    sounds.SetAudioClip(SoundClip::matchOver);
+    const std::vector<std::string> atTheEnd = audio.channels();
+    EXPECT_EQ(std::count(atTheEnd.begin(), atTheEnd.end(), "fx5"), 1);
+}
+
+TEST_F(AdioManagerTest, TheMusicStartsWithTheWorldAndHasItsOwnSwitch) {
+    sounds.musicClip = "tune";
     world.step(1.0 / 60);
-    EXPECT_EQ(audio.clip().name, "fx6");
-    EXPECT_TRUE(audio.isPlaying());
-    ASSERT_EQ(audio.requests().size(), 2u);
-    EXPECT_EQ(audio.requests().back().clip, "fx6");
+    EXPECT_EQ(audio.music().name, "tune");
+    EXPECT_TRUE(audio.isMusicPlaying());
+    sounds.AudioSourceOnOff(false);
+    EXPECT_TRUE(audio.isMusicPlaying());
+    sounds.MusicOnOff(false);
+    EXPECT_FALSE(audio.isMusicPlaying());
 }
 
 TEST_F(AdioManagerTest, SwitchedOffNothingSoundsAndSwitchingOnReplaysNothing) {
