@@ -523,6 +523,38 @@ cases.hidden_page = async function ({ browser, url }) {
   assert.deepEqual(errors(), [], JSON.stringify(messages));
 };
 
+// A phone turned on its side shows the card that asks for it upright, over
+// a match paused as the pause button pauses it; turned back, the card goes
+// and the match stays paused until the player resumes. Over the home screen
+// the card only shows.
+cases.turned_phone = async function ({ browser, url }) {
+  const { page, messages, errors } = await openPage(browser, url, kPhone);
+  const card = page.locator('#turn');
+  const sideways = { width: kPhone.viewport.height, height: kPhone.viewport.width };
+  await page.setViewportSize(sideways);
+  await card.waitFor({ state: 'visible' });
+  assert.match(await card.textContent(), /Turn your phone upright/);
+  await page.setViewportSize(kPhone.viewport);
+  await card.waitFor({ state: 'hidden' });
+  assert.equal((await state(page)).panels.home, true, 'the home screen is as it was');
+
+  await page.evaluate(() => window.kelvora.run('frames 1\nclick ComputerBtnClick\nrun 2'));
+  await page.waitForFunction(() => window.kelvora.state().time > 3);
+  await page.setViewportSize(sideways);
+  await card.waitFor({ state: 'visible' });
+  await until(page, 'the match to pause', () => window.kelvora.state().panels.pause);
+  const paused = await state(page);
+  assert.equal(paused.timeScale, 0);
+
+  await page.setViewportSize(kPhone.viewport);
+  await card.waitFor({ state: 'hidden' });
+  await frames(page, 30);
+  const upright = await state(page);
+  assert.equal(upright.panels.pause, true, 'still paused once upright');
+  assert.equal(upright.time, paused.time, 'no match time passed');
+  assert.deepEqual(errors(), [], JSON.stringify(messages));
+};
+
 // A browser without the wake lock, or one that refuses it, plays on with at
 // most one line on the console; a refusal is asked again at the next touch,
 // and not after a refusal of that.
