@@ -98,6 +98,8 @@ TEST_F(DesktopRunnerTest, ASeededMatchPlaysTheSameOnATallPhoneAsOnTheCanvas) {
     const fs::path script = fs::path(KELVORA_TEST_DATA_DIR) / "app" / "fixtures" / "easy" / "match.script";
     const Outcome phone = kelvora("--seed 7 --size 390x844 --script '" + script.string() + "'");
     ASSERT_EQ(phone.status, kRunOk) << phone.err;
+    // A fresh data folder: the stored wins and losses are in the state.
+    fs::remove_all(folder / "data");
     const Outcome canvas = kelvora("--headless --seed 7 --script '" + script.string() + "'");
     ASSERT_EQ(canvas.status, kRunOk) << canvas.err;
     auto states = [](const std::string& out) {

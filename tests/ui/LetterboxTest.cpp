@@ -111,7 +111,9 @@ TEST(Letterbox, TheVisibleAreaReachesTheWindowsEdgesFrom4By3To22By9) {
         // Bars only past the range, and then on one axis.
         const float ratio = window.y / window.x;
         const bool inRange = ratio >= 4.0f / 3.0f - 1e-4f && ratio <= 22.0f / 9.0f + 1e-4f;
-        if (inRange) EXPECT_LT(std::max(bars.x, bars.y), 0.5f);
+        if (inRange) {
+            EXPECT_LT(std::max(bars.x, bars.y), 0.5f);
+        }
         EXPECT_LT(std::min(bars.x, bars.y), 0.5f);
 
         // The pixels at the window's corners, where the visible area is the

@@ -184,7 +184,9 @@ TEST_F(UiTest, StuckObjectsAreDrawnAndTappedAtTheSafeAreaEdge) {
             EXPECT_EQ(world.ui().buttonAt(at + Vec2(49, 49)), b);
         }
         EXPECT_EQ(pause.object().localPosition(), Vec3(-460, -880, 0));
-        if (safe.min.y + 960 < -100) EXPECT_EQ(world.ui().buttonAt(Vec2(-460, -880) * turn), nullptr);
+        if (safe.min.y + 960 < -100) {
+            EXPECT_EQ(world.ui().buttonAt(Vec2(-460, -880) * turn), nullptr);
+        }
     }
 }
 
