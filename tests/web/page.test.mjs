@@ -639,6 +639,10 @@ async function until(page, what, condition, argument) {
 const kScene = JSON.parse(readFileSync(new URL('../../assets/scene.json', import.meta.url), 'utf8'));
 const kCanvasSize = { width: 1080, height: 1920 };
 
+// A phone of the canvas's shape: the scene's positions are where the page
+// shows its buttons, none moved to a taller screen's edges.
+const kCanvasShapedPhone = { ...kPhone, viewport: { width: 390, height: 693 } };
+
 function sceneFraction(path) {
   let objects = kScene.objects;
   let x = 0;
@@ -683,7 +687,7 @@ cases.online_match = async function ({ browser, url }) {
   const relay = await startRelay();
   try {
     const playing = (page) => until(page, 'the match starts', () => window.kelvora.state().online?.state === 'playing');
-    const one = await openPage(browser, `${url}?relay=${relay.address}`, kPhone);
+    const one = await openPage(browser, `${url}?relay=${relay.address}`, kCanvasShapedPhone);
     const a = one.page;
     await until(a, 'the home screen is in', () => window.kelvora.state().time > 2);
     await touchObject(a, 'Canvas/HomePanal/OnlineButton');
@@ -693,7 +697,7 @@ cases.online_match = async function ({ browser, url }) {
       && /^[A-Z2-9]{6}$/.test(window.kelvora.state().online?.room ?? ''));
     const room = (await state(a)).online.room;
 
-    const two = await openPage(browser, `${url}?relay=${relay.address}&room=${room}`, kPhone);
+    const two = await openPage(browser, `${url}?relay=${relay.address}&room=${room}`, kCanvasShapedPhone);
     const b = two.page;
     await playing(a);
     await playing(b);
