@@ -221,13 +221,12 @@ int DesktopRunner::run(std::istream* script, std::ostream& out, std::ostream& er
         if (playerInput.closeRequested()) return false;
         // While a script plays, its taps stand in for the player's.
         if (script != nullptr) playerInput.beginFrame();
-        // The game lays itself out for the letterboxed canvas area, as on the
-        // web page; a minimised window keeps the last screen.
+        // The game lays itself out for the window's canvas area and what it
+        // shows beyond, as on the web page; a minimised window keeps the last
+        // screen.
         const engine::PixelSize size = window->pixelSize();
         if (size.width > 0 && size.height > 0) {
-            const engine::Letterbox box(size.width, size.height);
-            world.screen().width = box.canvasPixelWidth();
-            world.screen().height = box.canvasPixelHeight();
+            engine::Letterbox(size.width, size.height).describe(world.screen());
         }
         world.tick(seconds);
         report.check();

@@ -43,13 +43,9 @@ bool WebGame::begin() {
 
 void WebGame::frame(double realSeconds, int width, int height) {
     if (!play_) return;
-    // The game lays itself out for the screen it is drawn on, which is the
-    // letterboxed canvas area, not the page: the whole page would shrink
-    // the layout a second time on a tall phone.
-    const engine::Letterbox box(width, height);
-    engine::Screen& screen = play_->world().screen();
-    screen.width = box.canvasPixelWidth();
-    screen.height = box.canvasPixelHeight();
+    // The game lays itself out for the page's canvas area and what the page
+    // shows beyond it, inside the page's safe area.
+    engine::Letterbox(width, height, insets_).describe(play_->world().screen());
     play_->step(realSeconds);
     if (play_->app().quitRequested()) beginPlay(false);
     syncStorage();
@@ -100,6 +96,11 @@ int WebGame::scriptLine(const std::string& line, int number, int width, int heig
         quit = play_->app().quitRequested();
         return !quit;
     });
+    // Buttons still keep to the page's edges, as they would live; a stuck
+    // button's own position, which the script reads, stays.
+    const engine::Letterbox box(width, height, insets_);
+    play_->world().screen().visible = box.visibleRect();
+    play_->world().screen().safe = box.safeRect();
     std::istringstream in(line);
     const int status = player.play(in, out_, err_, number);
     syncStorage();

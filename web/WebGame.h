@@ -19,6 +19,7 @@
 #include "app/PrintingLog.h"
 #include "app/RunnerOptions.h"
 #include "engine/render/DrawList.h"
+#include "engine/ui/Letterbox.h"
 #include "engine/web/StorageMirror.h"
 #include "engine/web/WebRenderer.h"
 #include "engine/web/WebWakeLock.h"
@@ -43,9 +44,12 @@ public:
     // naming the file and the problem, when the game cannot be opened.
     bool begin();
     // One live frame of `realSeconds` on a canvas of width × height device
-    // pixels, drawn; the game's screen is the letterboxed area of the
-    // canvas. A quit begins a new play at the home screen.
+    // pixels, drawn; the game's screen is the canvas area of the page's
+    // canvas, with what it shows beyond it and its safe area. A quit begins a new play at the home screen.
     void frame(double realSeconds, int width, int height);
+    // How far in from the canvas's edges the device draws over the page, in
+    // device pixels, for the frames that follow.
+    void setInsets(engine::WindowInsets insets) { insets_ = insets; }
 
     // A script, handed over line by line: begin, lines (each runs its frames
     // of 1/fps s and draws the last), end. A line's status is a run status
@@ -93,4 +97,5 @@ private:
     std::unique_ptr<WebPlay> play_;
     bool scripting_ = false;
     bool scriptOver_ = false;
+    engine::WindowInsets insets_;
 };

@@ -57,7 +57,7 @@ add_test(NAME web.browser_setup_message COMMAND ${KELVORA_NODE} ${CMAKE_SOURCE_D
 # of tests/web/page.test.mjs.
 set(KELVORA_BROWSER_CASES golden_screens missing_picture two_fingers sound scripted_match settings_survive_reload damaged_entry_kept
   damaged_entry_too_large two_tabs_keep_counts
-  offline_start back_button share hidden_page wake_lock_refused online_match new_build_served update_banner)
+  offline_start back_button share hidden_page turned_phone wake_lock_refused online_match new_build_served update_banner)
 foreach(name ${KELVORA_BROWSER_CASES})
   add_test(NAME web.browser.${name}
     COMMAND ${KELVORA_NODE} ${CMAKE_SOURCE_DIR}/tests/web/page.test.mjs ${name}

@@ -42,6 +42,10 @@ EMSCRIPTEN_KEEPALIVE void kelvora_frame(WebGame* game, double seconds, int width
     game->frame(seconds, width, height);
 }
 
+EMSCRIPTEN_KEEPALIVE void kelvora_insets(WebGame* game, float top, float right, float bottom, float left) {
+    game->setInsets({top, right, bottom, left});
+}
+
 EMSCRIPTEN_KEEPALIVE int kelvora_script_begin(WebGame* game) {
     return game->beginScript() ? 1 : 0;
 }

@@ -2,7 +2,9 @@
 // game once they are in, runs a frame on every animation frame while the
 // page is shown (and one as it is hidden, which pauses a match), offers a
 // new build once the service worker has taken it in (a banner that reloads
-// the page, shown only while no match runs), and offers the script entry
+// the page, shown only while no match runs), covers the game with a card
+// while the phone is held on its side (which pauses a match), passes the
+// device's safe-area insets to the game, and offers the script entry
 // tests and bug reports use:
 //
 //   index.html?seed=N   seeds the match as the runner's --seed does (1 by default)
@@ -28,6 +30,8 @@
   const loading = document.getElementById('loading');
   const fill = loading.querySelector('.fill');
   const updateBanner = document.getElementById('update');
+  const safeProbe = document.getElementById('safe');
+  const turnCard = document.getElementById('turn');
 
   // The build this page belongs to: every file it loads is named with it,
   // so that the service worker never answers with another build's copy.
@@ -192,9 +196,30 @@
     const seconds = last === null ? kFirstFrameSeconds : (now - last) / 1000;
     last = now;
     followUpdate();
+    followShape();
     if (scripting) return;
     const size = pixelSize();
     module._kelvora_frame(game, seconds, size[0], size[1]);
+  }
+
+  // ----- The page's shape -------------------------------------------------------
+  // A phone held on its side: wider than tall, on a touch screen or a page
+  // too short for the field. A desktop window is wide but tall enough.
+  const sideways = window.matchMedia('(orientation: landscape) and ((pointer: coarse) or (max-height: 540px))');
+
+  // The safe area and the turned card follow the page's shape, read once a
+  // frame: the insets as device pixels, from the probe's padding.
+  function followShape() {
+    const style = getComputedStyle(safeProbe);
+    const ratio = window.devicePixelRatio || 1;
+    const inset = function (side) { return (parseFloat(style['padding' + side]) || 0) * ratio; };
+    module._kelvora_insets(game, inset('Top'), inset('Right'), inset('Bottom'), inset('Left'));
+    const turned = sideways.matches;
+    if (turnCard.hidden !== turned) return;
+    turnCard.hidden = !turned;
+    // Turned on its side, a match pauses as the pause button would, and
+    // stays paused when turned back until the player resumes.
+    if (turned) module.html5.input.away();
   }
 
   function tick(now) {

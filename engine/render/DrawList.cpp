@@ -27,7 +27,7 @@ struct Placement {
     float verticalScale;
 };
 
-Placement place(const SceneObject& object, const RectTransform& rect, bool turned) {
+Placement place(const SceneObject& object, const RectTransform& rect, const ObjectView& view) {
     const Mat4 toWorld = object.localToWorld();
     const Vec2 lo = rect.localMin();
     const Vec2 hi = rect.localMax();
@@ -35,7 +35,7 @@ Placement place(const SceneObject& object, const RectTransform& rect, bool turne
     Placement p{};
     for (std::size_t i = 0; i < 4; ++i) {
         const glm::vec4 world = toWorld * glm::vec4(local[i], 0.0f, 1.0f);
-        p.corners[i] = viewPoint(turned, Vec2(world.x, world.y) / kWorldUnitsPerLayoutUnit);
+        p.corners[i] = view.toScreen(Vec2(world.x, world.y) / kWorldUnitsPerLayoutUnit);
     }
     // Measured from the placed corners, so any mix of rotation and scale
     // through the parents gives the size the rectangle really covers.
@@ -71,8 +71,9 @@ void appendWorld(const World& world, DrawList& list) {
         const auto* image = object->getComponent<Image>();
         const auto* text = object->getComponent<Text>();
         if (image == nullptr && text == nullptr) continue;
-        const bool turned = turnedInView(world.screen(), *object);
-        const Placement p = place(*object, *rect, turned);
+        const ObjectView view = viewOf(world.screen(), *object);
+        const bool turned = view.turned;
+        const Placement p = place(*object, *rect, view);
 
         if (image != nullptr) {
             DrawItem item;

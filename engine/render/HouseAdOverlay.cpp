@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/Screen.h"
 #include "engine/render/OverlayDrawing.h"
 
 namespace engine {
@@ -10,6 +11,11 @@ namespace {
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kDark{0x2b / 255.0f, 0x2b / 255.0f, 0x2b / 255.0f, 1.0f};
 constexpr float kTextWidth = 1000.0f;
+// What a tall or wide screen shows beyond the card: the card's sky above
+// and its meadow below, out to every edge.
+constexpr Color kSky{0x6f / 255.0f, 0xc1 / 255.0f, 0xee / 255.0f, 1.0f};
+constexpr Color kMeadow{0x7c / 255.0f, 0xc3 / 255.0f, 0x5a / 255.0f, 1.0f};
+constexpr Vec2 kBeyondHalf{kMostVisibleWidth, kMostVisibleHeight * 0.5f};
 
 }  // namespace
 
@@ -21,6 +27,8 @@ void HouseAdOverlay::advance(double realSeconds) {
 
 void HouseAdOverlay::appendDrawItems(DrawList& list) const {
     if (finished()) return;
+    list.push_back(overlayPicture("", {0.0f, kBeyondHalf.y * 0.5f}, kBeyondHalf, kSky));
+    list.push_back(overlayPicture("", {0.0f, -kBeyondHalf.y * 0.5f}, kBeyondHalf, kMeadow));
     list.push_back(overlayPicture(cardSprite_, Vec2{0.0f}, kCardSize, kWhite));
     list.push_back(overlayLabel(kTitle, {0.0f, 560.0f}, {kTextWidth, 200.0f}, 160.0f, kWhite, true));
     list.push_back(overlayLabel(kLine, {0.0f, 400.0f}, {kTextWidth, 100.0f}, 64.0f, kWhite, false));

@@ -97,9 +97,10 @@ void SdlRenderer::clear() {
 }
 
 void SdlRenderer::clipToCanvas(const Letterbox& box) {
-    // Whatever reaches past the canvas stays out of the bars.
-    const Vec2 origin = box.canvasOrigin();
-    const Vec2 far = box.toWindow({kCanvasWidth * 0.5f, -kCanvasHeight * 0.5f});
+    // Whatever reaches past the visible area stays out of the bars.
+    const LayoutRect& shown = box.visibleRect();
+    const Vec2 origin = box.toWindow({shown.min.x, shown.max.y});
+    const Vec2 far = box.toWindow({shown.max.x, shown.min.y});
     const SDL_Rect canvas{static_cast<int>(std::lround(origin.x)), static_cast<int>(std::lround(origin.y)),
                           static_cast<int>(std::lround(far.x - origin.x)),
                           static_cast<int>(std::lround(far.y - origin.y))};

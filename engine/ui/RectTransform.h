@@ -18,6 +18,13 @@ public:
     // (Screen::halfTurn), with every object under it: a dialog over a
     // turned field.
     bool upright = false;
+    // The edge of the screen's safe area the object keeps to, with every
+    // object under it: x -1 left, 1 right; y -1 bottom, 1 top; 0 stays as
+    // the canvas has it. The object is drawn and tapped moved by as much as
+    // that edge lies past the canvas's (inward where the safe area is
+    // smaller than the canvas); its own position, which the game reads,
+    // stays.
+    Vec2 stick{0.0f, 0.0f};
 
     Vec2 anchoredPosition() const;
     void setAnchoredPosition(const Vec2& position);
@@ -28,6 +35,7 @@ public:
 
 class SceneObject;
 struct Screen;
+struct LayoutRect;
 
 // Whether the screen shows the object turned half a turn: the view is turned
 // and neither the object nor any object above it is marked upright.
@@ -36,5 +44,22 @@ bool turnedInView(const Screen& screen, const SceneObject& object);
 // about the canvas centre when turnedInView, else the point itself. The
 // mapping is its own inverse, so it serves drawing and tapping alike.
 Vec2 viewPoint(bool turned, Vec2 canvasPoint);
+
+// Where the screen shows an object's layer: turned half a turn or not, then
+// moved to the safe area's edge its nearest sticking rectangle (the object's
+// own or an ancestor's) names. A stick names an edge as the screen shows
+// it, so a turned layer that keeps to the top of the canvas keeps to the
+// bottom of the screen.
+struct ObjectView {
+    bool turned = false;
+    Vec2 shift{0.0f};
+
+    Vec2 toScreen(Vec2 canvasPoint) const { return viewPoint(turned, canvasPoint) + shift; }
+    Vec2 toCanvas(Vec2 screenPoint) const { return viewPoint(turned, screenPoint - shift); }
+};
+ObjectView viewOf(const Screen& screen, const SceneObject& object);
+// How far the safe area's edge in the direction (each component -1, 0 or 1)
+// lies past the canvas's edge.
+Vec2 stickShift(const LayoutRect& safe, Vec2 direction);
 
 }  // namespace engine

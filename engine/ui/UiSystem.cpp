@@ -87,7 +87,7 @@ SceneObject* UiSystem::hitTest(Vec2 layoutPoint) const {
         SceneObject& object = **it;
         const RectTransform* rect = object.getComponent<RectTransform>();
         if (rect == nullptr || !receivesTaps(object)) continue;
-        const Vec2 worldPoint = viewPoint(turnedInView(screen_, object), layoutPoint) * kWorldUnitsPerLayoutUnit;
+        const Vec2 worldPoint = viewOf(screen_, object).toCanvas(layoutPoint) * kWorldUnitsPerLayoutUnit;
         if (rectContains(object, *rect, worldPoint)) return &object;
     }
     return nullptr;
@@ -123,7 +123,7 @@ Vec2 UiSystem::tapPoint(const SceneObject& object, const Screen& screen) {
     const auto* rect = object.getComponent<RectTransform>();
     const Vec2 centre = rect != nullptr ? (rect->localMin() + rect->localMax()) * 0.5f : Vec2(0.0f);
     const glm::vec4 point = object.localToWorld() * glm::vec4(centre, 0.0f, 1.0f);
-    return viewPoint(turnedInView(screen, object), Vec2(point.x, point.y) / kWorldUnitsPerLayoutUnit);
+    return viewOf(screen, object).toScreen(Vec2(point.x, point.y) / kWorldUnitsPerLayoutUnit);
 }
 
 }  // namespace engine

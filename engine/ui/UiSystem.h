@@ -21,7 +21,8 @@ struct Screen;
 // Points are in canvas layout units (origin at the centre, y up); the camera
 // sits at the world origin, so a layout point is a world point divided by
 // kWorldUnitsPerLayoutUnit. Points are as the screen shows them: in a view
-// turned half a turn (Screen::halfTurn) a tap hits what is drawn under it.
+// turned half a turn (Screen::halfTurn), or an object kept to an edge of the
+// safe area (RectTransform::stick), a tap hits what is drawn under it.
 // Pointers returned here are valid for the current frame only.
 class UiSystem {
 public:

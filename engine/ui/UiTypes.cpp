@@ -11,7 +11,8 @@ void registerUiTypes(TypeRegistry& registry) {
     registry.add<RectTransform>("RectTransform")
         .field("pivot", &RectTransform::pivot)
         .field("size", &RectTransform::size)
-        .field("upright", &RectTransform::upright);
+        .field("upright", &RectTransform::upright)
+        .field("stick", &RectTransform::stick);
     registry.add<Image>("Image")
         .field("sprite", &Image::sprite)
         .field("color", &Image::color)

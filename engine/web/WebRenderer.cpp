@@ -46,8 +46,10 @@ void WebRenderer::draw(const DrawList& list, int width, int height) {
                        item.color.a, static_cast<float>(item.fillMethod), item.fillAmount, static_cast<float>(text),
                        item.fontSize * scale, static_cast<float>(item.alignment), item.bold ? 1.0f : 0.0f});
     }
-    const Vec2 origin = box.canvasOrigin();
-    const Vec2 far = box.toWindow({kCanvasWidth * 0.5f, -kCanvasHeight * 0.5f});
+    // The page draws bars outside the visible area.
+    const LayoutRect& shown = box.visibleRect();
+    const Vec2 origin = box.toWindow({shown.min.x, shown.max.y});
+    const Vec2 far = box.toWindow({shown.max.x, shown.min.y});
     kelvora_html5_draw(block_.data(), static_cast<int>(list.size()), width, height, origin.x, origin.y, far.x, far.y);
 }
 

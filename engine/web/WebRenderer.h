@@ -1,5 +1,6 @@
 // Draws a frame's draw list on the page's canvas: the 1080 × 1920 canvas
-// letterboxed into the page's canvas element at the device's pixel ratio,
+// fitted into the page's canvas element at the device's pixel ratio, with
+// what the page shows beyond it (Letterbox),
 // pictures and labels drawn by the page's html5 host (html5.js), which
 // rasterises each SVG picture at the size it is drawn at and keeps it.
 //
@@ -24,8 +25,8 @@ public:
     static constexpr std::size_t kFloatsPerItem = 19;
 
     // Clears the canvas of width × height device pixels to the bars' colour
-    // and draws the list into its letterboxed canvas area. A canvas with no
-    // area draws nothing.
+    // and draws the list into its visible area. A canvas with no area draws
+    // nothing.
     void draw(const DrawList& list, int width, int height);
 
     // The block the last draw handed over, for tests.

@@ -285,8 +285,9 @@ Module.html5 = (function () {
       setText: function (id, text) {
         texts[id] = text;
       },
-      // The canvas area is (left, top) to (right, bottom) in device pixels;
-      // what reaches past it stays out of the bars.
+      // The visible area (the canvas and what the page shows beyond it) is
+      // (left, top) to (right, bottom) in device pixels; what reaches past it
+      // stays out of the bars.
       draw: function (block, count, width, height, left, top, right, bottom) {
         ++frame;
         const canvas = Module.canvas;
@@ -411,6 +412,11 @@ Module.html5 = (function () {
       attach: function (pointer) {
         target = pointer;
         if (pointer) listen();
+      },
+      // The player cannot play for now (the phone turned on its side): the
+      // game takes it as going to the background, and a match pauses.
+      away: function () {
+        if (target) Module._kelvora_web_background(target);
       },
     };
   })();

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/RunnerOptions.h"
 #include "services/TempFolder.h"
@@ -87,6 +88,32 @@ TEST_F(DesktopRunnerTest, TheGameIsGivenTheLetterboxedCanvasAreaAsItsScreen) {
     ASSERT_EQ(run.status, kRunOk) << run.err;
     const std::string recording = readFile(folder / "played.txt");
     EXPECT_NE(recording.find("screen 390 693\n"), std::string::npos) << recording;
+}
+
+// A tall phone shows more than the canvas and its buttons keep to its
+// edges, but the field is the canvas's: a seeded match tapped by the same
+// script plays to the same end in a 390 x 844 window as on the headless
+// runner's 1080 x 1920 canvas, state for state.
+TEST_F(DesktopRunnerTest, ASeededMatchPlaysTheSameOnATallPhoneAsOnTheCanvas) {
+    const fs::path script = fs::path(KELVORA_TEST_DATA_DIR) / "app" / "fixtures" / "easy" / "match.script";
+    const Outcome phone = kelvora("--seed 7 --size 390x844 --script '" + script.string() + "'");
+    ASSERT_EQ(phone.status, kRunOk) << phone.err;
+    // A fresh data folder: the stored wins and losses are in the state.
+    fs::remove_all(folder / "data");
+    const Outcome canvas = kelvora("--headless --seed 7 --script '" + script.string() + "'");
+    ASSERT_EQ(canvas.status, kRunOk) << canvas.err;
+    auto states = [](const std::string& out) {
+        std::vector<std::string> lines;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("state ", 0) == 0) lines.push_back(line);
+        }
+        return lines;
+    };
+    const std::vector<std::string> played = states(phone.out);
+    ASSERT_EQ(played.size(), 4u) << phone.out;
+    EXPECT_EQ(played, states(canvas.out));
+    EXPECT_NE(played.back().find("\"gameOver\":true"), std::string::npos) << "the match plays to the win screen";
 }
 
 TEST_F(DesktopRunnerTest, WithoutAScriptTheScreenshotFollowsTheFirstFrame) {

@@ -1,6 +1,7 @@
 // The renderer drawing hand-made draw lists into a 400 × 480 offscreen
-// window: the canvas is 270 × 480 pixels there, with bars 65 pixels wide on
-// the left and right, a quarter of a pixel per layout unit.
+// window: the canvas is 270 × 480 pixels there, a quarter of a pixel per
+// layout unit; the window, wider than 4:3, shows 1440 layout units of its
+// width (360 pixels), with bars 20 pixels wide on the left and right.
 #include "engine/sdl/SdlRenderer.h"
 
 #include <gmock/gmock.h>
@@ -79,15 +80,18 @@ MATCHER_P(IsColour, expected, "") {
     return sdl_test::channelDistance(arg, expected) <= 8;
 }
 
-TEST_F(SdlRendererTest, CanvasIsLetterboxedAndNothingDrawsIntoTheBars) {
+TEST_F(SdlRendererTest, TheVisibleAreaShowsBeyondTheCanvasAndNothingDrawsIntoTheBars) {
     ASSERT_TRUE(window.ok()) << window.error();
-    // Far wider than the canvas: only its canvas part shows.
+    // Far wider than the most a window shows: its visible part shows, beside
+    // the canvas too, and the bars stay.
     const Picture p = draw({picture({0, 0}, {3000, 1920}, {1, 0, 0, 1})});
     EXPECT_THAT(p.at(10, 240), IsColour(kBar));
-    EXPECT_THAT(p.at(60, 10), IsColour(kBar));
-    EXPECT_THAT(p.at(70, 10), IsColour(kRed));
-    EXPECT_THAT(p.at(330, 470), IsColour(kRed));
-    EXPECT_THAT(p.at(340, 240), IsColour(kBar));
+    EXPECT_THAT(p.at(19, 10), IsColour(kBar));
+    EXPECT_THAT(p.at(21, 10), IsColour(kRed));
+    EXPECT_THAT(p.at(60, 240), IsColour(kRed));
+    EXPECT_THAT(p.at(340, 470), IsColour(kRed));
+    EXPECT_THAT(p.at(378, 470), IsColour(kRed));
+    EXPECT_THAT(p.at(381, 240), IsColour(kBar));
 }
 
 TEST_F(SdlRendererTest, OpacityBlendsOverWhatIsBelow) {

@@ -112,7 +112,8 @@ protected:
         overlays.appendDrawItems(list);
         std::vector<std::string> names;
         for (const auto& item : list) {
-            if (item.kind == engine::DrawItem::Kind::Picture) names.push_back(item.sprite);
+            // The plain sky and meadow beyond the card aside.
+            if (item.kind == engine::DrawItem::Kind::Picture && !item.sprite.empty()) names.push_back(item.sprite);
         }
         return names;
     }

@@ -25,7 +25,10 @@ std::vector<std::string> contents(const HouseAdOverlay& card) {
 
 TEST(HouseAdOverlayTest, DrawsTheCardAndItsTextsAndTheCloseButtonOnlyAfterTwoSeconds) {
     HouseAdOverlay card("house_ad_unit");
-    const std::vector<std::string> texts{"house_ad_unit", "Kelvora", "Send your flock. Push. Win.", "Tap to get it"};
+    // Two plain rectangles first: the sky and meadow a tall screen shows
+    // beyond the card.
+    const std::vector<std::string> texts{
+        "", "", "house_ad_unit", "Kelvora", "Send your flock. Push. Win.", "Tap to get it"};
     EXPECT_EQ(contents(card), texts);
     card.advance(1.99);
     EXPECT_EQ(contents(card), texts);

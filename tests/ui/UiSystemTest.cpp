@@ -12,9 +12,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/DrawList.h"
 #include "engine/services/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Letterbox.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/world/EngineTypes.h"
@@ -122,6 +124,70 @@ TEST_F(UiTest, TopmostReceivingObjectTakesTheTapAndItsNearestButtonClicks) {
     EXPECT_EQ(world.ui().buttonAt({400, 200}), nullptr);
     tap({400, 200});
     EXPECT_EQ(recorder.clicks, (Clicks{"Behind", "WithLabel"}));
+}
+
+// A stuck object is drawn and tapped where its edge of the safe area puts
+// it, on every screen shape, with everything under it; its own position
+// stays. In a turned view it keeps to the edge the screen shows it by.
+TEST_F(UiTest, StuckObjectsAreDrawnAndTappedAtTheSafeAreaEdge) {
+    // A pause button in the canvas's bottom-left corner, a queue holder at
+    // its top with a slot under it, and a lane that sticks to nothing.
+    Button& pause = button(canvas, "Pause", {-460, -880});
+    pause.object().getComponent<RectTransform>()->stick = {-1, -1};
+    SceneObject& queue = world.createObject("Queue", &canvas);
+    queue.setLocalPosition(Vec3(0, 880, 0));
+    queue.addComponent<RectTransform>().stick = {0, 1};
+    Button& slot = button(queue, "Slot", {300, 0});
+    Button& lane = button(canvas, "Lane", {0, -400});
+
+    struct Case {
+        const char* shape;
+        int width, height;
+        WindowInsets insets;
+        bool halfTurn;
+    };
+    const Case cases[] = {
+        {"the canvas's shape", 540, 960, {}, false},
+        {"a 19.5:9 phone with a notch", 390, 844, {47, 0, 34, 0}, false},
+        {"a 4:3 tablet", 768, 1024, {}, false},
+        {"a 22:9 phone turned to the far player", 360, 880, {30, 0, 20, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        Letterbox(c.width, c.height, c.insets).describe(world.screen());
+        world.screen().halfTurn = c.halfTurn;
+        const LayoutRect safe = world.screen().safe;
+        const float turn = c.halfTurn ? -1.0f : 1.0f;
+        // Where each is shown: its canvas place, turned, then moved by as much
+        // as the safe edge it keeps to lies past the canvas's.
+        const Vec2 pauseAt = Vec2(-460, -880) * turn + Vec2(c.halfTurn ? safe.max.x - 540 : safe.min.x + 540,
+                                                            c.halfTurn ? safe.max.y - 960 : safe.min.y + 960);
+        const Vec2 slotAt = Vec2(300, 880) * turn + Vec2(0, c.halfTurn ? safe.min.y + 960 : safe.max.y - 960);
+        const Vec2 laneAt = Vec2(0, -400) * turn;
+
+        DrawList list;
+        appendWorld(world, list);
+        ASSERT_EQ(list.size(), 3u);
+        const std::pair<const DrawItem*, Vec2> drawn[] = {{&list[0], pauseAt}, {&list[1], slotAt}, {&list[2], laneAt}};
+        for (const auto& [item, at] : drawn) {
+            const Vec2 centre = (item->corners[0] + item->corners[2]) * 0.5f;
+            EXPECT_NEAR(centre.x, at.x, 1e-2f);
+            EXPECT_NEAR(centre.y, at.y, 1e-2f);
+        }
+        const std::pair<Button*, Vec2> tapped[] = {{&pause, pauseAt}, {&slot, slotAt}, {&lane, laneAt}};
+        for (const auto& [b, at] : tapped) {
+            const Vec2 point = UiSystem::tapPoint(b->object(), world.screen());
+            EXPECT_NEAR(point.x, at.x, 1e-2f);
+            EXPECT_NEAR(point.y, at.y, 1e-2f);
+            // Just inside the drawn rectangle's far corner still hits it; the
+            // canvas place, where it is not drawn, does not.
+            EXPECT_EQ(world.ui().buttonAt(at + Vec2(49, 49)), b);
+        }
+        EXPECT_EQ(pause.object().localPosition(), Vec3(-460, -880, 0));
+        if (safe.min.y + 960 < -100) {
+            EXPECT_EQ(world.ui().buttonAt(Vec2(-460, -880) * turn), nullptr);
+        }
+    }
 }
 
 TEST_F(UiTest, OnlyShownObjectsWithARectAndATapReceiverAreHit) {

@@ -534,6 +534,38 @@ cases.hidden_page = async function ({ browser, url }) {
   assert.deepEqual(errors(), [], JSON.stringify(messages));
 };
 
+// A phone turned on its side shows the card that asks for it upright, over
+// a match paused as the pause button pauses it; turned back, the card goes
+// and the match stays paused until the player resumes. Over the home screen
+// the card only shows.
+cases.turned_phone = async function ({ browser, url }) {
+  const { page, messages, errors } = await openPage(browser, url, kPhone);
+  const card = page.locator('#turn');
+  const sideways = { width: kPhone.viewport.height, height: kPhone.viewport.width };
+  await page.setViewportSize(sideways);
+  await card.waitFor({ state: 'visible' });
+  assert.match(await card.textContent(), /Turn your phone upright/);
+  await page.setViewportSize(kPhone.viewport);
+  await card.waitFor({ state: 'hidden' });
+  assert.equal((await state(page)).panels.home, true, 'the home screen is as it was');
+
+  await page.evaluate(() => window.kelvora.run('frames 1\nclick ComputerBtnClick\nrun 2'));
+  await page.waitForFunction(() => window.kelvora.state().time > 3);
+  await page.setViewportSize(sideways);
+  await card.waitFor({ state: 'visible' });
+  await until(page, 'the match to pause', () => window.kelvora.state().panels.pause);
+  const paused = await state(page);
+  assert.equal(paused.timeScale, 0);
+
+  await page.setViewportSize(kPhone.viewport);
+  await card.waitFor({ state: 'hidden' });
+  await frames(page, 30);
+  const upright = await state(page);
+  assert.equal(upright.panels.pause, true, 'still paused once upright');
+  assert.equal(upright.time, paused.time, 'no match time passed');
+  assert.deepEqual(errors(), [], JSON.stringify(messages));
+};
+
 // A browser without the wake lock, or one that refuses it, plays on with at
 // most one line on the console; a refusal is asked again at the next touch,
 // and not after a refusal of that.
@@ -618,6 +650,10 @@ async function until(page, what, condition, argument) {
 const kScene = JSON.parse(readFileSync(new URL('../../assets/scene.json', import.meta.url), 'utf8'));
 const kCanvasSize = { width: 1080, height: 1920 };
 
+// A phone of the canvas's shape: the scene's positions are where the page
+// shows its buttons, none moved to a taller screen's edges.
+const kCanvasShapedPhone = { ...kPhone, viewport: { width: 390, height: 693 } };
+
 function sceneFraction(path) {
   let objects = kScene.objects;
   let x = 0;
@@ -662,7 +698,7 @@ cases.online_match = async function ({ browser, url }) {
   const relay = await startRelay();
   try {
     const playing = (page) => until(page, 'the match starts', () => window.kelvora.state().online?.state === 'playing');
-    const one = await openPage(browser, `${url}?relay=${relay.address}`, kPhone);
+    const one = await openPage(browser, `${url}?relay=${relay.address}`, kCanvasShapedPhone);
     const a = one.page;
     await until(a, 'the home screen is in', () => window.kelvora.state().time > 2);
     await touchObject(a, 'Canvas/HomePanal/OnlineButton');
@@ -672,7 +708,7 @@ cases.online_match = async function ({ browser, url }) {
       && /^[A-Z2-9]{6}$/.test(window.kelvora.state().online?.room ?? ''));
     const room = (await state(a)).online.room;
 
-    const two = await openPage(browser, `${url}?relay=${relay.address}&room=${room}`, kPhone);
+    const two = await openPage(browser, `${url}?relay=${relay.address}&room=${room}`, kCanvasShapedPhone);
     const b = two.page;
     await playing(a);
     await playing(b);

@@ -22,8 +22,8 @@ std::vector<Picture> allPictures() {
     };
 
     // The field.
-    add("field_background", 1080, 1920, fieldBackground());
-    add("field_strip", 1080, 160, fieldStrip());
+    add("field_background", kReachWidth, kReachHeight, fieldBackground());
+    add("field_strip", kReachWidth, kStripHeight, fieldStrip());
     add("queue_slot", 112, 112, queueSlot());
     add("goal_burst", 200, 200, goalBurst());
     add("counter_plate", 88, 64, counterPlate());
@@ -41,7 +41,7 @@ std::vector<Picture> allPictures() {
     for (int count = 1; count <= 3; ++count) add("push" + std::to_string(count), 72, 96, pushChevrons(count));
     add("crackers", 200, 120, crackers());
     add("crackers_unlit", 200, 120, unlitCrackers());
-    add("shade", 1080, 1920, plainRect(1080, 1920));
+    add("shade", kReachWidth, kReachHeight, plainRect(kReachWidth, kReachHeight));
     add("no_space", 170, 60, noSpacePill());
     add("wait_badge", 84, 84, waitBadge());
     add("wait_ring", 84, 84, waitRing());
@@ -99,7 +99,7 @@ std::vector<Picture> allPictures() {
     add("ring", 120, 120, tapRing());
 
     // Screens and overlays.
-    add("home_background", 1080, 1920, homeBackground());
+    add("home_background", kReachWidth, kReachHeight, homeBackground());
     add("house_ad_kelvora-interstitial-home", 1080, 1920, houseAd());
     add("house_ad_close", 100, 100, closeButton());
     add("toast", 600, 120, toast());

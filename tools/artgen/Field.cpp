@@ -37,40 +37,45 @@ std::string grassTuft(double x, double y, double size, const char* colour) {
 }  // namespace
 
 std::string fieldBackground() {
+    constexpr double kW = kReachWidth;
+    constexpr double kH = kReachHeight;
+    // Canvas coordinates (0..1080, 0..1920) placed in the picture.
+    auto x = [](double canvasX) { return kCanvasLeft + canvasX; };
+    auto y = [](double canvasY) { return kCanvasTop + canvasY; };
     std::string defs =
         linearGradient("light", true, {{0, colour::kGrassLight}, {0.5, colour::kGrass}, {1, colour::kGrass}});
-    std::string out = rect(0, 0, 1080, 1920, 0, filled(gradientFill("light")));
+    std::string out = rect(0, 0, kW, kH, 0, filled(gradientFill("light")));
     // The strips beyond the lanes, where the queues wait: a deeper green
-    // with a soft edge line.
-    for (double y : {0.0, 1760.0}) out += rect(0, y, 1080, 160, 0, filled(colour::kGrassDeep));
-    out += line(0, 160, 1080, 160, stroked(colour::kLaneBorder, 6));
-    out += line(0, 1760, 1080, 1760, stroked(colour::kLaneBorder, 6));
+    // with a soft edge line, out to the picture's ends.
+    out += rect(0, 0, kW, y(160), 0, filled(colour::kGrassDeep));
+    out += rect(0, y(1760), kW, kH - y(1760), 0, filled(colour::kGrassDeep));
+    out += line(0, y(160), kW, y(160), stroked(colour::kLaneBorder, 6));
+    out += line(0, y(1760), kW, y(1760), stroked(colour::kLaneBorder, 6));
     Scatter scatter(7);
-    for (int i = 0; i < 70; ++i) {
-        // Only outside the lanes (x 90..990), where the grass shows.
-        const double x = i % 2 == 0 ? scatter.next(8, 80) : scatter.next(1000, 1072);
-        const double y = scatter.next(40, 1900);
-        out += grassTuft(x, y, scatter.next(6, 11), colour::kLaneDark);
+    for (int i = 0; i < 110; ++i) {
+        // Only outside the lanes (canvas x 90..990), where the grass shows.
+        const double at = i % 2 == 0 ? scatter.next(8, x(80)) : scatter.next(x(1000), kW - 8);
+        out += grassTuft(at, scatter.next(40, kH - 20), scatter.next(6, 11), colour::kLaneDark);
     }
-    for (int i = 0; i < 24; ++i) {
-        const double x = scatter.next(110, 970);
-        const double y = i % 2 == 0 ? scatter.next(30, 140) : scatter.next(1780, 1900);
-        out += grassTuft(x, y, scatter.next(6, 10), colour::kLaneBorder);
+    for (int i = 0; i < 40; ++i) {
+        const double at = scatter.next(x(110), x(970));
+        const double down = i % 2 == 0 ? scatter.next(30, y(140)) : scatter.next(y(1780), kH - 20);
+        out += grassTuft(at, down, scatter.next(6, 10), colour::kLaneBorder);
     }
     // Tracks behind the score bars (x 495, 50..750 out), so a drained bar
     // still shows its place. The counters carry their own plates.
-    for (double y : {210.0, 1010.0}) out += rect(1019, y, 32, 700, 16, filled(colour::kInk, 0.22));
+    for (double top : {210.0, 1010.0}) out += rect(x(1019), y(top), 32, 700, 16, filled(colour::kInk, 0.22));
     // Little daisies at the edges.
-    for (int i = 0; i < 10; ++i) {
-        const double x = i % 2 == 0 ? scatter.next(20, 70) : scatter.next(1010, 1060);
-        const double y = scatter.next(200, 1720);
+    for (int i = 0; i < 16; ++i) {
+        const double cx = i % 2 == 0 ? scatter.next(20, x(70)) : scatter.next(x(1010), kW - 20);
+        const double cy = scatter.next(y(200), y(1720));
         for (int p = 0; p < 5; ++p) {
             const double a = 2.0 * std::numbers::pi * p / 5.0;
-            out += circle(x + 6 * std::cos(a), y + 6 * std::sin(a), 4.5, filled(colour::kWhite));
+            out += circle(cx + 6 * std::cos(a), cy + 6 * std::sin(a), 4.5, filled(colour::kWhite));
         }
-        out += circle(x, y, 3.5, filled(colour::kGold));
+        out += circle(cx, cy, 3.5, filled(colour::kGold));
     }
-    return document(1080, 1920, out, defs);
+    return document(kW, kH, out, defs);
 }
 
 std::string fieldStrip() {
@@ -78,12 +83,14 @@ std::string fieldStrip() {
     // top; side 2's is this picture turned half a turn. The queue's slots
     // are pictures of their own, so a side whose queue is not shown shows
     // no empty slots.
-    std::string out = rect(0, 0, 1080, 160, 0, filled(colour::kGrassDeep));
-    out += line(0, 1.5, 1080, 1.5, stroked(colour::kLaneBorder, 3));
+    std::string out = rect(0, 0, kReachWidth, kStripHeight, 0, filled(colour::kGrassDeep));
+    out += line(0, 1.5, kReachWidth, 1.5, stroked(colour::kLaneBorder, 3));
     Scatter scatter(11);
-    for (int i = 0; i < 12; ++i)
-        out += grassTuft(scatter.next(110, 970), scatter.next(20, 140), scatter.next(6, 10), colour::kLaneBorder);
-    return document(1080, 160, out);
+    for (int i = 0; i < 30; ++i) {
+        out += grassTuft(scatter.next(20, kReachWidth - 20), scatter.next(20, kStripHeight - 20), scatter.next(6, 10),
+                         colour::kLaneBorder);
+    }
+    return document(kReachWidth, kStripHeight, out);
 }
 
 std::string queueSlot() {

@@ -8,8 +8,19 @@
 
 namespace art {
 
-std::string fieldBackground();              // 1080 x 1920
-std::string fieldStrip();                   // 1080 x 160
+// Pictures that reach every edge of any screen cover the most a window shows
+// (a 4:3 tablet's width, a 22:9 phone's height) about the 1080 x 1920
+// canvas, which sits in their middle.
+inline constexpr double kReachWidth = 1440.0;
+inline constexpr double kReachHeight = 2640.0;
+inline constexpr double kCanvasLeft = (kReachWidth - 1080.0) / 2.0;
+inline constexpr double kCanvasTop = (kReachHeight - 1920.0) / 2.0;
+// A strip beyond the field, from the field's edge to the farthest edge a
+// screen shows.
+inline constexpr double kStripHeight = 160.0 + kCanvasTop;
+
+std::string fieldBackground();              // kReachWidth x kReachHeight
+std::string fieldStrip();                   // kReachWidth x kStripHeight
 std::string queueSlot();                    // 112 x 112
 std::string goalBurst();                    // 200 x 200
 std::string counterPlate();                 // 88 x 64

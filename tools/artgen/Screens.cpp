@@ -1,5 +1,6 @@
 #include "tools/artgen/Screens.h"
 
+#include "tools/artgen/Field.h"
 #include "tools/artgen/Flock.h"
 #include "tools/artgen/Palette.h"
 #include "tools/artgen/Shapes.h"
@@ -48,20 +49,29 @@ std::string meadow(double w, double h, double top) {
 }  // namespace
 
 std::string homeBackground() {
+    constexpr double kW = kReachWidth;
+    constexpr double kH = kReachHeight;
+    auto x = [](double canvasX) { return kCanvasLeft + canvasX; };
+    auto y = [](double canvasY) { return kCanvasTop + canvasY; };
     std::string defs = linearGradient("sky", true, {{0, colour::kSky}, {1, colour::kSkyLight}});
-    std::string out = rect(0, 0, 1080, 1920, 0, filled(gradientFill("sky")));
-    out += sun(900, 170);
-    out += skyCloud(90, 190, 1.0);
-    out += skyCloud(640, 600, 0.8);
-    out += skyCloud(60, 620, 0.6);
-    // The sky stays clear round 400 from the top, where the scene sets the
-    // game's name as its logo.
-    out += meadow(1080, 1920, 900);
+    std::string out = rect(0, 0, kW, kH, 0, filled(gradientFill("sky")));
+    out += sun(x(900), y(170));
+    out += skyCloud(x(90), y(190), 1.0);
+    out += skyCloud(x(640), y(600), 0.8);
+    out += skyCloud(x(60), y(620), 0.6);
+    // Clouds for the sky a tall or wide screen shows beyond the canvas.
+    out += skyCloud(x(420), y(-230), 0.9);
+    out += skyCloud(x(-150), y(380), 0.7);
+    out += skyCloud(x(1110), y(470), 0.7);
+    // The sky stays clear round 400 from the canvas's top, where the scene
+    // sets the game's name as its logo.
+    out += meadow(kW, kH, y(900));
     const char* petals[] = {colour::kWhite, "#f7a1c4", colour::kWhite, "#b7a6f0"};
-    const double spots[][2] = {{90, 1010},  {980, 1060}, {60, 1480},  {1010, 1440}, {180, 1620},
-                               {900, 1600}, {540, 1570}, {320, 1860}, {760, 1880},  {40, 1820}};
-    for (std::size_t i = 0; i < std::size(spots); ++i) out += flower(spots[i][0], spots[i][1], petals[i % 4]);
-    return document(1080, 1920, out, defs);
+    const double spots[][2] = {{90, 1010},  {980, 1060},  {60, 1480},  {1010, 1440}, {180, 1620},  {900, 1600},
+                               {540, 1570}, {320, 1860},  {760, 1880}, {40, 1820},   {-120, 1200}, {1190, 1300},
+                               {-90, 1700}, {1200, 1760}, {200, 2080}, {620, 2030},  {960, 2120},  {420, 2260}};
+    for (std::size_t i = 0; i < std::size(spots); ++i) out += flower(x(spots[i][0]), y(spots[i][1]), petals[i % 4]);
+    return document(kW, kH, out, defs);
 }
 
 std::string houseAd() {

@@ -6,7 +6,7 @@
 
 namespace art {
 
-std::string homeBackground();  // 1080 x 1920
+std::string homeBackground();  // kReachWidth x kReachHeight (Field.h)
 // Leaves plain bands for the text the house ad draws over it: a blue band
 // 290..640 below the top edge for the white title and line, and a gold pill
 // centred 1600 below it for the dark call to tap; the top right corner stays

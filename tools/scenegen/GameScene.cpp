@@ -18,6 +18,10 @@ namespace {
 constexpr double kCanvasScale = 0.005208333;
 constexpr double kCanvasWidth = 1080.0;
 constexpr double kCanvasHeight = 1920.0;
+// The most a window shows about the canvas (a 4:3 tablet's width, a 22:9
+// phone's height): art and shades that reach every edge cover this much.
+constexpr double kReachWidth = kCanvasHeight * 3.0 / 4.0;
+constexpr double kReachHeight = kCanvasWidth * 22.0 / 9.0;
 
 constexpr int kLanes = 5;
 constexpr double kLaneWidth = 180.0;
@@ -246,13 +250,20 @@ json musicButton(double x, double y) {
     return o;
 }
 
-// A panel's full-screen backdrop: it takes the taps that would otherwise
-// reach what lies beneath the panel.
+// A panel's full-screen backdrop, out to every edge a screen shows: it takes
+// the taps that would otherwise reach what lies beneath the panel.
 json backdrop(const std::string& sprite, const json& color) {
-    json o = uiNode("Backdrop", 0.0, 0.0, kCanvasWidth, kCanvasHeight);
+    json o = uiNode("Backdrop", 0.0, 0.0, kReachWidth, kReachHeight);
     json i = image(sprite, true);
     i["color"] = color;
     add(o, i);
+    return o;
+}
+
+// A rectangle of no size that keeps itself and everything under it to an
+// edge of the screen's safe area: x -1 left, 1 right; y -1 bottom, 1 top.
+json& stick(json& o, double x, double y) {
+    add(o, {{"type", "RectTransform"}, {"size", {0.0, 0.0}}, {"stick", {x, y}}});
     return o;
 }
 
@@ -312,6 +323,7 @@ json lane(int s, int i) {
 json queue(int s) {
     json root = node("Queue" + std::to_string(s));
     withId(root, "queue" + std::to_string(s));
+    stick(root, 0.0, out(s));
     for (int i = 0; i < 3; ++i) {
         // Side 2's queue is mirrored, its front slot at the far left.
         const auto at = static_cast<std::size_t>(i);
@@ -414,8 +426,10 @@ json gamePlayPanal() {
     put(panel, marker("GoalBursts", "goalBursts"));
     put(panel, tapMarks());
     for (int s : {1, 2}) {
+        // From the field's edge out to the farthest edge a screen shows.
+        const double height = (kReachHeight - kCanvasHeight) / 2.0 + kCanvasHeight / 2.0 - kFieldHalf;
         json strip =
-            uiNode("Strip" + std::to_string(s), 0.0, out(s) * kStripY, kCanvasWidth, kCanvasHeight / 2.0 - kFieldHalf);
+            uiNode("Strip" + std::to_string(s), 0.0, out(s) * (kFieldHalf + height / 2.0), kReachWidth, height);
         add(strip, image("field_strip"));
         if (s == 2) strip["rotation"] = {0.0, 0.0, 180.0};
         put(panel, strip);
@@ -427,6 +441,7 @@ json gamePlayPanal() {
     json head = uiNode("ComputerHead", -kSlotX[2], kStripY + kSlotOut[2], kSlotSize, kSlotSize);
     head["scale"] = {kSlotScale[2], kSlotScale[2]};
     add(head, image("queue_slot"));
+    head["components"][0]["stick"] = {0.0, 1.0};
     put(panel, withId(head, "computerHead"));
     for (int s : {1, 2}) {
         json root = node("NoSpace" + std::to_string(s));
@@ -447,6 +462,7 @@ json gamePlayPanal() {
     json crackers = uiNode("Crackers", 0.0, kStripY, 200.0, 120.0);
     // Unlit until the win screen sets them off.
     add(crackers, image("crackers_unlit"));
+    crackers["components"][0]["stick"] = {0.0, 1.0};
     put(panel, withId(crackers, "crackers"));
     for (int s : {1, 2}) {
         json zone = node(side(s) + "Destroy", 0.0, out(s) * kDestroyY);
@@ -456,7 +472,9 @@ json gamePlayPanal() {
         add(zone, {{"type", "Body"}, {"bodyType", "Static"}});
         put(panel, zone);
     }
-    put(panel, button("PauseButton", "pause_button", -460.0, -kStripY, "ui", "PauseAndPlayBtnClick"));
+    json pause = button("PauseButton", "pause_button", -460.0, -kStripY, "ui", "PauseAndPlayBtnClick");
+    pause["components"][0]["stick"] = {-1.0, -1.0};
+    put(panel, pause);
     json emojiSpawn = node("EmojiSpawn", kEmojiPath[0][0], kEmojiPath[0][1]);
     put(panel, withId(emojiSpawn, "emojiSpawn"));
     json emojiPath = node("EmojiPath");
@@ -705,6 +723,7 @@ json emojiPanal() {
     json panel = node("EmojiPanal");
     withId(panel, "emojiPanal");
     upright(panel);
+    panel["components"][0]["stick"] = {0.0, -1.0};
     hidden(panel);
     for (std::size_t i = 0; i < kEmojis.size(); ++i) {
         // Between the pause button and side 1's queue.
@@ -1338,7 +1357,7 @@ json buildGameScene() {
 
     json canvas = node("Canvas");
     canvas["scale"] = {kCanvasScale, kCanvasScale};
-    json background = uiNode("Background", 0.0, 0.0, kCanvasWidth, kCanvasHeight);
+    json background = uiNode("Background", 0.0, 0.0, kReachWidth, kReachHeight);
     withId(background, "background");
     add(background, image("field_background"));
     add(background, {{"type", "ScreenAdaption"}, {"parent", "background"}});

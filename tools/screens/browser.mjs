@@ -14,13 +14,17 @@ import { join } from 'node:path';
 import { launch } from '../../tests/web/browser.mjs';
 import { serve } from '../../web/serve.mjs';
 
-// Every size is the same portrait page; the larger one is drawn at twice
-// the pixels, as on a phone with a dense screen.
+// The desktop pass's sizes (shoot.sh), each a page of its own shape; the
+// largest is a 540 x 960 page drawn at twice the pixels, as on a phone with
+// a dense screen.
 const kSizes = [
-  { name: '540x960', scale: 1 },
-  { name: '1080x1920', scale: 2 },
+  { name: '390x844', page: { width: 390, height: 844 }, scale: 1 },
+  { name: '412x915', page: { width: 412, height: 915 }, scale: 1 },
+  { name: '360x800', page: { width: 360, height: 800 }, scale: 1 },
+  { name: '768x1024', page: { width: 768, height: 1024 }, scale: 1 },
+  { name: '540x960', page: { width: 540, height: 960 }, scale: 1 },
+  { name: '1080x1920', page: { width: 540, height: 960 }, scale: 2 },
 ];
-const kPage = { width: 540, height: 960 };
 // The game's canvas in layout units, origin at its centre and y up, as the
 // scripts' `tap X Y` has it.
 const kLayout = { width: 1080, height: 1920 };
@@ -93,7 +97,7 @@ async function shootOne(browser, job) {
   const file = join(out, size.name, `${screen}.png`);
   await rm(file, { force: true });
   const context = await browser.newContext({
-    viewport: kPage, deviceScaleFactor: size.scale, isMobile: true, hasTouch: true,
+    viewport: size.page, deviceScaleFactor: size.scale, isMobile: true, hasTouch: true,
   });
   try {
     const page = await context.newPage();

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Shoots every screen of the game as a player sees it, on the desktop build
-# (SDL's offscreen driver) and on the web build (Chromium), at 540 x 960 and
+# (SDL's offscreen driver) and on the web build (Chromium), at phone sizes
+# from 360 x 800 to 390 x 844, a 768 x 1024 tablet, 540 x 960 and
 # 1080 x 1920, each from its own script in tools/screens/scripts, and puts
 # each backend's and size's shots on one contact sheet:
 #   tools/screens/shoot.sh [--build DIR] [--out DIR] [--seed N] [--only desktop|web] [SCREEN...]
 # (DIR: build/default; out: /tmp/screens-DATE; seed 1; every screen). Writes
-# OUT/{desktop,web}/{540x960,1080x1920}/SCREEN.png and OUT/sheet-BACKEND-SIZE.png.
+# OUT/{desktop,web}/WxH/SCREEN.png and OUT/sheet-BACKEND-SIZE.png.
 # A screen whose run fails, that writes no picture, or whose output lacks one
 # of its script's "# expect: TEXT" lines is named and makes the status 1.
 set -uo pipefail
@@ -14,7 +15,8 @@ kHere="$(cd "$(dirname "$0")" && pwd)"
 kRoot="$(cd "$kHere/../.." && pwd)"
 readonly kHere kRoot
 readonly kScripts="$kHere/scripts"
-readonly kSizes=(540x960 1080x1920)
+# The web pass shoots the same sizes (tools/screens/browser.mjs).
+readonly kSizes=(390x844 412x915 360x800 768x1024 540x960 1080x1920)
 # The long matches draw every frame in software; with the web pass beside
 # them, a few at once is the machine's share.
 readonly kJobsAtOnce=4
@@ -92,7 +94,9 @@ missing_expectations() {
 # start last.
 desktop_jobs() {
     local size screen
-    for size in "${kSizes[1]}" "${kSizes[0]}"; do
+    local i
+    for ((i = ${#kSizes[@]} - 1; i >= 0; --i)); do
+        size="${kSizes[i]}"
         for screen in "${screens[@]}"; do printf '%s %s\n' "$size" "$screen"; done
     done
 }
