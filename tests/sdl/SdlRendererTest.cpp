@@ -246,7 +246,8 @@ TEST_F(SdlRendererTest, APictureTurnedHalfATurnIsTheUprightOneReversedPixelForPi
 TEST_F(SdlRendererTest, PicturesUnderAnOpaqueCanvasWidePictureAreNotRasterised) {
     write("wall.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
                       R"(<rect width="10" height="10" fill="#0000ff"/></svg>)");
-    const Vec2 canvas(1080.0f, 1920.0f);
+    // As wide and tall as the most any window shows, as the game's backgrounds are.
+    const Vec2 canvas(1440.0f, 2640.0f);
     const DrawList hidden{picture({0, 0}, {300, 300}, {1, 1, 1, 1}, "halves"),
                           picture({0, 0}, canvas, {1, 1, 1, 1}, "wall")};
     const Picture shown = draw(hidden);
