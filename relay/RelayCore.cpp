@@ -253,14 +253,18 @@ void RelayCore::rejoin(ClientId id, Client& client, const net::Rejoin& back) {
     }
     // Read again now the side is held here: whatever another process
     // writes from here on also reaches this one.
-    const std::optional<RoomRecord> now = store_.find(back.code);
+    const std::optional<RoomRecord> read = store_.find(back.code);
     const std::vector<LoggedInput> log = store_.inputs(back.code);
-    if (!now) return;
-    adopt(seats_[back.code], *now);
+    if (!read) return;
+    // With the frames this process holds of the other side, which its
+    // process may not have written yet.
+    Seats& seats = seats_[back.code];
+    adopt(seats, *read);
+    const RoomRecord* now = &*seats.record;
     send(id, net::Start{now->seed, back.side, now->delay, std::min(now->upTo[0], now->upTo[1]) + 1,
                         now->keys[seatOf(back.side)]});
     for (const LoggedInput& logged : log) send(id, net::Input{logged.frame, logged.lane, logged.side});
-    seats_[back.code].replayed[seatOf(back.side)] = static_cast<std::int64_t>(log.size());
+    seats.replayed[seatOf(back.side)] = static_cast<std::int64_t>(log.size());
     // Both sides' frames, always, so the game knows where the log ends and
     // which of its own frames are closed; frame 0 never holds a tap.
     for (int side = 1; side <= 2; ++side) {
