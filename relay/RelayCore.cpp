@@ -102,12 +102,15 @@ void RelayCore::tick() {
         const bool refusing = guesses.refusedUntil && now < *guesses.refusedUntil;
         return !refusing && now - guesses.windowStart >= RelayLimits::kWrongCodeWindow;
     });
-    std::vector<std::string> held;
-    for (const auto& [code, seats] : seats_) held.push_back(code);
-    for (const std::string& code : held) {
-        const std::optional<RoomRecord> room = store_.find(code);
+    std::vector<std::string> codes;
+    for (const auto& [code, seats] : seats_) codes.push_back(code);
+    for (const std::string& code : codes) {
+        // A started room's record here hears every message of both sides.
+        const RoomRecord* room = held(code);
         const auto it = seats_.find(code);
-        if (!room || it == seats_.end()) continue;
+        if (room == nullptr || it == seats_.end()) continue;
+        if (it->second.unsaved && now - it->second.savedAt >= kSaveEvery) save(code);
+        const TimePoint lastUsed = room->lastUsed;
         const Seats seats = it->second;
         for (int side = 1; side <= 2; ++side) {
             const auto& gone = seats.goneSince[seatOf(side)];
@@ -117,7 +120,7 @@ void RelayCore::tick() {
             endRoom(code, net::Bye::kForfeit, reasons);
             break;
         }
-        if (store_.find(code) && now - room->lastUsed >= kCodeLifetime) {
+        if (seats_.contains(code) && now - lastUsed >= kCodeLifetime) {
             const std::string reason = "Room " + code + " sat unused for 10 minutes and was closed.";
             endRoom(code, net::Bye::kExpired, {reason, reason});
         }
@@ -125,6 +128,9 @@ void RelayCore::tick() {
 }
 
 void RelayCore::shutdown() {
+    // A game sent away rejoins, here later or at another process, from the
+    // frames the store has.
+    for (const auto& [code, seats] : seats_) save(code);
     // The other side's process times the comeback of each game sent away.
     for (const auto& [code, seats] : peers_ ? seats_ : std::map<std::string, Seats>{}) {
         const std::optional<RoomRecord> room = store_.find(code);
@@ -217,7 +223,7 @@ void RelayCore::quick(ClientId id, Client& client) {
 bool RelayCore::takeSideTwo(const std::string& code) {
     const TimePoint now = clock_();
     bool taken = false;
-    const auto room = store_.change(code, [&](RoomRecord& record) {
+    const auto room = changeRoom(code, [&](RoomRecord& record) {
         taken = !record.started && !record.joined;
         if (!taken) return false;
         record.joined = true;
@@ -247,13 +253,18 @@ void RelayCore::rejoin(ClientId id, Client& client, const net::Rejoin& back) {
     }
     // Read again now the side is held here: whatever another process
     // writes from here on also reaches this one.
-    const std::optional<RoomRecord> now = store_.find(back.code);
+    const std::optional<RoomRecord> read = store_.find(back.code);
     const std::vector<LoggedInput> log = store_.inputs(back.code);
-    if (!now) return;
+    if (!read) return;
+    // With the frames this process holds of the other side, which its
+    // process may not have written yet.
+    Seats& seats = seats_[back.code];
+    adopt(seats, *read);
+    const RoomRecord* now = &*seats.record;
     send(id, net::Start{now->seed, back.side, now->delay, std::min(now->upTo[0], now->upTo[1]) + 1,
                         now->keys[seatOf(back.side)]});
     for (const LoggedInput& logged : log) send(id, net::Input{logged.frame, logged.lane, logged.side});
-    seats_[back.code].replayed[seatOf(back.side)] = static_cast<std::int64_t>(log.size());
+    seats.replayed[seatOf(back.side)] = static_cast<std::int64_t>(log.size());
     // Both sides' frames, always, so the game knows where the log ends and
     // which of its own frames are closed; frame 0 never holds a tap.
     for (int side = 1; side <= 2; ++side) {
@@ -272,7 +283,7 @@ void RelayCore::pong(ClientId id, Client& client, const net::Pong& answer) {
 }
 
 void RelayCore::play(ClientId id, Client& client, const net::Message& message) {
-    std::optional<RoomRecord> room = store_.find(client.room);
+    RoomRecord* room = held(client.room);
     if (room && std::holds_alternative<net::Leave>(message)) return leave(client, *room);
     if (!room || !room->started) {
         return dismiss(id, net::Bye::kRefused,
@@ -319,13 +330,20 @@ void RelayCore::frames(ClientId id, Client& client, RoomRecord& room, net::Frame
     }
     batch.side = client.side;
     const TimePoint now = clock_();
-    const auto written = store_.change(room.code, [&](RoomRecord& record) {
-        std::int64_t& mine = record.upTo[seatOf(client.side)];
-        mine = std::max(mine, batch.upTo);
-        record.lastUsed = now;
-        return true;
-    });
-    if (written) deliverTo(room.code, otherSide(client.side), batch);
+    // Only the held record hears the frames at once; the store, every
+    // kSaveEvery and whenever a side goes. A store behind by those frames is
+    // safe: no one reads a side's upTo there while a game plays it here (the
+    // other side's process knows it from the frames it forwards, and every
+    // write from here carries it), and every way a side leaves this process
+    // (disconnect, replaced, leave, shutdown) writes it first, so the game's
+    // rejoin reads all the frames it closed. Taps are written at once.
+    upTo = batch.upTo;
+    room.lastUsed = now;
+    const std::string code = room.code;
+    Seats& seats = seats_[code];
+    seats.unsaved = true;
+    deliverTo(code, otherSide(client.side), batch);
+    if (now - seats.savedAt >= kSaveEvery) save(code);
 }
 
 void RelayCore::growDelay(ClientId id, Client& client, RoomRecord& room, net::Delay change) {
@@ -339,7 +357,7 @@ void RelayCore::growDelay(ClientId id, Client& client, RoomRecord& room, net::De
     }
     change.side = client.side;
     const TimePoint now = clock_();
-    const auto written = store_.change(room.code, [&](RoomRecord& record) {
+    const auto written = changeRoom(room.code, [&](RoomRecord& record) {
         // A game that rejoins takes the largest delay agreed.
         record.delay = std::max(record.delay, change.frames);
         record.lastUsed = now;
@@ -350,8 +368,9 @@ void RelayCore::growDelay(ClientId id, Client& client, RoomRecord& room, net::De
 
 void RelayCore::hash(Client& client, RoomRecord& room, const net::Hash& state) {
     const TimePoint now = clock_();
+    const std::string code = room.code;
     bool outOfStep = false;
-    store_.change(room.code, [&](RoomRecord& record) {
+    changeRoom(code, [&](RoomRecord& record) {
         record.lastUsed = now;
         outOfStep = false;
         // A game that rejoined replays frames whose hashes were compared already.
@@ -375,15 +394,16 @@ void RelayCore::hash(Client& client, RoomRecord& room, const net::Hash& state) {
     });
     if (!outOfStep) return;
     const std::string reason = "The match went out of step";
-    endRoom(room.code, net::Bye::kOutOfStep, {reason, reason});
+    endRoom(code, net::Bye::kOutOfStep, {reason, reason});
 }
 
 void RelayCore::leave(Client& client, RoomRecord& room) {
-    deliverTo(room.code, otherSide(client.side), net::Leave{client.side});
+    const std::string code = room.code;
+    deliverTo(code, otherSide(client.side), net::Leave{client.side});
     std::array<std::string, 2> reasons;
     reasons[seatOf(client.side)] = "You left the match.";
     reasons[seatOf(otherSide(client.side))] = "The other player left the match.";
-    endRoom(room.code, net::Bye::kLeft, reasons);
+    endRoom(code, net::Bye::kLeft, reasons);
 }
 
 void RelayCore::seat(ClientId id, Client& client, const std::string& code, int side) {
@@ -401,7 +421,7 @@ void RelayCore::markReady(Client& client) {
     if (client.samples < kRoundTripSamples) return;
     const auto measured = std::chrono::duration_cast<std::chrono::microseconds>(client.slowest);
     const int side = client.side;
-    store_.change(client.room, [&](RoomRecord& record) {
+    changeRoom(client.room, [&](RoomRecord& record) {
         auto& roundTrip = record.roundTrip[seatOf(side)];
         if (record.started || roundTrip) return false;
         roundTrip = measured;
@@ -413,7 +433,7 @@ void RelayCore::markReady(Client& client) {
 void RelayCore::tryStart(const std::string& code) {
     const TimePoint now = clock_();
     bool starting = false;
-    const auto room = store_.change(code, [&](RoomRecord& record) {
+    const auto room = changeRoom(code, [&](RoomRecord& record) {
         starting = !record.started && record.roundTrip[0] && record.roundTrip[1];
         if (!starting) return false;
         // A tap goes from one game to the relay and on to the other: half of
@@ -432,14 +452,69 @@ void RelayCore::tryStart(const std::string& code) {
     }
 }
 
+RoomRecord* RelayCore::held(const std::string& code) {
+    const auto it = seats_.find(code);
+    if (it == seats_.end()) return nullptr;
+    Seats& seats = it->second;
+    // Until it starts a room may be written by another process at any time;
+    // then only this process writes this side's frames.
+    if (!seats.record || !seats.record->started) {
+        const std::optional<RoomRecord> room = store_.find(code);
+        if (!room) return nullptr;
+        adopt(seats, *room);
+    }
+    return &*seats.record;
+}
+
+std::optional<RoomRecord> RelayCore::changeRoom(const std::string& code, const RoomEdit& edit) {
+    const auto it = seats_.find(code);
+    if (it == seats_.end()) return store_.change(code, edit);
+    Seats& seats = it->second;
+    const bool carry = seats.unsaved && seats.record;
+    const std::array<std::int64_t, 2> upTo = carry ? seats.record->upTo : std::array<std::int64_t, 2>{-1, -1};
+    const TimePoint used = carry ? seats.record->lastUsed : TimePoint{};
+    const auto written = store_.change(code, [&](RoomRecord& record) {
+        const bool changed = edit(record);
+        if (!carry) return changed;
+        for (std::size_t i = 0; i < upTo.size(); ++i) record.upTo[i] = std::max(record.upTo[i], upTo[i]);
+        record.lastUsed = std::max(record.lastUsed, used);
+        return true;
+    });
+    if (!written) return written;
+    adopt(seats, *written);
+    if (carry) {
+        seats.unsaved = false;
+        seats.savedAt = clock_();
+    }
+    return written;
+}
+
+void RelayCore::adopt(Seats& seats, const RoomRecord& room) {
+    if (!seats.record) {
+        seats.record = room;
+        return;
+    }
+    // Frames forwarded here count even before their process wrote them.
+    const std::array<std::int64_t, 2> upTo = seats.record->upTo;
+    const TimePoint used = seats.record->lastUsed;
+    *seats.record = room;
+    for (std::size_t i = 0; i < upTo.size(); ++i) seats.record->upTo[i] = std::max(room.upTo[i], upTo[i]);
+    seats.record->lastUsed = std::max(room.lastUsed, used);
+}
+
+void RelayCore::save(const std::string& code) {
+    const auto it = seats_.find(code);
+    if (it == seats_.end() || !it->second.unsaved) return;
+    changeRoom(code, [](RoomRecord&) { return false; });
+}
+
 bool RelayCore::touch(const std::string& code) {
     const TimePoint now = clock_();
-    return store_
-        .change(code,
-                [now](RoomRecord& record) {
-                    record.lastUsed = now;
-                    return true;
-                })
+    return changeRoom(code,
+                      [now](RoomRecord& record) {
+                          record.lastUsed = now;
+                          return true;
+                      })
         .has_value();
 }
 
@@ -480,6 +555,7 @@ void RelayCore::fromPeer(const std::string& code, int toSide, const PeerNotice& 
     const ClientId here = seats.client[seatOf(toSide)];
     switch (notice.kind) {
         case PeerNotice::Kind::Message:
+            heardForwarded(seats, notice.text);
             // A tap sent before this side's game rejoined came in its log.
             if (here != 0 && (notice.logged < 0 || notice.logged >= seats.replayed[seatOf(toSide)])) {
                 deliveries_.push_back({here, notice.text, false, {}, CloseCode::kNormal});
@@ -495,6 +571,7 @@ void RelayCore::fromPeer(const std::string& code, int toSide, const PeerNotice& 
             return letGo(code, toSide);
         }
         case PeerNotice::Kind::Seated:
+            save(code);
             if (const ClientId old = seats.client[seatOf(notice.side)]; old != 0) {
                 bye(old, net::Bye::kReplaced, "This side of the match was taken up again by a new connection.");
                 clients_.erase(old);
@@ -505,6 +582,21 @@ void RelayCore::fromPeer(const std::string& code, int toSide, const PeerNotice& 
                 seats.goneSince[seatOf(notice.side)] = clock_();
             }
             return;
+    }
+}
+
+void RelayCore::heardForwarded(Seats& seats, const std::string& text) {
+    if (!seats.record) return;
+    const net::Decoded decoded = net::decode(text);
+    if (!decoded.message) return;
+    RoomRecord& room = *seats.record;
+    room.lastUsed = std::max(room.lastUsed, clock_());
+    if (const auto* batch = std::get_if<net::Frames>(&*decoded.message);
+        batch && (batch->side == 1 || batch->side == 2)) {
+        std::int64_t& upTo = room.upTo[seatOf(batch->side)];
+        upTo = std::max(upTo, batch->upTo);
+    } else if (const auto* change = std::get_if<net::Delay>(&*decoded.message)) {
+        room.delay = std::max(room.delay, change->frames);
     }
 }
 
@@ -539,8 +631,9 @@ void RelayCore::unseat(ClientId id, Client& client) {
     client.phase = Phase::Lobby;
     Seats& seats = seats_[client.room];
     if (seats.client[seatOf(client.side)] != id) return;
+    save(client.room);
     seats.client[seatOf(client.side)] = 0;
-    const std::optional<RoomRecord> room = store_.find(client.room);
+    const RoomRecord* room = held(client.room);
     if (room && room->started) {
         seats.goneSince[seatOf(client.side)] = clock_();
         if (seats.client[seatOf(otherSide(client.side))] == 0) {
@@ -589,7 +682,7 @@ bool RelayCore::progresses(Client& client, const net::Message& message) {
     const auto* batch = std::get_if<net::Frames>(&message);
     const auto* state = std::get_if<net::Hash>(&message);
     if (batch == nullptr && state == nullptr) return false;
-    const std::optional<RoomRecord> room = store_.find(client.room);
+    const RoomRecord* room = held(client.room);
     if (!room || !room->started) return false;
     const std::int64_t reach = reachOf(*room);
     if (batch != nullptr) return batch->upTo > room->upTo[seatOf(client.side)] && batch->upTo <= reach;

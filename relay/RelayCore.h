@@ -66,6 +66,9 @@ public:
     static constexpr int kRoundTripSamples = 3;
     // Hashes kept waiting for the other side's, per room.
     static constexpr std::size_t kMaxPendingHashes = 64;
+    // How long a room's frames progress may wait in memory before the store
+    // hears it.
+    static constexpr std::chrono::milliseconds kSaveEvery{500};
 
     RelayCore(RoomStore& store, Clock clock, Entropy entropy, std::string version, RelayLimits limits = {},
               Log log = {});
@@ -112,11 +115,16 @@ private:
     };
     // Which connection plays each side of a room here, and since when a
     // side of a started match has been gone; and per side, how much of the
-    // log its game had when it rejoined.
+    // log its game had when it rejoined. `record` is the room as this
+    // process last read or wrote it, ahead of the store by the frames
+    // progress (`unsaved`) that it writes at most every kSaveEvery.
     struct Seats {
         std::array<ClientId, 2> client{0, 0};
         std::array<std::optional<TimePoint>, 2> goneSince;
         std::array<std::int64_t, 2> replayed{0, 0};
+        std::optional<RoomRecord> record;
+        bool unsaved = false;
+        TimePoint savedAt{};
     };
 
     void handle(ClientId id, Client& client, const engine::net::Message& message);
@@ -151,6 +159,16 @@ private:
     void leave(Client& client, RoomRecord& room);
     // Marks the room used now; false when it is gone.
     bool touch(const std::string& code);
+    // The record of a room held here, read from the store once; else none.
+    RoomRecord* held(const std::string& code);
+    // store_.change, carrying the frames progress not yet written and
+    // keeping the held record up to date with what was written.
+    std::optional<RoomRecord> changeRoom(const std::string& code, const RoomEdit& edit);
+    // Takes a record read from the store as the held one, keeping the frames
+    // this process has seen past it.
+    void adopt(Seats& seats, const RoomRecord& room);
+    // Writes the room's unsaved progress now.
+    void save(const std::string& code);
 
     void seat(ClientId id, Client& client, const std::string& code, int side);
     // Side 2 of an open room, if no other game took it first.
@@ -168,6 +186,9 @@ private:
     // process that holds it (`logged`: a tap's place in the log).
     void deliverTo(const std::string& code, int side, const engine::net::Message& message, std::int64_t logged = -1);
     void tellPeers(const std::string& code, int toSide, PeerNotice notice);
+    // Keeps the held record's frames and delay up to date with what the
+    // other side's process forwards.
+    void heardForwarded(Seats& seats, const std::string& text);
     // Another process took up the side: this one lets it go.
     void letGo(const std::string& code, int side);
     // The last message to a connection: the close follows it.

@@ -297,6 +297,22 @@ TEST_F(RelayCoreTest, AGameThatComesBackGetsTheRoomsLogFromFrameZeroAndPlaysOn) 
     EXPECT_EQ(last<net::Emoji>(4), (net::Emoji{1, 2}));
 }
 
+TEST_F(RelayCoreTest, FramesGoOnAtOnceAndReachTheStoreOnlyEveryFewTenthsOfASecond) {
+    const std::string code = pair(1, 2);
+    now_ += RelayCore::kSaveEvery;
+    say(1, net::Frames{8, 0});
+    say(1, net::Frames{12, 0});
+    EXPECT_EQ(last<net::Frames>(2), (net::Frames{12, 1}));
+    EXPECT_EQ(store_.find(code)->upTo[0], 8) << "the first frames after a while are written, the next wait";
+    now_ += RelayCore::kSaveEvery;
+    core_.tick();
+    EXPECT_EQ(store_.find(code)->upTo[0], 12);
+    // The far-frame limit counts the frames held here, not the store's.
+    say(2, net::Frames{12, 0});
+    say(1, net::Frames{12 + 2 * start_[1].delay, 0});
+    EXPECT_FALSE(closed(1));
+}
+
 TEST_F(RelayCoreTest, TheOneStillThereWinsByForfeitWhenTheOtherStaysAwayTwentySeconds) {
     pair(1, 2);
     core_.disconnect(2);
