@@ -180,6 +180,9 @@ bool BotPlayer::answerDialogs() {
             break;
         }
         think(shown->minHold, shown->maxHold);
+        // The match may have ended while the bot made up its mind, and the
+        // win screen taken the prompt away: look again, as a player would.
+        if (topDialog(world_) != shown) continue;
         press(shown->answer, ui(world_).*shown->panel);
     }
     return false;
