@@ -2,8 +2,13 @@
 
 #include "engine/core/Screen.h"
 
+int MatchOutcome::ownSideOf(SelectStage mode, int onlineSide) {
+    if (mode == SelectStage::local) return 0;
+    return mode == SelectStage::online ? onlineSide : 1;
+}
+
 MatchOutcome MatchOutcome::of(SelectStage mode, bool player2Lost, const engine::Screen& screen) {
-    return {mode, player2Lost, mode == SelectStage::online && screen.halfTurn ? 2 : 1};
+    return {mode, player2Lost, ownSideOf(mode, screen.halfTurn ? 2 : 1)};
 }
 
 bool MatchOutcome::sideWon(int side) const {

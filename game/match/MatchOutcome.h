@@ -16,12 +16,17 @@ struct Screen;
 struct MatchOutcome {
     SelectStage mode = SelectStage::computer;
     bool player2Lost = false;
-    // The side (1 or 2) whose player holds this device; unused in a local match.
+    // The side (1 or 2) whose player holds this device; 0 in a local match.
     int ownSide = 1;
 
     static constexpr const char* kYouWin = "You win!";
     static constexpr const char* kYouLose = "You lose";
 
+    // The side whose player holds this device: side 1 against the computer,
+    // the side it plays online (onlineSide, as OnlineLink::localSide gives
+    // it), and 0 in a local match, where both players do.
+    static int ownSideOf(SelectStage mode, int onlineSide);
+    // Online, side 2's device is the one whose view is turned half a turn.
     static MatchOutcome of(SelectStage mode, bool player2Lost, const engine::Screen& screen);
 
     bool sideWon(int side) const;
