@@ -207,9 +207,17 @@
   // too short for the field. A desktop window is wide but tall enough.
   const sideways = window.matchMedia('(orientation: landscape) and ((pointer: coarse) or (max-height: 540px))');
 
-  // The safe area and the turned card follow the page's shape, read once a
-  // frame: the insets as device pixels, from the probe's padding.
+  // The safe area and the turned card follow the page's shape, read again
+  // only after it changed (reading the probe's style costs a style pass): the
+  // insets as device pixels, from the probe's padding.
+  let shapeChanged = true;
+  const noteShapeChange = function () { shapeChanged = true; };
+  window.addEventListener('resize', noteShapeChange);
+  sideways.addEventListener('change', noteShapeChange);
+
   function followShape() {
+    if (!shapeChanged) return;
+    shapeChanged = false;
     const style = getComputedStyle(safeProbe);
     const ratio = window.devicePixelRatio || 1;
     const inset = function (side) { return (parseFloat(style['padding' + side]) || 0) * ratio; };
