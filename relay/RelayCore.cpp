@@ -264,12 +264,25 @@ void RelayCore::rejoin(ClientId id, Client& client, const net::Rejoin& back) {
     send(id, net::Start{now->seed, back.side, now->delay, std::min(now->upTo[0], now->upTo[1]) + 1,
                         now->keys[seatOf(back.side)]});
     for (const LoggedInput& logged : log) send(id, net::Input{logged.frame, logged.lane, logged.side});
-    seats.replayed[seatOf(back.side)] = static_cast<std::int64_t>(log.size());
+    seats.given[seatOf(back.side)] = static_cast<std::int64_t>(log.size());
     // Both sides' frames, always, so the game knows where the log ends and
     // which of its own frames are closed; frame 0 never holds a tap.
     for (int side = 1; side <= 2; ++side) {
         send(id, net::Frames{std::max<std::int64_t>(now->upTo[seatOf(side)], 0), side});
     }
+    giveMissedTaps(back.code, otherSide(back.side), log);
+}
+
+void RelayCore::giveMissedTaps(const std::string& code, int side, const std::vector<LoggedInput>& log) {
+    const auto it = seats_.find(code);
+    if (it == seats_.end() || it->second.client[seatOf(side)] == 0) return;
+    Seats& seats = it->second;
+    std::int64_t& given = seats.given[seatOf(side)];
+    for (auto place = static_cast<std::size_t>(std::max<std::int64_t>(given, 0)); place < log.size(); ++place) {
+        const LoggedInput& logged = log[place];
+        if (logged.side != side) send(seats.client[seatOf(side)], net::Input{logged.frame, logged.lane, logged.side});
+    }
+    given = std::max(given, static_cast<std::int64_t>(log.size()));
 }
 
 void RelayCore::pong(ClientId id, Client& client, const net::Pong& answer) {
@@ -539,6 +552,8 @@ void RelayCore::send(ClientId id, const net::Message& message) {
 void RelayCore::deliverTo(const std::string& code, int side, const net::Message& message, std::int64_t logged) {
     const auto it = seats_.find(code);
     if (it != seats_.end() && it->second.client[seatOf(side)] != 0) {
+        std::int64_t& given = it->second.given[seatOf(side)];
+        given = std::max(given, logged + 1);
         return send(it->second.client[seatOf(side)], message);
     }
     if (peers_) tellPeers(code, side, {PeerNotice::Kind::Message, side, net::encode(message), logged});
@@ -556,11 +571,7 @@ void RelayCore::fromPeer(const std::string& code, int toSide, const PeerNotice& 
     switch (notice.kind) {
         case PeerNotice::Kind::Message:
             heardForwarded(seats, notice.text);
-            // A tap sent before this side's game rejoined came in its log.
-            if (here != 0 && (notice.logged < 0 || notice.logged >= seats.replayed[seatOf(toSide)])) {
-                deliveries_.push_back({here, notice.text, false, {}, CloseCode::kNormal});
-            }
-            return;
+            return passOn(seats, toSide, notice);
         case PeerNotice::Kind::Bye: {
             const net::Decoded decoded = net::decode(notice.text);
             const auto* end = decoded.message ? std::get_if<net::Bye>(&*decoded.message) : nullptr;
@@ -576,6 +587,7 @@ void RelayCore::fromPeer(const std::string& code, int toSide, const PeerNotice& 
                 bye(old, net::Bye::kReplaced, "This side of the match was taken up again by a new connection.");
                 clients_.erase(old);
             }
+            if (toSide != notice.side) giveMissedTaps(code, toSide, store_.inputs(code));
             return letGo(code, notice.side);
         case PeerNotice::Kind::Gone:
             if (seats.client[seatOf(otherSide(notice.side))] != 0 && seats.client[seatOf(notice.side)] == 0) {
@@ -583,6 +595,17 @@ void RelayCore::fromPeer(const std::string& code, int toSide, const PeerNotice& 
             }
             return;
     }
+}
+
+void RelayCore::passOn(Seats& seats, int side, const PeerNotice& notice) {
+    const ClientId here = seats.client[seatOf(side)];
+    if (here == 0) return;
+    // A tap given already came in a rejoin's replay or a catch-up; the
+    // notice that forwarded it may come after either.
+    std::int64_t& given = seats.given[seatOf(side)];
+    if (notice.logged >= 0 && notice.logged < given) return;
+    given = std::max(given, notice.logged + 1);
+    deliveries_.push_back({here, notice.text, false, {}, CloseCode::kNormal});
 }
 
 void RelayCore::heardForwarded(Seats& seats, const std::string& text) {

@@ -114,14 +114,15 @@ private:
         std::optional<TimePoint> refusedUntil;
     };
     // Which connection plays each side of a room here, and since when a
-    // side of a started match has been gone; and per side, how much of the
-    // log its game had when it rejoined. `record` is the room as this
+    // side of a started match has been gone; and per side, the place in the
+    // log below which its game has every tap of the other side (from a
+    // rejoin's replay or as they were forwarded). `record` is the room as this
     // process last read or wrote it, ahead of the store by the frames
     // progress (`unsaved`) that it writes at most every kSaveEvery.
     struct Seats {
         std::array<ClientId, 2> client{0, 0};
         std::array<std::optional<TimePoint>, 2> goneSince;
-        std::array<std::int64_t, 2> replayed{0, 0};
+        std::array<std::int64_t, 2> given{0, 0};
         std::optional<RoomRecord> record;
         bool unsaved = false;
         TimePoint savedAt{};
@@ -186,6 +187,14 @@ private:
     // process that holds it (`logged`: a tap's place in the log).
     void deliverTo(const std::string& code, int side, const engine::net::Message& message, std::int64_t logged = -1);
     void tellPeers(const std::string& code, int toSide, PeerNotice notice);
+    // Gives the game on `side`, if it plays here, the other side's logged
+    // taps it lacks: a relay that went away may have logged taps whose
+    // forwarding never arrived, and the other side's game, back, closes
+    // their frames again.
+    void giveMissedTaps(const std::string& code, int side, const std::vector<LoggedInput>& log);
+    // Hands a message from a peer to the game on `side` here, unless it is
+    // a tap that game was given already.
+    void passOn(Seats& seats, int side, const PeerNotice& notice);
     // Keeps the held record's frames and delay up to date with what the
     // other side's process forwards.
     void heardForwarded(Seats& seats, const std::string& text);
