@@ -36,7 +36,8 @@ Connection::Connection(boost::asio::ip::tcp::socket socket, ssl::context* tls, s
       handshake_(handshake),
       delay_(delay),
       jitter_(jitter),
-      delayTimer_(lowest().get_executor()) {}
+      delayTimer_(lowest().get_executor()),
+      closeTimer_(lowest().get_executor()) {}
 
 Connection::Socket Connection::makeSocket(boost::asio::ip::tcp::socket socket, ssl::context* tls) {
     if (tls == nullptr) return Socket(std::in_place_type<PlainSocket>, std::move(socket));
@@ -211,7 +212,16 @@ void Connection::onWrite(beast::error_code error, std::size_t) {
 
 void Connection::closeNow(std::string reason, std::uint16_t code) {
     writes_.clear();
+    // The close has the handshake time, on a timer of ours: Boost 1.74
+    // asserts when its own close timeout fires while a read of ours waits
+    // behind the close (as one does once the game spoke meanwhile).
+    closeTimer_.expires_after(handshake_);
+    closeTimer_.async_wait([self = shared_from_this()](beast::error_code error) {
+        if (!error && !self->finished_) self->abort();
+    });
     withSocket([this, &reason, code](auto& socket) {
+        socket.set_option(
+            websocket::stream_base::timeout{websocket::stream_base::none(), websocket::stream_base::none(), false});
         auto self = shared_from_this();
         socket.async_close(websocket::close_reason(static_cast<websocket::close_code>(code), reason),
                            [self](beast::error_code) { self->finish(); });
@@ -222,6 +232,7 @@ void Connection::finish() {
     if (finished_) return;
     finished_ = true;
     delayTimer_.cancel();
+    closeTimer_.cancel();
     events_.closed(id_);
 }
 

@@ -134,6 +134,8 @@ private:
     std::optional<TestDelay> delay_;
     std::mt19937& jitter_;
     boost::asio::steady_timer delayTimer_;
+    // Bounds the WebSocket close by the handshake time.
+    boost::asio::steady_timer closeTimer_;
     std::deque<Outgoing> delayed_;
     std::deque<Outgoing> writes_;
     bool accepted_ = false;

@@ -5,12 +5,14 @@
 
 #include <signal.h>
 
+#include <array>
 #include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <boost/asio/connect.hpp>
@@ -325,6 +327,31 @@ TEST_F(JitteryRelayProcessTest, TapsHeldForRandomTimesArriveInTheOrderTheyWereSe
         relayed.side = 1;
         EXPECT_EQ(two.expect<net::Input>(), relayed);
     }
+}
+
+class QuickCloseRelayProcessTest : public RelayProcessTest {
+protected:
+    std::vector<std::string> extraArguments() const override { return {"--handshake-seconds", "1"}; }
+};
+
+TEST_F(QuickCloseRelayProcessTest, AGameThatTalksIntoTheCloseAndHoldsItsSocketOpenLetsTheRelayEndCleanly) {
+    asio::io_context io;
+    websocket::stream<beast::tcp_stream> socket(io);
+    beast::error_code error;
+    beast::get_lowest_layer(socket).connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), port_), error);
+    if (!error) socket.handshake("127.0.0.1:" + std::to_string(port_), "/", error);
+    ASSERT_FALSE(error) << error.message();
+    socket.write(asio::buffer(net::encode(net::Hello{KELVORA_VERSION})), error);
+    kill(relay_.pid(), SIGTERM);
+    // The relay's bye and close are on their way; a message sent now comes
+    // in while its close waits for the game's. The game answers the close
+    // (a bare close frame) but keeps its socket open past the close's time.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    socket.write(asio::buffer(net::encode(net::Ping{1})), error);
+    const std::array<unsigned char, 6> closeFrame{0x88, 0x80, 0, 0, 0, 0};
+    asio::write(beast::get_lowest_layer(socket).socket(), asio::buffer(closeFrame), error);
+    EXPECT_FALSE(error) << error.message();
+    EXPECT_EQ(relay_.waitForExit(kWait, [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }), 0);
 }
 
 // A plain HTTP GET on the relay's port: the status and the body, or 0
