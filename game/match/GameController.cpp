@@ -445,7 +445,11 @@ void GameController::ResetGameplay() {
         removeNow(holder->child(kComputerHeadPlace));
     }
     for (const Side* side : kBothSides) DestroyLineChilds(this->*side->lanes);
-    for (const Side* side : kBothSides) this->*side->queueReady = true;
+    // A refill the tween stop cut short is over too.
+    for (const Side* side : kBothSides) {
+        this->*side->queueReady = true;
+        this->*side->refillFlag = false;
+    }
     stopAllRoutines();
     computer_->leaveSeat();
     for (const Side* side : kBothSides) (this->*side->selectedLane).reset();

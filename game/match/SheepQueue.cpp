@@ -171,6 +171,10 @@ void SheepQueue::restoreRefill() {
 
 void SheepQueue::startRefill(const ObjectRef& ring) {
     if (!ring) return;
+    // Not ready from the launch on: a tap before the tween's first update
+    // would otherwise launch a second sheep, and slide the queue twice.
+    match_->*side_->refillFlag = true;
+    match_->*side_->queueReady = false;
     owner_->world()
         .tweens()
         .value(ring, 1.0f, 0.0f, MatchState::kRefillSeconds)

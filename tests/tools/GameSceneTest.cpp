@@ -392,7 +392,7 @@ TEST_F(GameSceneRunTest, ACounterAtZeroLosesAlsoWithTheFullerBar) {
     for (int round = 0; round < 600; ++round) script += "lane 1 " + std::to_string(round % 5) + "\nrun 0.5\nstate\n";
     constexpr double kWinCheckDelay = 1.0 + 0.5;  // the bar's tween, then the next state line
     int fullerBarAtZero = 0;
-    for (const std::uint64_t seed : {29U, 46U}) {
+    for (const std::uint64_t seed : {8U, 11U}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         fs::remove_all(dataDir);
         const std::string out = play(script, seed);

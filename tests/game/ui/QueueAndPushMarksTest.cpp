@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/world/World.h"
 #include "game/GameTypes.h"
+#include "game/lanes/LaneState.h"
 #include "game/lanes/LineParentController.h"
 #include "game/match/GameController.h"
 #include "game/ui/KindMark.h"
@@ -97,6 +98,66 @@ TEST(QueueHeadKindTest, EveryHeadShowsItsKindThroughAMatch) {
         if (testing::Test::HasFailure()) return;
     }
     EXPECT_GT(checked, 200);
+}
+
+// The refill that ends launches the sheep waiting in the selected lane; a
+// tap in the very next frame finds the side refilling again, so its sheep
+// waits for the next refill, and each slot still holds one head.
+TEST(QueueHeadKindTest, ATapInTheFrameAfterAWaitingSheepLaunchesWaitsForTheNextRefill) {
+    GameSceneDriver game(7);
+    game.step();
+    ASSERT_TRUE(game.click("LocalBtnClick"));
+    GameController& m = match(game);
+    const auto waiting = [&](int lane) {
+        return m.p1_sheepLines[static_cast<std::size_t>(lane)]->getComponent<LaneState>()->spawnObj.size();
+    };
+    ASSERT_TRUE(game.tapLane(1, 0));
+    ASSERT_FALSE(m.Isplayer1PreLoadingisComplete) << "a launch starts the refill in its own frame";
+    // Past the lane lock, within the refill.
+    game.stepSeconds(1.1);
+    ASSERT_TRUE(game.tapLane(1, 2));
+    ASSERT_EQ(waiting(2), 1u) << "a sheep waits in lane 2 through the refill";
+    for (int frame = 0; frame < 60 * 5 && waiting(2) != 0; ++frame) game.step();
+    ASSERT_EQ(waiting(2), 0u) << "the refill's end launched it";
+
+    ASSERT_TRUE(game.tapLane(1, 4));
+    EXPECT_EQ(waiting(4), 1u) << "launched without a refill";
+    game.stepSeconds(1.0);
+    for (const engine::ObjectRef& slot : m.loadSpawnObjPosList) {
+        std::vector<SceneObject*> heads;
+        collectHeads(*slot, heads);
+        EXPECT_EQ(heads.size(), 1u) << slot->name();
+    }
+}
+
+// An online match that replays after a rejoin resets its field at whatever
+// moment the connection dropped, mid-slide or mid-refill, and deals its
+// queues again: each side then holds three heads, one a slot, and no refill.
+TEST(QueueHeadKindTest, AResetAtAnyMomentOfAMatchDealsThreeFreshHeadsASide) {
+    GameSceneDriver game(7);
+    game.step();
+    ASSERT_TRUE(game.click("LocalBtnClick"));
+    GameController& m = match(game);
+    for (int frame = 1; frame < 60 * 20; ++frame) {
+        if (frame % 11 == 0) game.tapLane(1, frame / 11 % 5);
+        if (frame % 13 == 0) game.tapLane(2, frame / 13 % 5);
+        game.step();
+        if (frame % 23 != 0) continue;
+        m.TweenCancle();
+        m.ResetScore(m.Player2scorevalue, m.Player2ScoreValueText, m.Player2AnimScoreText);
+        m.ResetScore(m.Player1scorevalue, m.Player1ScoreValueText, m.Player1AnimScoreText);
+        m.P1_LoadAllplayer();
+        m.P2_LoadAllplayer();
+        for (const auto* slots : {&m.loadSpawnObjPosList, &m.p2_LoadSpawnObjList}) {
+            for (const engine::ObjectRef& slot : *slots) {
+                std::vector<SceneObject*> heads;
+                collectHeads(*slot, heads);
+                EXPECT_EQ(heads.size(), 1u) << slot->name() << " after a reset at frame " << frame;
+            }
+        }
+        EXPECT_FALSE(m.IsAnimStart || m.P2_IsAnimStart) << "a refill still on after a reset at frame " << frame;
+        if (testing::Test::HasFailure()) return;
+    }
 }
 
 // A bare group with its chevrons, as the scene's template has them.
