@@ -67,6 +67,7 @@ bool HeadlessOnline::step(double seconds, std::ostream& err) {
     while (std::chrono::steady_clock::now() < deadline) {
         if (gate->mayRunFrame()) {
             world_.step(gate->frameSeconds());
+            catchUp(*online, *gate);
             return true;
         }
         // The match ended while waiting (the relay's word): the screens go on.
@@ -78,6 +79,15 @@ bool HeadlessOnline::step(double seconds, std::ostream& err) {
     }
     err << "kelvora: the other device sent nothing for " << kFrameWait.count() << " seconds\n";
     return false;
+}
+
+// A phone replays a match after a rejoin at up to World::kMaxFramesPerTick
+// frames a display frame: a script's frame is one of those, so that its
+// taps come at a player's pace and not one every few replayed frames.
+void HeadlessOnline::catchUp(OnlineController& online, engine::FrameGate& gate) {
+    for (int ran = 1; ran < engine::World::kMaxFramesPerTick && online.catchingUp() && gate.mayRunFrame(); ++ran) {
+        world_.step(gate.frameSeconds());
+    }
 }
 
 void HeadlessOnline::waitForNews() {

@@ -12,8 +12,9 @@
 #include "app/RunnerOptions.h"
 
 namespace engine {
+class FrameGate;
 class World;
-}
+}  // namespace engine
 class OnlineController;
 
 class HeadlessOnline {
@@ -38,6 +39,8 @@ public:
 
 private:
     OnlineController* controller() const;
+    // The frames of a replay after a rejoin that one display frame runs.
+    void catchUp(OnlineController& online, engine::FrameGate& gate);
     // Blocks a little for the network (or just yields, with no connection).
     void waitForNews();
 

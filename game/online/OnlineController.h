@@ -108,6 +108,8 @@ public:
     std::string recording() const;
     // Whether the relay ended the match because the two fell out of step.
     bool outOfStep() const { return outOfStep_; }
+    // Whether the match replays, after a rejoin, frames both sides had closed.
+    bool catchingUp() const { return phase_ == Phase::playing && session_ && session_->catchingUp(); }
 
     // engine::FrameGate: true commits the frame, which the world runs next.
     double frameSeconds() const override;
