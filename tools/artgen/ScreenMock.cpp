@@ -363,9 +363,14 @@ bool writeScreenMocks(const std::vector<Picture>& pictures, const std::string& p
         if (!painter.hasFonts()) error = std::string("no Comfortaa in ") + kFontDir + " (fonts-comfortaa)";
         for (std::size_t i = 0; i < screens.size(); ++i) {
             const int x = static_cast<int>(i) * (kScreenW + 10);
+            // The backgrounds reach past the canvas for wider windows: each
+            // mock-up keeps to its own cell.
+            const SDL_Rect cell{x, 0, kScreenW, kScreenH};
+            SDL_RenderSetClipRect(renderer, &cell);
             for (const json& child : (*screens[i].first)["children"])
                 painter.draw(child, Affine{}, *screens[i].second, x);
         }
+        SDL_RenderSetClipRect(renderer, nullptr);
         SDL_RenderPresent(renderer);
     }
     SDL_DestroyRenderer(renderer);
