@@ -13,6 +13,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/world/World.h"
 #include "game/SceneParts.h"
@@ -716,6 +717,16 @@ void UIController::FlyEmoji(int index, int side) {
     if (const engine::Image* source = imageOf(button)) flyEmoji(source->sprite, side);
 }
 
+engine::Vec2 UIController::emojiStartShift(const SceneObject& emoji, bool ownFlight) const {
+    if (!emojipanal) return engine::Vec2(0.0f);
+    const engine::Screen& screen = world().screen();
+    const engine::ObjectView flight = engine::viewOf(screen, emoji);
+    const engine::Vec2 lift = engine::viewOf(screen, *emojipanal).shift - flight.shift;
+    // A turned layer shows a canvas step the other way round.
+    const engine::Vec2 inLayer = (flight.turned ? -lift : lift) * engine::kWorldUnitsPerLayoutUnit;
+    return ownFlight ? inLayer : -inLayer;
+}
+
 void UIController::flyEmoji(const Sprite& sprite, int side) {
     std::vector<Vec3> path = emojiPath(world());
     if (!emojiPrefab || !emojiSpawnPoint || path.size() < kMinPathPoints) return;
@@ -726,6 +737,13 @@ void UIController::flyEmoji(const Sprite& sprite, int side) {
     SceneObject& emoji = world().instantiate(*emojiPrefab.get(), side == 2 ? Vec3(-spawn.x, -spawn.y, spawn.z) : spawn);
     emoji.setParent(emojiSpawnPoint.get());
     emoji.setLocalScale(Vec3(1.0f));
+    // The start moves all the way, the end not at all.
+    const engine::Vec2 shift = emojiStartShift(emoji, side == (world().screen().halfTurn ? 2 : 1));
+    emoji.setPosition(emoji.position() + Vec3(shift.x, shift.y, 0.0f));
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const float share = 1.0f - static_cast<float>(i) / static_cast<float>(path.size() - 1);
+        path[i] += Vec3(shift.x, shift.y, 0.0f) * share;
+    }
     if (engine::Image* image = imageOf(&emoji)) image->sprite = sprite;
     // Upright to whoever holds this device, whichever side it flies along.
     const Vec3 facing = world().screen().halfTurn ? kFacingSide2 : kFacingSide1;

@@ -139,6 +139,11 @@ private:
     bool onlineMatch() const;
     void openTwoSidedField(bool online);
     void flyEmoji(const Sprite& sprite, int side);
+    // How far (in world units) a flight's start moves in the emoji's layer so that it leaves
+    // from the emoji bar as drawn (which keeps to the screen's bottom edge,
+    // below the canvas's on a tall phone), or for the other player's emoji
+    // from as far beyond the far end.
+    engine::Vec2 emojiStartShift(const engine::SceneObject& emoji, bool ownFlight) const;
     // Whether the match stands paused: its pause card shown, or held under
     // the exit prompt.
     bool matchPaused() const;

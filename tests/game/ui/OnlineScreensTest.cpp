@@ -12,6 +12,8 @@
 #include "engine/render/DrawList.h"
 #include "engine/services/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Letterbox.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/world/World.h"
@@ -256,6 +258,35 @@ TEST_F(OnlineScreensTest, EmojiGoToTheOtherDeviceAndTheOthersFlyOnTheOtherSide) 
     post(GameEvent::Kind::onlineEmoji, 0, "", 1);
     ASSERT_EQ(spawn.childCount(), 2u);
     EXPECT_GT(spawn.child(1)->position().y, 0.0f);
+}
+
+// A tall phone shows the emoji bar at its bottom edge, below the canvas's:
+// this device's emoji leave the bar where it is drawn, the other's come in
+// from as far beyond the top, whichever side this device plays.
+TEST_F(OnlineScreensTest, OnATallPhoneEmojiLeaveTheBarWhereItIsDrawn) {
+    for (const int side : {1, 2}) {
+        SCOPED_TRACE("side " + std::to_string(side));
+        engine::Letterbox(390, 844).describe(world().screen());
+        startMatch(side);
+        SceneObject& spawn = *ui().emojiSpawnPoint;
+        SceneObject& bar = object("ScoreCanvas/EmojiPanal/Emoji2");
+        const auto drawnY = [this](const SceneObject& o) {
+            return engine::viewOf(world().screen(), o)
+                .toScreen(engine::Vec2(o.position()) / engine::kWorldUnitsPerLayoutUnit)
+                .y;
+        };
+        // Below the bar by as much as the canvas has the start below it.
+        const float below = (spawn.position().y - bar.position().y) / engine::kWorldUnitsPerLayoutUnit;
+        ASSERT_LT(drawnY(bar), bar.position().y / engine::kWorldUnitsPerLayoutUnit - 100.0f)
+            << "the bar keeps to the edge";
+
+        const std::size_t before = spawn.childCount();
+        ui().FlyEmoji(2, side);
+        ui().FlyEmoji(1, 3 - side);
+        ASSERT_EQ(spawn.childCount(), before + 2);
+        EXPECT_NEAR(drawnY(*spawn.child(before)), drawnY(bar) + below, 0.5f);
+        EXPECT_NEAR(drawnY(*spawn.child(before + 1)), -(drawnY(bar) + below), 0.5f);
+    }
 }
 
 // The counts are the controller's to store; the win screen shows them on
