@@ -16,7 +16,6 @@ namespace {
 // Where the match puts its pictures, in the field's 1080 x 1920 units with
 // y down (tools/scenegen/GameScene.cpp lays the scene out the same way).
 constexpr double kFieldW = 1080;
-constexpr double kFieldH = 1920;
 constexpr double kLaneLeft = 90;
 constexpr double kLaneW = 180;
 constexpr double kLaneTop = 160;
