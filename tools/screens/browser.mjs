@@ -79,13 +79,14 @@ async function playLive(page, text, consoleLines) {
   return [...consoleLines, ...output].join('\n');
 }
 
-// The page plays on live once a script ends; it is told it is hidden, which
-// stops its frames, so the shot is the script's last frame as on the desktop.
+// The page plays on live once a script ends; its next animation frame is
+// never granted, which stops its frames, so the shot is the script's last
+// frame (or the one after) as on the desktop. Telling the page it is hidden
+// would stop them too, but a hidden page pauses its match.
 function playScript(page, text) {
   return page.evaluate(async (script) => {
     const printed = await window.kelvora.run(script);
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
-    document.dispatchEvent(new Event('visibilitychange'));
+    window.requestAnimationFrame = () => 0;
     return printed;
   }, text);
 }
