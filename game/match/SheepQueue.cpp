@@ -171,8 +171,9 @@ void SheepQueue::restoreRefill() {
 
 void SheepQueue::startRefill(const ObjectRef& ring) {
     if (!ring) return;
-    // Not ready from the launch on: a tap before the tween's first update
-    // would otherwise launch a second sheep, and slide the queue twice.
+    // The side refills, not ready, from the launch until the ring ends: set
+    // here rather than in the ring's updates, so that a tap before the first
+    // of them cannot launch a second sheep and slide the queue twice.
     match_->*side_->refillFlag = true;
     match_->*side_->queueReady = false;
     owner_->world()
@@ -183,8 +184,6 @@ void SheepQueue::startRefill(const ObjectRef& ring) {
             const MatchState::Side& side = *self.side_;
             self.followFrontHead();
             if (engine::Image* image = imageOf(ring.get())) image->fillAmount = value;
-            self.match_->*side.refillFlag = true;
-            self.match_->*side.queueReady = false;
             if (side.refillHidesReadyMark) setShown(childOf(ring.get(), part::kRefillReadyMark), false);
         })
         .onComplete([self = *this, ring]() mutable {
